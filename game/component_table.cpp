@@ -1,1 +1,8 @@
-// The one table of every component type scene data can name (filled as the game grows).
+// The one table that maps every component name a scene or template file can use to its code.
+#include "game/component_table.h"
+
+#include "platform/core/core.h"
+
+void registerComponents(platform::Registry& registry) {
+    (void)registry;
+}

@@ -1,0 +1,82 @@
+// Component: the base of every behaviour attached to a scene object. The engine calls its
+// hooks at fixed points of the frame (see engine.h for the order).
+#pragma once
+#include <string>
+
+#include "platform/core/handle.h"
+#include "platform/core/math.h"
+
+namespace platform {
+
+class Engine;
+class GameObject;
+class Transform;
+class TypeInfo;
+class Routine;
+struct Contact;
+
+class Component {
+public:
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+    virtual ~Component() = default;
+
+    // The scene object this component is attached to.
+    GameObject& gameObject() const { return *object_; }
+    Transform& transform() const;
+    // The engine running the scene.
+    Engine& engine() const;
+    // Registered type (name, fields, messages).
+    const TypeInfo& type() const { return *type_; }
+
+    bool enabled() const { return enabled_; }
+    // Enables or disables; the enabling and disabling hooks run when the object is active.
+    void setEnabled(bool enabled);
+    // Enabled, and its object active in the hierarchy.
+    bool isActiveAndEnabled() const;
+    // Whether the component has been removed or is to be removed at the end of the frame.
+    bool isBeingRemoved() const { return removing_; }
+
+    // First component of type T on the same object, or null.
+    template <class T> T* getComponent() const;
+
+    // Starts a waiting routine owned by this component; it ends with the component.
+    void startRoutine(Routine routine);
+    // Ends every waiting routine this component started.
+    void stopAllRoutines();
+
+    // Writes one line to the game's log.
+    void log(std::string_view line) const;
+
+    // --- hooks; the engine calls these, components override what they need ---
+    virtual void onCreate() {}       // right after the component is made (when its object is active)
+    virtual void onEnable() {}       // each time it becomes enabled and active
+    virtual void onStart() {}        // once, before its first per-frame call
+    virtual void onFixedStep() {}    // each physics step
+    virtual void onFrame() {}        // each frame
+    virtual void onLateFrame() {}    // each frame, after every onFrame and the waiting routines
+    virtual void onGui() {}          // the immediate-mode overlay pass
+    virtual void onDisable() {}      // each time it stops being enabled and active
+    virtual void onRemove() {}       // once, when removed
+    virtual void onQuit() {}         // the app is quitting
+    virtual void onBackground(bool paused) {}  // the app goes to the background (true) or returns (false)
+    virtual void onCollisionBegin(const Contact& contact) {}  // after the physics step
+    virtual void onTriggerBegin(const Contact& contact) {}
+    virtual void onTriggerEnd(const Contact& contact) {}
+
+private:
+    friend class World;
+    template <class T> friend class Ref;
+    GameObject* object_ = nullptr;
+    const TypeInfo* type_ = nullptr;
+    SlotTable<Component>::Id id_{};
+    bool enabled_ = true;
+    bool created_ = false;
+    bool started_ = false;
+    bool live_ = false;       // committed to the world (scene data applied, hooks may run)
+    bool removing_ = false;
+    bool enableCalled_ = false;  // the enabling hook ran and the disabling one has not yet
+};
+
+}  // namespace platform

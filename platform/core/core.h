@@ -1,0 +1,20 @@
+// platform/core — the engine seam the game is written against.
+// Owns: scene objects and transforms, components and their hooks, the frame order, clocks,
+// waiting routines, named messages, the component registry, scene and template loading,
+// handles that go stale safely, the log and the random generator.
+// Uses: nlohmann-json (inside the scene loader only), the preference store and device services.
+// Never touches: windows, GPU, audio devices, physics libraries (those systems plug in
+// through EngineSystem), nor any game rule.
+#pragma once
+#include "platform/core/engine.h"
+#include "platform/core/field_codec.h"
+#include "platform/core/handle.h"
+#include "platform/core/log.h"
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+#include "platform/core/random.h"
+#include "platform/core/registry.h"
+#include "platform/core/result.h"
+#include "platform/core/routine.h"
+#include "platform/core/time.h"
+#include "platform/core/world.h"

@@ -1,0 +1,169 @@
+// The engine: owns the world, the clocks, the log, the random generator, the component
+// registry, the waiting routines, scene loading, named messages and the systems that plug
+// into the frame (physics, rendering, input, audio, UI).
+//
+// Frame order (runFrame), the one place it is written down:
+//   1. clocks advance (real frame time capped, times the time scale); frame count + 1
+//   2. systems: beginFrame (input and window events)
+//   3. first activation (onStart) of every component due one
+//   4. fixed steps while enough game time has gathered (none at time scale 0):
+//        onFixedStep of components, then systems' fixedStep (the physics step),
+//        then systems' afterFixedStep (contacts delivered)
+//   5. first activation again (objects made during the steps)
+//   6. onFrame of every component, in scene order
+//   7. waiting routines whose wait is over, in start order
+//   8. onLateFrame of every component
+//   9. systems: render
+//  10. GUI pass: onGui of every component, then systems' gui
+//  11. end of frame: delayed and pending removals, then a requested scene load
+// Components made during a frame get onCreate and onEnable at once, and onStart before
+// their first onFrame (step 3 or 5 of the same or the next frame).
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "platform/core/field_codec.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/core/registry.h"
+#include "platform/core/routine.h"
+#include "platform/core/time.h"
+#include "platform/core/world.h"
+
+namespace platform {
+
+class PreferenceStore;
+class SceneLoader;
+
+// A service that joins the frame at fixed points (physics world, renderer, input, audio, UI).
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    virtual void beginFrame() {}
+    virtual void fixedStep(float dt) {}
+    virtual void afterFixedStep() {}
+    virtual void render() {}
+    virtual void gui() {}
+    virtual void objectRemoved(GameObject& object) {}
+    virtual void sceneLoaded() {}
+};
+
+// What the device tells about itself.
+struct DeviceInfo {
+    std::string uniqueIdentifier;  // stable per device, never a raw hardware id
+    std::string languageName;      // "English", "Korean", ..., "Unknown"
+};
+
+struct EngineOptions {
+    std::filesystem::path assetDir = SCOPEHUNT_ASSET_DIR;
+    std::optional<std::uint32_t> seed;
+    bool headless = true;
+    bool echoLog = true;
+    std::optional<DeviceInfo> device;  // tests set it; otherwise read from the system
+};
+
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+    // Quits (onQuit) if not done yet and removes everything.
+    ~Engine();
+
+    World& world() { return *world_; }
+    GameTime& time() { return time_; }
+    const GameTime& time() const { return time_; }
+    Log& log() { return log_; }
+    Random& random() { return random_; }
+    Registry& registry() { return registry_; }
+    RoutineScheduler& routines() { return *routines_; }
+    const DeviceInfo& device() const { return device_; }
+    const EngineOptions& options() const { return options_; }
+    bool headless() const { return options_.headless; }
+    // Distinguishes engines of one process (tests make many).
+    std::uint64_t serial() const { return serial_; }
+
+    // The preference store; the game cannot run without one.
+    PreferenceStore& prefs();
+    bool hasPrefs() const { return prefs_ != nullptr; }
+    void setPrefs(std::unique_ptr<PreferenceStore> store);
+
+    // One whole frame (see the order above); `realDelta` is the real time since the last one.
+    void runFrame(float realDelta);
+    // Headless frames: exactly 1/60 s of real time each.
+    void runFrames(int count);
+    static constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
+
+    // --- scenes ---
+    const std::vector<std::string>& buildOrder() const { return buildOrder_; }
+    const std::string& activeSceneName() const { return activeScene_; }
+    // Loads a scene by name at the end of this frame; an unknown name or bad data logs one line and keeps the current scene.
+    void loadScene(const std::string& name);
+    void loadScene(int buildIndex);
+    // Loads now (start-up, tests); replaces the scene only when the whole file is good.
+    Status loadSceneNow(const std::string& name);
+    // Copies a template into the scene at its stored pose, or at `position`/`rotation`.
+    GameObject* instantiate(const TemplateRef& templ, GameObject* parent = nullptr);
+    GameObject* instantiate(const TemplateRef& templ, Vec3 position, Quat rotation, GameObject* parent = nullptr);
+    bool templateExists(const std::string& path);
+    SceneLoader& loader() { return *loader_; }
+
+    // --- named messages ---
+    // Calls `method` on every component of `target` that declares it; no receiver is not an error.
+    void sendMessage(GameObject& target, std::string_view method, const MessageArg& arg = {});
+
+    // --- objects ---
+    GameObject* createObject(std::string name, GameObject* parent = nullptr) { return world_->createObject(std::move(name), parent); }
+    void remove(GameObject& object, float delay = 0) { world_->remove(object, delay); }
+    void remove(Component& component) { world_->remove(component); }
+
+    // --- app lifecycle ---
+    void requestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+    // Tells every component the app quits (once).
+    void quit();
+    // The app went to the background (true) or came back (false).
+    void notifyBackground(bool paused);
+
+    // --- systems ---
+    template <class T> T* system() const {
+        for (auto& s : systems_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+    EngineSystem& addSystem(std::unique_ptr<EngineSystem> system);
+    void notifyObjectRemoved(GameObject& object);
+
+private:
+    void runFixedSteps();
+    void endFrame();
+    void readBuildOrder();
+
+    EngineOptions options_;
+    std::uint64_t serial_;
+    Log log_;
+    GameTime time_;
+    Random random_;
+    Registry registry_;
+    DeviceInfo device_;
+    std::unique_ptr<PreferenceStore> prefs_;
+    std::vector<std::unique_ptr<EngineSystem>> systems_;
+    std::unique_ptr<RoutineScheduler> routines_;
+    std::unique_ptr<World> world_;
+    std::unique_ptr<SceneLoader> loader_;
+    std::vector<std::string> buildOrder_;
+    std::string activeScene_;
+    std::optional<std::string> pendingScene_;
+    double fixedAccumulator_ = 0;
+    bool quitRequested_ = false;
+    bool quitDone_ = false;
+};
+
+}  // namespace platform
+
+#include "platform/core/templates.h"

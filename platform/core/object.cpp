@@ -1,0 +1,128 @@
+#include "platform/core/object.h"
+
+#include <algorithm>
+
+#include "platform/core/engine.h"
+
+namespace platform {
+
+// --- Transform ---
+
+Vec3 Transform::position() const {
+    return parent_ ? parent_->transformPoint(localPosition) : localPosition;
+}
+
+void Transform::setPosition(Vec3 world) { localPosition = parent_ ? parent_->inverseTransformPoint(world) : world; }
+
+Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation : localRotation; }
+
+void Transform::setRotation(Quat world) {
+    localRotation = parent_ ? (parent_->rotation().inverse() * world).normalized() : world.normalized();
+}
+
+Vec3 Transform::lossyScale() const { return parent_ ? platform::scale(parent_->lossyScale(), localScale) : localScale; }
+
+Vec3 Transform::transformPoint(Vec3 local) const {
+    Vec3 p = localPosition + localRotation * platform::scale(localScale, local);
+    return parent_ ? parent_->transformPoint(p) : p;
+}
+
+Vec3 Transform::inverseTransformPoint(Vec3 world) const {
+    Vec3 p = parent_ ? parent_->inverseTransformPoint(world) : world;
+    Vec3 r = localRotation.inverse() * (p - localPosition);
+    auto safeDiv = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
+    return {safeDiv(r.x, localScale.x), safeDiv(r.y, localScale.y), safeDiv(r.z, localScale.z)};
+}
+
+void Transform::lookAt(Vec3 target, Vec3 worldUp) {
+    Vec3 dir = target - position();
+    if (dir.sqrLength() > 1e-12f) setRotation(Quat::lookRotation(dir, worldUp));
+}
+
+void Transform::rotate(Vec3 eulerDegrees, bool worldSpace) {
+    Quat q = Quat::euler(eulerDegrees);
+    if (worldSpace) setRotation(q * rotation());
+    else localRotation = (localRotation * q).normalized();
+}
+
+void Transform::translate(Vec3 delta, bool worldSpace) {
+    setPosition(position() + (worldSpace ? delta : rotation() * delta));
+}
+
+void Transform::setParent(Transform* parent, bool keepWorld) {
+    if (parent == parent_ || parent == this) return;
+    Vec3 pos = position();
+    Quat rot = rotation();
+    World& world = owner_.world();
+    world.reparent(owner_, parent ? &parent->gameObject() : nullptr);
+    if (keepWorld) {
+        setPosition(pos);
+        setRotation(rot);
+    }
+}
+
+Transform* Transform::find(std::string_view path) const {
+    auto slash = path.find('/');
+    std::string_view head = path.substr(0, slash);
+    for (Transform* c : children_) {
+        if (c->owner_.name != head) continue;
+        if (slash == std::string_view::npos) return c;
+        if (Transform* deeper = c->find(path.substr(slash + 1))) return deeper;
+    }
+    return nullptr;
+}
+
+// --- GameObject ---
+
+GameObject::GameObject(World& world, std::string n) : name(std::move(n)), tag("Untagged"), world_(world), transform_(*this) {}
+
+GameObject::~GameObject() = default;
+
+Engine& GameObject::engine() const { return world_.engine(); }
+
+void GameObject::setLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
+
+void GameObject::setActive(bool active) { world_.setActive(*this, active); }
+
+void GameObject::markSurviveSceneChanges() {
+    Transform* t = &transform_;
+    while (t->parent()) t = t->parent();
+    t->gameObject().survives_ = true;
+}
+
+bool GameObject::survivesSceneChanges() const {
+    const Transform* t = &transform_;
+    while (t->parent()) t = t->parent();
+    return t->gameObject().survives_;
+}
+
+// --- Component ---
+
+Transform& Component::transform() const { return object_->transform(); }
+
+Engine& Component::engine() const { return object_->engine(); }
+
+void Component::setEnabled(bool enabled) { object_->world().setEnabled(*this, enabled); }
+
+bool Component::isActiveAndEnabled() const { return enabled_ && object_->activeInHierarchy(); }
+
+void Component::startRoutine(Routine routine) { engine().routines().start(*this, std::move(routine)); }
+
+void Component::stopAllRoutines() { engine().routines().stopOwnedBy(*this); }
+
+void Component::log(std::string_view line) const { engine().log().write(line); }
+
+// --- handles ---
+
+ObjectRef::ObjectRef(const GameObject* object) {
+    if (!object) return;
+    link_ = object->world_.link();
+    id_ = object->id_;
+}
+
+GameObject* ObjectRef::get() const {
+    if (!link_ || !link_->world) return nullptr;
+    return link_->world->resolve(id_);
+}
+
+}  // namespace platform

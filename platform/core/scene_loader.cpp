@@ -1,0 +1,244 @@
+#include "platform/core/scene_loader.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/core/engine.h"
+
+namespace platform {
+
+namespace {
+
+const char* const kObjectKeys[] = {"name", "tag", "layer", "active", "position", "rotation", "scale",
+                                   "components", "children", "template"};
+
+bool isObjectKey(const std::string& key) {
+    for (const char* k : kObjectKeys)
+        if (key == k) return true;
+    return false;
+}
+
+// Template paths name files under assets/templates; nothing may climb out of it.
+bool safeAssetPath(const std::string& path) {
+    if (path.empty() || path.front() == '/' || path.find('\\') != std::string::npos) return false;
+    std::stringstream parts(path);
+    std::string part;
+    while (std::getline(parts, part, '/'))
+        if (part.empty() || part == "." || part == "..") return false;
+    return true;
+}
+
+std::string childPath(const std::string& parent, const std::string& name) {
+    return parent.empty() ? name : parent + "/" + name;
+}
+
+}  // namespace
+
+// One file being loaded: its roots, its pending references and where errors point.
+struct SceneLoader::Unit : LoadContext {
+    SceneLoader& loader;
+    std::string file;  // for messages, relative to the asset folder
+    std::vector<GameObject*> roots;
+    struct Pending {
+        std::string path, where;
+        std::function<Status(GameObject&)> assign;
+    };
+    std::vector<Pending> pending;
+    std::string where;  // object, component and field being read
+
+    Unit(SceneLoader& l, std::string f) : loader(l), file(std::move(f)) {}
+    void deferReference(std::string path, std::function<Status(GameObject&)> assign) override {
+        pending.push_back({std::move(path), where, std::move(assign)});
+    }
+    Status checkTemplate(const std::string& path) override {
+        if (!loader.templateExists(path)) return fail("no template '" + path + "' under assets/templates");
+        return {};
+    }
+    Error error(const std::string& what) const { return fail(file + ": " + where + ": " + what); }
+    GameObject* findPath(const std::string& path) const {
+        auto slash = path.find('/');
+        std::string rootName = path.substr(0, slash);
+        for (GameObject* r : roots) {
+            if (r->name != rootName) continue;
+            if (slash == std::string::npos) return r;
+            if (Transform* t = r->transform().find(std::string_view(path).substr(slash + 1))) return &t->gameObject();
+        }
+        return nullptr;
+    }
+};
+
+SceneLoader::SceneLoader(Engine& engine) : engine_(engine) {}
+SceneLoader::~SceneLoader() = default;
+
+Result<std::shared_ptr<const SceneLoader::Json>> SceneLoader::readFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return fail("cannot open " + file.string());
+    std::stringstream text;
+    text << in.rdbuf();
+    auto json = std::make_shared<Json>(Json::parse(text.str(), nullptr, false));
+    if (json->is_discarded()) return fail(file.string() + ": not valid JSON");
+    return std::shared_ptr<const Json>(std::move(json));
+}
+
+bool SceneLoader::sceneExists(const std::string& name) const {
+    return safeAssetPath(name) && std::filesystem::is_regular_file(engine_.options().assetDir / "scenes" / (name + ".json"));
+}
+
+bool SceneLoader::templateExists(const std::string& path) {
+    if (templates_.count(path)) return true;
+    return safeAssetPath(path) &&
+           std::filesystem::is_regular_file(engine_.options().assetDir / "templates" / (path + ".json"));
+}
+
+Result<std::shared_ptr<const SceneLoader::Json>> SceneLoader::templateData(const std::string& path) {
+    if (auto it = templates_.find(path); it != templates_.end()) return it->second;
+    if (!templateExists(path)) return fail("no template '" + path + "' under assets/templates");
+    auto data = readFile(engine_.options().assetDir / "templates" / (path + ".json"));
+    if (!data) return fail(data.error());
+    templates_[path] = *data;
+    return *data;
+}
+
+Result<std::vector<GameObject*>> SceneLoader::buildScene(const std::string& name) {
+    if (!sceneExists(name)) return fail("scene '" + name + "' not found (no scenes/" + name + ".json)");
+    auto data = readFile(engine_.options().assetDir / "scenes" / (name + ".json"));
+    if (!data) return fail(data.error());
+    Unit unit(*this, "scenes/" + name + ".json");
+    const Json& root = **data;
+    auto objects = root.find("objects");
+    Status status;
+    if (!root.is_object() || objects == root.end() || !objects->is_array()) {
+        status = fail(unit.file + ": a scene is an object with an \"objects\" list");
+    } else {
+        for (const Json& node : *objects) {
+            GameObject* made = nullptr;
+            status = buildObject(unit, node, nullptr, "", made);
+            if (made) unit.roots.push_back(made);
+            if (!status) break;
+        }
+    }
+    if (status) status = resolveReferences(unit);
+    if (!status) {
+        engine_.world().discard(unit.roots);
+        return fail(status.error());
+    }
+    return unit.roots;
+}
+
+Result<GameObject*> SceneLoader::buildTemplate(const std::string& path, GameObject* parent) {
+    if (templateDepth_ > 16) return fail("template '" + path + "' nests too deep (does it contain itself?)");
+    auto data = templateData(path);
+    if (!data) return fail(data.error());
+    Unit unit(*this, "templates/" + path + ".json");
+    GameObject* made = nullptr;
+    ++templateDepth_;
+    Status status = buildObject(unit, **data, parent, "", made);
+    --templateDepth_;
+    if (made) unit.roots.push_back(made);
+    if (status) status = resolveReferences(unit);
+    if (!status) {
+        if (made && parent) {
+            made->transform().setParent(nullptr, false);
+        }
+        engine_.world().discard(unit.roots);
+        return fail(status.error());
+    }
+    return made;
+}
+
+Status SceneLoader::buildObject(Unit& unit, const Json& node, GameObject* parent, const std::string& parentPath,
+                                GameObject*& out) {
+    unit.where = "object under '" + parentPath + "'";
+    if (!node.is_object()) return unit.error("an object must be a JSON object");
+    auto templ = node.find("template");
+    if (templ != node.end()) {
+        if (!templ->is_string()) return unit.error("\"template\" must be a template path");
+        auto copy = buildTemplate(templ->get<std::string>(), parent);
+        if (!copy) return unit.error(copy.error());
+        out = *copy;
+    } else {
+        auto name = node.find("name");
+        if (name == node.end() || !name->is_string()) return unit.error("every object needs a \"name\" string");
+        out = engine_.world().createStaged(name->get<std::string>(), parent);
+    }
+    return applyObjectKeys(unit, node, *out, parentPath);
+}
+
+Status SceneLoader::applyObjectKeys(Unit& unit, const Json& node, GameObject& object, const std::string& parentPath) {
+    if (auto n = node.find("name"); n != node.end() && n->is_string()) object.name = n->get<std::string>();
+    std::string path = childPath(parentPath, object.name);
+    unit.where = "object '" + path + "'";
+    for (auto it = node.begin(); it != node.end(); ++it)
+        if (!isObjectKey(it.key())) return unit.error("unknown key '" + it.key() + "'");
+    DataNode data(node);
+    auto readKey = [&](const char* key, auto& target) -> Status {
+        auto value = data.member(key);
+        if (!value) return {};
+        using T = std::remove_reference_t<decltype(target)>;
+        if (Status s = FieldCodec<T>::read(*value, target, unit); !s) return unit.error(std::string(key) + ": " + s.error());
+        return {};
+    };
+    int layer = object.layer();
+    bool active = object.activeSelf();
+    Transform& t = object.transform();
+    for (Status s : {readKey("tag", object.tag), readKey("layer", layer), readKey("active", active),
+                     readKey("position", t.localPosition), readKey("rotation", t.localRotation),
+                     readKey("scale", t.localScale)})
+        if (!s) return s;
+    if (layer < 0 || layer > 31) return unit.error("layer " + std::to_string(layer) + " is outside 0..31");
+    object.setLayer(layer);
+    object.setActive(active);  // staged: no hooks run yet
+    if (auto comps = node.find("components"); comps != node.end()) {
+        if (!comps->is_array()) return unit.error("\"components\" must be a list");
+        for (const Json& c : *comps)
+            if (Status s = buildComponent(unit, c, object, path); !s) return s;
+    }
+    if (auto kids = node.find("children"); kids != node.end()) {
+        if (!kids->is_array()) return unit.error("\"children\" must be a list");
+        for (const Json& k : *kids) {
+            GameObject* child = nullptr;
+            if (Status s = buildObject(unit, k, &object, path, child); !s) return s;
+        }
+    }
+    return {};
+}
+
+Status SceneLoader::buildComponent(Unit& unit, const Json& node, GameObject& object, const std::string& path) {
+    unit.where = "object '" + path + "'";
+    auto typeName = node.find("type");
+    if (!node.is_object() || typeName == node.end() || !typeName->is_string())
+        return unit.error("every component needs a \"type\" string");
+    const std::string type = typeName->get<std::string>();
+    const TypeInfo* info = engine_.registry().find(type);
+    unit.where += ", component '" + type + "'";
+    if (!info) return unit.error("unknown component type");
+    if (!info->make) return unit.error("component type cannot be made (abstract)");
+    Component* c = engine_.world().attach(object, info->make(), *info);
+    for (auto it = node.begin(); it != node.end(); ++it) {
+        const std::string& key = it.key();
+        if (key == "type") continue;
+        unit.where = "object '" + path + "', component '" + type + "', field '" + key + "'";
+        if (key == "enabled") {
+            if (!it->is_boolean()) return unit.error("expected bool");
+            c->setEnabled(it->get<bool>());
+            continue;
+        }
+        const FieldInfo* field = info->field(key);
+        if (!field) return unit.error("unknown field");
+        if (Status s = field->read(*c, DataNode(*it), unit); !s) return unit.error(s.error());
+    }
+    return {};
+}
+
+Status SceneLoader::resolveReferences(Unit& unit) {
+    for (auto& p : unit.pending) {
+        GameObject* target = unit.findPath(p.path);
+        if (!target) return fail(unit.file + ": " + p.where + ": no object at path '" + p.path + "'");
+        if (Status s = p.assign(*target); !s) return fail(unit.file + ": " + p.where + ": " + s.error());
+    }
+    unit.pending.clear();
+    return {};
+}
+
+}  // namespace platform

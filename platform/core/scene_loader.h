@@ -1,0 +1,55 @@
+// Reads scene and template files (JSON under assets/scenes and assets/templates) into
+// staged scene objects. Bad data stops the whole load with one error naming the file, the
+// object, the component and the field; nothing of a failed load stays in the world.
+//
+// An object:  { "name": "Gun", "tag": "Player", "layer": 8, "active": true,
+//               "position": [0, 1.6, 0], "rotation": [pitch, yaw, roll], "scale": [1, 1, 1],
+//               "components": [ { "type": "Gun", "enabled": true, "damage": 40 } ],
+//               "children": [ ... ],
+//               "template": "Weapons/M24" }   -- a copy of a template, then the keys above applied
+// A scene file: { "objects": [ ... ] }.  A template file: one object.
+// References to objects are paths of names from a root of the same file ("Canvas/Pause/Resume").
+#pragma once
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "platform/core/result.h"
+
+namespace platform {
+
+class Engine;
+class GameObject;
+
+class SceneLoader {
+public:
+    explicit SceneLoader(Engine& engine);
+    ~SceneLoader();
+
+    // Staged roots of the scene `name`, or the error that stopped the load.
+    Result<std::vector<GameObject*>> buildScene(const std::string& name);
+    // Staged copy of the template at `path`, under `parent` when given.
+    Result<GameObject*> buildTemplate(const std::string& path, GameObject* parent);
+    bool sceneExists(const std::string& name) const;
+    bool templateExists(const std::string& path);
+
+private:
+    struct Unit;
+    using Json = nlohmann::ordered_json;
+    Result<std::shared_ptr<const Json>> readFile(const std::filesystem::path& file);
+    Result<std::shared_ptr<const Json>> templateData(const std::string& path);
+    Status buildObject(Unit& unit, const Json& node, GameObject* parent, const std::string& path, GameObject*& out);
+    Status applyObjectKeys(Unit& unit, const Json& node, GameObject& object, const std::string& path);
+    Status buildComponent(Unit& unit, const Json& node, GameObject& object, const std::string& path);
+    Status resolveReferences(Unit& unit);
+
+    Engine& engine_;
+    std::map<std::string, std::shared_ptr<const Json>> templates_;
+    int templateDepth_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,104 @@
+// Template member definitions that need the whole engine; included at the end of engine.h.
+#pragma once
+
+namespace platform {
+
+template <class T>
+T* Component::getComponent() const {
+    return object_->getComponent<T>();
+}
+
+template <class T>
+T* GameObject::addComponent() {
+    const TypeInfo& type = engine().registry().template ensure<T>();
+    return static_cast<T*>(world_.attach(*this, std::make_unique<T>(), type));
+}
+
+template <class T>
+T* GameObject::getComponent() const {
+    for (auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::getComponents() const {
+    std::vector<T*> out;
+    for (auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+}
+
+template <class T>
+T* GameObject::getComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    if (T* t = getComponent<T>()) return t;
+    for (Transform* child : transform_.children())
+        if (T* t = child->gameObject().getComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::getComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    if (!includeInactive && !activeInHierarchy_) return out;
+    for (T* t : getComponents<T>()) out.push_back(t);
+    for (Transform* child : transform_.children())
+        for (T* t : child->gameObject().getComponentsInChildren<T>(includeInactive)) out.push_back(t);
+    return out;
+}
+
+template <class T>
+T* GameObject::getComponentInParent() const {
+    for (const Transform* t = &transform_; t; t = t->parent())
+        if (T* c = t->gameObject().getComponent<T>()) return c;
+    return nullptr;
+}
+
+template <class T>
+T* World::findComponent() const {
+    for (Component* c : order_)
+        if (c && c->live_ && !c->removing_ && c->object_->activeInHierarchy())
+            if (auto* t = dynamic_cast<T*>(c)) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> World::findComponents() const {
+    std::vector<T*> out;
+    for (Component* c : order_)
+        if (c && c->live_ && !c->removing_ && c->object_->activeInHierarchy())
+            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    return out;
+}
+
+template <class T>
+Ref<T>::Ref(const T* component) {
+    if (!component) return;
+    link_ = component->object_->world().link();
+    id_ = component->id_;
+}
+
+template <class T>
+T* Ref<T>::get() const {
+    if (!link_ || !link_->world) return nullptr;
+    return static_cast<T*>(link_->world->resolve(id_));
+}
+
+template <class T>
+Status FieldCodec<Ref<T>>::read(const DataNode& n, Ref<T>& out, LoadContext& ctx) {
+    if (n.isNull()) {
+        out.reset();
+        return {};
+    }
+    if (!n.isString()) return typeMismatch(typeName(), n);
+    ctx.deferReference(n.asString(), [&out, path = n.asString()](GameObject& o) -> Status {
+        T* c = o.getComponent<T>();
+        if (!c) return fail("object '" + path + "' has no " + std::string(typeid(T).name()) + " component");
+        out = Ref<T>(c);
+        return {};
+    });
+    return {};
+}
+
+}  // namespace platform

@@ -1,0 +1,49 @@
+// A component that writes each hook it receives into a shared journal, to check call order.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/core/core.h"
+
+struct Journal {
+    std::vector<std::string> entries;
+    void add(const std::string& e) { entries.push_back(e); }
+};
+
+class Recorder : public platform::Component {
+public:
+    static inline Journal* journal = nullptr;  // set by each test that reads it
+    std::string label = "r";
+    int lastInt = 0;
+    float lastFloat = 0;
+    platform::ObjectRef lastObject;
+    platform::ObjectRef target;
+    platform::TemplateRef spawn;
+    std::vector<int> numbers;
+
+    static void describe(platform::TypeBuilder<Recorder>& t) {
+        t.field("label", &Recorder::label).field("target", &Recorder::target).field("spawn", &Recorder::spawn);
+        t.field("numbers", &Recorder::numbers);
+        t.message("Ping", &Recorder::Ping).message("TakeInt", &Recorder::TakeInt);
+        t.message("TakeFloat", &Recorder::TakeFloat).message("TakeObject", &Recorder::TakeObject);
+    }
+    void Ping() { note("Ping"); }
+    void TakeInt(int v) { lastInt = v; note("TakeInt " + std::to_string(v)); }
+    void TakeFloat(float v) { lastFloat = v; note("TakeFloat"); }
+    void TakeObject(platform::ObjectRef o) { lastObject = o; note("TakeObject"); }
+
+    void onCreate() override { note("create"); }
+    void onEnable() override { note("enable"); }
+    void onStart() override { note("start"); }
+    void onFixedStep() override { note("fixed"); }
+    void onFrame() override { note("frame"); }
+    void onLateFrame() override { note("late"); }
+    void onGui() override { note("gui"); }
+    void onDisable() override { note("disable"); }
+    void onRemove() override { note("remove"); }
+    void onQuit() override { note("quit"); }
+
+    void note(const std::string& what) {
+        if (journal) journal->add(label + ":" + what);
+    }
+};

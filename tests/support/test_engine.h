@@ -1,0 +1,36 @@
+// Engines for tests: silent log, a fixed device, an optional real preference store in a
+// fresh temporary folder, and every component type of the game registered.
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/core/core.h"
+
+namespace testing_support {
+
+// A temporary folder removed with the object.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+struct TestEngineOptions {
+    std::filesystem::path assetDir = SCOPEHUNT_ASSET_DIR;
+    std::filesystem::path dataDir;  // empty: no preference store
+    std::string language = "English";
+    std::string deviceId = "3fa9c1d2e4b5a6978877665544332211";
+};
+
+// An engine with every game component registered.
+std::unique_ptr<platform::Engine> makeEngine(const TestEngineOptions& options = {});
+
+// The test-data asset folder of a test folder (tests/<dir>/data).
+std::filesystem::path testData(const std::string& dir);
+
+}  // namespace testing_support
