@@ -2,7 +2,16 @@
 #include "game/component_table.h"
 
 #include "platform/core/core.h"
+#include "platform/render/render.h"
 
 void registerComponents(platform::Registry& registry) {
-    (void)registry;
+    // platform/render: what the player sees
+    registry.add<platform::Camera>("Camera");
+    registry.add<platform::MeshRenderer>("MeshRenderer");
+    registry.add<platform::TerrainRenderer>("TerrainRenderer");
+    registry.add<platform::SpriteRenderer>("SpriteRenderer");
+    registry.add<platform::ParticleSystem>("ParticleSystem");
+    registry.add<platform::Light>("Light");
+    registry.add<platform::RenderSettings>("RenderSettings");
+    registry.add<platform::Spinner>("Spinner");
 }

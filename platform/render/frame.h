@@ -1,0 +1,89 @@
+// One frame as the renderer hands it to a backend: every draw in the order it must be drawn,
+// per camera. Built on the CPU each frame (headless too); a backend only turns it into GPU calls.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/render/matrix.h"
+#include "platform/render/mesh.h"
+
+namespace platform {
+
+class Texture;
+
+struct DrawItem {
+    const MeshData* mesh = nullptr;
+    Mat4 model;
+    Color color;
+    const Texture* texture = nullptr;  // null: plain colour
+    const Texture* lightmap = nullptr; // set: baked light instead of the live lights
+    Vec4 lightmapST{1, 1, 0, 0};       // scale xy, offset zw
+    Vec3 centre;                       // world centre, for back-to-front order
+    bool lit = true;
+    bool transparent = false;
+};
+
+struct QuadVertex {
+    Vec3 position;
+    Vec2 uv;
+    Color color;
+};
+
+// Consecutive quads sharing one texture: vertices [first, first + 4 * quads).
+struct QuadBatch {
+    const Texture* texture = nullptr;
+    std::uint32_t first = 0;
+    std::uint32_t quads = 0;
+};
+
+struct PointLightData {
+    Vec3 position;
+    Color color;
+    float intensity = 1;
+    float range = 10;
+};
+
+struct Environment {
+    Color ambient;
+    Vec3 sunDirection{0, -1, 0};  // the way the light travels
+    Color sunColor;
+    float sunIntensity = 0;       // 0: no sun
+    bool fog = false;
+    Color fogColor;
+    float fogStart = 0, fogEnd = 1;
+    Color skyTop, skyHorizon, skyBottom;
+    std::vector<PointLightData> pointLights;  // at most kMaxPointLights, nearest first
+};
+
+inline constexpr int kMaxPointLights = 4;
+
+struct CameraPass {
+    Mat4 view, projection;
+    Vec3 position, forward, right, up;
+    float tanHalfFov = 0.5f, aspect = 1;
+    int viewport[4] = {0, 0, 1, 1};  // x, y (lower-left), width, height in pixels
+    bool clearSky = true;
+    std::vector<std::uint32_t> opaque;       // indices into FrameData::items
+    std::vector<std::uint32_t> transparent;  // back to front
+    std::vector<QuadVertex> quads;           // sprites and particles, in draw order
+    std::vector<QuadBatch> batches;
+};
+
+struct FrameData {
+    int width = 1, height = 1;
+    Environment environment;
+    std::vector<DrawItem> items;
+    std::vector<CameraPass> passes;  // in camera depth order
+};
+
+// Turns frames into pixels. The null backend (headless) draws nothing.
+class RenderBackend {
+public:
+    virtual ~RenderBackend() = default;
+    virtual void draw(const FrameData& frame) = 0;
+    // The last drawn frame as RGBA8 rows, top row first; empty when there are no pixels.
+    virtual std::vector<std::uint8_t> readPixels(int& width, int& height) { width = height = 0; return {}; }
+    virtual const char* name() const = 0;
+};
+
+}  // namespace platform

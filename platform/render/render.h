@@ -1,0 +1,19 @@
+// platform/render — what the player sees: cameras, meshes, terrains, sprites, particle
+// effects, lights, fog, sky and lightmaps, textures from image files or made in code, and the
+// renderer system that gathers them into per-camera draw lists each frame.
+// Uses: platform/core, stb_image (decoding and PNG writing) and OpenGL 3.3 core / GLES 3.0
+// (only inside the GPU backend, gl_backend.cpp).
+// Never touches: the window, input or audio devices (platform/window owns the GL context and
+// hands the renderer its GPU backend), physics, or any game rule.
+#pragma once
+#include "platform/render/camera.h"
+#include "platform/render/frame.h"
+#include "platform/render/material.h"
+#include "platform/render/matrix.h"
+#include "platform/render/mesh.h"
+#include "platform/render/particles.h"
+#include "platform/render/renderer.h"
+#include "platform/render/renderers.h"
+#include "platform/render/screen.h"
+#include "platform/render/terrain.h"
+#include "platform/render/texture.h"

@@ -1,0 +1,279 @@
+#include "platform/render/renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render/camera.h"
+#include "platform/render/particles.h"
+#include "platform/render/renderers.h"
+
+namespace platform {
+
+namespace {
+
+class NullBackend : public RenderBackend {
+public:
+    void draw(const FrameData&) override {}
+    const char* name() const override { return "null"; }
+};
+
+Color times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+// A soft round dot, the look of a particle with no texture of its own.
+std::shared_ptr<Texture> makeDot() {
+    constexpr int kSize = 32;
+    auto t = std::make_shared<Texture>(kSize, kSize, Color::clear(), "particle dot");
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            float dx = (x + 0.5f) / kSize * 2 - 1, dy = (y + 0.5f) / kSize * 2 - 1;
+            float a = clamp01(1 - std::sqrt(dx * dx + dy * dy));
+            t->setPixel(x, y, {1, 1, 1, a * a});
+        }
+    return t;
+}
+
+}  // namespace
+
+// A sprite or particle effect waiting for its place in a pass's quad order.
+struct Renderer::QuadSource {
+    int order;
+    float distance;
+    SpriteRenderer* sprite;
+    ParticleSystem* particles;
+};
+
+Renderer::Renderer(Engine& engine, std::unique_ptr<RenderBackend> backend)
+    : engine_(engine), backend_(backend ? std::move(backend) : std::make_unique<NullBackend>()), particleDot_(makeDot()) {}
+
+Renderer::~Renderer() = default;
+
+void Renderer::setBackend(std::unique_ptr<RenderBackend> backend) {
+    backend_ = backend ? std::move(backend) : std::make_unique<NullBackend>();
+}
+
+void Renderer::render() { backend_->draw(buildFrame()); }
+
+void Renderer::sceneLoaded() {
+    lightmapsInstalled_ = false;
+    lightmaps_.clear();
+    lightmapPaths_.clear();
+}
+
+std::shared_ptr<Texture> Renderer::texture(const std::string& path) {
+    auto found = textures_.find(path);
+    if (found != textures_.end()) return found->second;
+    std::filesystem::path base = engine_.options().assetDir / "textures";
+    std::shared_ptr<Texture> loaded;
+    std::string error = "no such file";
+    for (const char* ext : {".png", ".jpg", ".jpeg", ""}) {
+        std::filesystem::path file = base / (path + ext);
+        if (!std::filesystem::is_regular_file(file)) continue;
+        auto t = Texture::load(file);
+        if (t) loaded = std::move(*t);
+        else error = t.error();
+        break;
+    }
+    if (!loaded) engine_.log().write("texture '" + path + "': " + error);
+    textures_[path] = loaded;
+    return loaded;
+}
+
+std::shared_ptr<const MeshData> Renderer::primitive(MeshKind kind) {
+    auto& slot = primitives_[kind];
+    if (!slot) slot = makePrimitive(kind);
+    return slot;
+}
+
+void Renderer::setLightmaps(std::vector<std::shared_ptr<Texture>> lightmaps) {
+    lightmaps_ = std::move(lightmaps);
+    lightmapsInstalled_ = true;
+}
+
+const std::vector<std::shared_ptr<Texture>>& Renderer::lightmaps() {
+    if (lightmapsInstalled_) return lightmaps_;
+    auto* settings = engine_.world().findComponent<RenderSettings>();
+    const std::vector<std::string> none;
+    const auto& paths = settings ? settings->lightmaps : none;
+    if (paths != lightmapPaths_) {
+        lightmapPaths_ = paths;
+        lightmaps_.clear();
+        for (const auto& p : paths) lightmaps_.push_back(texture(p));
+    }
+    return lightmaps_;
+}
+
+const Texture* Renderer::resolveTexture(const Material& m) {
+    if (m.image) return m.image.get();
+    if (m.texture.empty()) return nullptr;
+    return texture(m.texture).get();
+}
+
+const FrameData& Renderer::buildFrame() {
+    frame_.width = screen_.width;
+    frame_.height = screen_.height;
+    auto* settings = engine_.world().findComponent<RenderSettings>();
+    std::vector<Camera*> cameras = Camera::all(engine_);
+    std::erase_if(cameras, [](Camera* c) { return !c->enabled(); });
+    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    gatherEnvironment(settings && settings->enabled() ? settings : nullptr, cameras);
+    gatherItems();
+    frame_.passes.resize(cameras.size());  // passes keep their list capacity from frame to frame
+    for (std::size_t i = 0; i < cameras.size(); ++i) buildPass(*cameras[i], frame_.passes[i]);
+    return frame_;
+}
+
+void Renderer::gatherEnvironment(RenderSettings* settings, const std::vector<Camera*>& cameras) {
+    RenderSettings fallback;
+    const RenderSettings& s = settings ? *settings : fallback;
+    Environment& env = frame_.environment;
+    env.ambient = s.ambient;
+    env.fog = s.fog;
+    env.fogColor = s.fogColor;
+    env.fogStart = s.fogStart;
+    env.fogEnd = std::max(s.fogStart + 0.01f, s.fogEnd);
+    env.skyTop = s.skyTop, env.skyHorizon = s.skyHorizon, env.skyBottom = s.skyBottom;
+    env.sunIntensity = 0;
+    env.pointLights.clear();
+    Vec3 eye = cameras.empty() ? Vec3{} : cameras.front()->transform().position();
+    for (Light* light : engine_.world().findComponents<Light>()) {
+        if (!light->enabled() || light->intensity <= 0) continue;
+        if (!light->isPoint()) {
+            if (env.sunIntensity > 0) continue;  // the first sun wins
+            env.sunDirection = light->transform().forward();
+            env.sunColor = light->color;
+            env.sunIntensity = light->intensity;
+            continue;
+        }
+        env.pointLights.push_back({light->transform().position(), light->color, light->intensity, light->range});
+    }
+    auto nearer = [eye](const PointLightData& a, const PointLightData& b) {
+        return (a.position - eye).sqrLength() < (b.position - eye).sqrLength();
+    };
+    if (env.pointLights.size() > kMaxPointLights) {
+        std::partial_sort(env.pointLights.begin(), env.pointLights.begin() + kMaxPointLights, env.pointLights.end(), nearer);
+        env.pointLights.resize(kMaxPointLights);
+    }
+}
+
+void Renderer::gatherItems() {
+    frame_.items.clear();
+    sprites_.clear();
+    particles_.clear();
+    const auto& maps = lightmaps();
+    for (RendererComponent* r : engine_.world().findComponents<RendererComponent>()) {
+        if (!r->enabled()) continue;
+        if (auto* m = dynamic_cast<MeshRenderer*>(r)) {
+            const MeshData* mesh = m->resolveMesh(*this);
+            const Texture* map = nullptr;
+            if (m->lightmapIndex >= 0 && static_cast<std::size_t>(m->lightmapIndex) < maps.size())
+                map = maps[m->lightmapIndex].get();
+            Vec4 st{m->lightmapScale.x, m->lightmapScale.y, m->lightmapOffset.x, m->lightmapOffset.y};
+            if (mesh) addItem(*r, mesh, map, st);
+        } else if (auto* t = dynamic_cast<TerrainRenderer*>(r)) {
+            addItem(*r, t->resolveMesh(), nullptr, {1, 1, 0, 0});
+        } else if (auto* s = dynamic_cast<SpriteRenderer*>(r)) {
+            sprites_.push_back(s);
+        } else if (auto* p = dynamic_cast<ParticleSystem*>(r)) {
+            if (!p->particles().empty()) particles_.push_back(p);
+        }
+    }
+}
+
+void Renderer::addItem(RendererComponent& r, const MeshData* mesh, const Texture* lightmap, Vec4 lightmapST) {
+    const Transform& tr = r.transform();
+    DrawItem item;
+    item.mesh = mesh;
+    item.model = Mat4::trs(tr.position(), tr.rotation(), tr.lossyScale());
+    item.color = r.material.color;
+    item.texture = resolveTexture(r.material);
+    item.lightmap = lightmap;
+    item.lightmapST = lightmapST;
+    item.centre = item.model.transformPoint(mesh->centre());
+    item.lit = r.material.lit;
+    item.transparent = r.material.transparent;
+    frame_.items.push_back(item);
+}
+
+void Renderer::buildPass(Camera& camera, CameraPass& pass) {
+    const Transform& tr = camera.transform();
+    pass.view = camera.viewMatrix();
+    pass.projection = camera.projectionMatrix();
+    pass.position = tr.position();
+    pass.forward = tr.forward(), pass.right = tr.right(), pass.up = tr.up();
+    pass.tanHalfFov = std::tan(std::clamp(camera.fieldOfView, 0.01f, 179.0f) * kDeg2Rad * 0.5f);
+    pass.aspect = camera.aspect();
+    camera.pixelRect(pass.viewport[0], pass.viewport[1], pass.viewport[2], pass.viewport[3]);
+    pass.clearSky = camera.clearSky;
+    pass.opaque.clear();
+    sortScratch_.clear();
+    for (std::uint32_t i = 0; i < frame_.items.size(); ++i) {
+        const DrawItem& item = frame_.items[i];
+        if (!item.transparent) pass.opaque.push_back(i);
+        else sortScratch_.push_back({(item.centre - pass.position).sqrLength(), i});
+    }
+    std::stable_sort(sortScratch_.begin(), sortScratch_.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    pass.transparent.clear();
+    for (const auto& entry : sortScratch_) pass.transparent.push_back(entry.second);
+    gatherQuads(pass);
+}
+
+void Renderer::gatherQuads(CameraPass& pass) {
+    pass.quads.clear();
+    pass.batches.clear();
+    std::vector<QuadSource> sources;
+    sources.reserve(sprites_.size() + particles_.size());
+    auto distance = [&](const Component& c) { return (c.transform().position() - pass.position).sqrLength(); };
+    for (SpriteRenderer* s : sprites_) sources.push_back({s->sortingOrder, distance(*s), s, nullptr});
+    for (ParticleSystem* p : particles_) sources.push_back({p->sortingOrder, distance(*p), nullptr, p});
+    // Lower sorting orders first; within one order, farther first so nearer ones blend over them.
+    std::stable_sort(sources.begin(), sources.end(), [](const QuadSource& a, const QuadSource& b) {
+        return a.order != b.order ? a.order < b.order : a.distance > b.distance;
+    });
+    for (const QuadSource& s : sources) {
+        if (s.sprite) addSpriteQuads(pass, *s.sprite);
+        else addParticleQuads(pass, *s.particles);
+    }
+}
+
+void Renderer::addSpriteQuads(CameraPass& pass, SpriteRenderer& sprite) {
+    const Texture* tex = resolveTexture(sprite.material);
+    Vec2 size = sprite.size;
+    if (size.x <= 0 || size.y <= 0) {
+        float ppu = std::max(1e-3f, sprite.pixelsPerUnit);
+        size = tex ? Vec2{tex->width() / ppu, tex->height() / ppu} : Vec2{1, 1};
+    }
+    const Transform& tr = sprite.transform();
+    float hx = size.x * 0.5f, hy = size.y * 0.5f;
+    Vec3 corners[4] = {tr.transformPoint({-hx, -hy, 0}), tr.transformPoint({hx, -hy, 0}), tr.transformPoint({hx, hy, 0}),
+                       tr.transformPoint({-hx, hy, 0})};
+    addQuad(pass, tex, corners, sprite.flipX, sprite.material.color);
+}
+
+void Renderer::addParticleQuads(CameraPass& pass, ParticleSystem& system) {
+    const Texture* tex = resolveTexture(system.material);
+    if (!tex) tex = particleDot_.get();
+    for (const Particle& p : system.particles()) {
+        float h = system.sizeOf(p) * 0.5f;
+        Vec3 r = pass.right * h, u = pass.up * h;
+        Vec3 corners[4] = {p.position - r - u, p.position + r - u, p.position + r + u, p.position - r + u};
+        addQuad(pass, tex, corners, false, times(system.colorOf(p), system.material.color));
+    }
+}
+
+void Renderer::addQuad(CameraPass& pass, const Texture* texture, const Vec3 corners[4], bool flipX, Color color) {
+    float u0 = flipX ? 1.0f : 0.0f, u1 = 1.0f - u0;
+    // Texture rows run top first, so v = 0 is the top edge.
+    const Vec2 uv[4] = {{u0, 1}, {u1, 1}, {u1, 0}, {u0, 0}};
+    if (pass.batches.empty() || pass.batches.back().texture != texture)
+        pass.batches.push_back({texture, static_cast<std::uint32_t>(pass.quads.size()), 0});
+    for (int k = 0; k < 4; ++k) pass.quads.push_back({corners[k], uv[k], color});
+    ++pass.batches.back().quads;
+}
+
+Renderer& installRenderer(Engine& engine, bool headless) {
+    (void)headless;  // both builds start on the null backend; the window swaps in the GPU one
+    if (Renderer* r = engine.system<Renderer>()) return *r;
+    return static_cast<Renderer&>(engine.addSystem(std::make_unique<Renderer>(engine)));
+}
+
+}  // namespace platform

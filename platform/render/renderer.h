@@ -1,0 +1,89 @@
+// The renderer: each frame it gathers the scene's cameras, renderers, lights and settings
+// into a FrameData (opaque first, then transparent back to front, then sprites and particles
+// by sorting order) and hands it to its backend. Headless it keeps the null backend, so the
+// gathering (and its cost) is the same with or without a GPU.
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/core.h"
+#include "platform/render/frame.h"
+#include "platform/render/screen.h"
+#include "platform/render/texture.h"
+
+namespace platform {
+
+class Camera;
+class RendererComponent;
+class MeshRenderer;
+class SpriteRenderer;
+class ParticleSystem;
+class RenderSettings;
+struct Material;
+
+class Renderer : public EngineSystem {
+public:
+    explicit Renderer(Engine& engine, std::unique_ptr<RenderBackend> backend = nullptr);
+    ~Renderer() override;
+
+    void render() override;
+    void sceneLoaded() override;
+
+    // Builds this frame's draw lists without drawing (render() = buildFrame() + backend draw).
+    const FrameData& buildFrame();
+    const FrameData& frame() const { return frame_; }
+
+    const Screen& screen() const { return screen_; }
+    void setScreen(Screen s) { screen_ = s; }
+
+    // Replaces the backend (the window puts its GPU backend here); null: the null backend.
+    void setBackend(std::unique_ptr<RenderBackend> backend);
+    RenderBackend& backend() { return *backend_; }
+
+    // A stored texture by path under assets/textures ("LightMap/2" finds LightMap/2.png or
+    // .jpg), loaded once; null (and one log line) when it cannot be read.
+    std::shared_ptr<Texture> texture(const std::string& path);
+    // The shared unit primitive of a kind.
+    std::shared_ptr<const MeshData> primitive(MeshKind kind);
+
+    // Installs the scene's lightmap list (replacing the RenderSettings list until the next scene).
+    void setLightmaps(std::vector<std::shared_ptr<Texture>> lightmaps);
+    const std::vector<std::shared_ptr<Texture>>& lightmaps();
+
+    // The last drawn frame as RGBA8 rows, top first; empty headless.
+    std::vector<std::uint8_t> readPixels(int& width, int& height) { return backend_->readPixels(width, height); }
+
+private:
+    struct QuadSource;
+    void gatherEnvironment(RenderSettings* settings, const std::vector<Camera*>& cameras);
+    void gatherItems();
+    void addItem(RendererComponent& r, const MeshData* mesh, const Texture* lightmap, Vec4 lightmapST);
+    void buildPass(Camera& camera, CameraPass& pass);
+    void gatherQuads(CameraPass& pass);
+    void addSpriteQuads(CameraPass& pass, SpriteRenderer& sprite);
+    void addParticleQuads(CameraPass& pass, ParticleSystem& particles);
+    void addQuad(CameraPass& pass, const Texture* texture, const Vec3 corners[4], bool flipX, Color color);
+    const Texture* resolveTexture(const Material& m);
+
+    Engine& engine_;
+    std::unique_ptr<RenderBackend> backend_;
+    Screen screen_;
+    FrameData frame_;
+    std::map<std::string, std::shared_ptr<Texture>> textures_;
+    std::map<MeshKind, std::shared_ptr<const MeshData>> primitives_;
+    std::vector<std::shared_ptr<Texture>> lightmaps_;
+    std::vector<std::string> lightmapPaths_;
+    bool lightmapsInstalled_ = false;
+    std::shared_ptr<Texture> particleDot_;
+    std::vector<SpriteRenderer*> sprites_;
+    std::vector<ParticleSystem*> particles_;
+    std::vector<std::pair<float, std::uint32_t>> sortScratch_;
+};
+
+// Adds the renderer to the engine with the null backend; the window build gives it the GPU
+// backend when the window opens (runWindowed). Returns the renderer.
+Renderer& installRenderer(Engine& engine, bool headless);
+
+}  // namespace platform

@@ -1,0 +1,117 @@
+#include "platform/render/texture.h"
+
+#include <atomic>
+#include <fstream>
+#include <iterator>
+
+#include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
+
+namespace platform {
+
+namespace {
+
+std::uint64_t nextSerial() {
+    static std::atomic<std::uint64_t> counter{0};  // identity only; never read back as state
+    return ++counter;
+}
+
+std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(clamp01(v) * 255.0f + 0.5f); }
+
+// Box-filters `src` down to w x h (each output pixel averages the source pixels it covers).
+std::vector<std::uint8_t> shrink(const std::uint8_t* src, int sw, int sh, int w, int h) {
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y) {
+        int y0 = y * sh / h, y1 = std::max(y0 + 1, (y + 1) * sh / h);
+        for (int x = 0; x < w; ++x) {
+            int x0 = x * sw / w, x1 = std::max(x0 + 1, (x + 1) * sw / w);
+            unsigned sum[4] = {0, 0, 0, 0};
+            for (int sy = y0; sy < y1; ++sy)
+                for (int sx = x0; sx < x1; ++sx)
+                    for (int k = 0; k < 4; ++k) sum[k] += src[(static_cast<std::size_t>(sy) * sw + sx) * 4 + k];
+            unsigned n = static_cast<unsigned>((y1 - y0) * (x1 - x0));
+            for (int k = 0; k < 4; ++k) out[(static_cast<std::size_t>(y) * w + x) * 4 + k] = static_cast<std::uint8_t>(sum[k] / n);
+        }
+    }
+    return out;
+}
+
+void appendBytes(void* context, void* data, int size) {
+    auto* out = static_cast<std::vector<std::uint8_t>*>(context);
+    auto* bytes = static_cast<std::uint8_t*>(data);
+    out->insert(out->end(), bytes, bytes + size);
+}
+
+}  // namespace
+
+Texture::Texture(int width, int height, Color fill, std::string name)
+    : width_(std::max(1, width)), height_(std::max(1, height)),
+      pixels_(static_cast<std::size_t>(width_) * height_ * 4), name_(std::move(name)), serial_(nextSerial()) {
+    this->fill(fill);
+}
+
+Texture::Texture(int width, int height, std::vector<std::uint8_t> pixels, std::string name)
+    : width_(width), height_(height), pixels_(std::move(pixels)), name_(std::move(name)), serial_(nextSerial()) {}
+
+Result<std::shared_ptr<Texture>> Texture::decode(std::span<const std::uint8_t> bytes, const std::string& name, int maxSize) {
+    int w = 0, h = 0, channels = 0;
+    int len = static_cast<int>(std::min<std::size_t>(bytes.size(), INT32_MAX));
+    if (bytes.empty() || !stbi_info_from_memory(bytes.data(), len, &w, &h, &channels))
+        return fail("image " + name + ": not a PNG or JPEG image (" + std::to_string(bytes.size()) + " bytes)");
+    if (w > kMaxDecodeSize || h > kMaxDecodeSize)
+        return fail("image " + name + ": " + std::to_string(w) + "x" + std::to_string(h) + " is over the " +
+                    std::to_string(kMaxDecodeSize) + " pixel limit");
+    stbi_uc* data = stbi_load_from_memory(bytes.data(), len, &w, &h, &channels, 4);
+    if (!data) return fail("image " + name + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "cannot decode"));
+    int cap = std::max(1, maxSize);
+    int tw = w, th = h;
+    if (w > cap || h > cap) {
+        float s = static_cast<float>(cap) / static_cast<float>(std::max(w, h));
+        tw = std::clamp(static_cast<int>(w * s + 0.5f), 1, cap);
+        th = std::clamp(static_cast<int>(h * s + 0.5f), 1, cap);
+    }
+    std::vector<std::uint8_t> pixels = (tw == w && th == h)
+                                           ? std::vector<std::uint8_t>(data, data + static_cast<std::size_t>(w) * h * 4)
+                                           : shrink(data, w, h, tw, th);
+    stbi_image_free(data);
+    return std::shared_ptr<Texture>(new Texture(tw, th, std::move(pixels), name));
+}
+
+Result<std::shared_ptr<Texture>> Texture::load(const std::filesystem::path& file, int maxSize) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return fail("image " + file.string() + ": cannot open the file");
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return decode(bytes, file.string(), maxSize);
+}
+
+Color Texture::pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::clear();
+    const std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+void Texture::setPixel(int x, int y, Color c) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
+    p[0] = toByte(c.r), p[1] = toByte(c.g), p[2] = toByte(c.b), p[3] = toByte(c.a);
+    ++version_;
+}
+
+void Texture::fill(Color c) {
+    for (std::size_t i = 0; i < pixels_.size(); i += 4) {
+        pixels_[i] = toByte(c.r), pixels_[i + 1] = toByte(c.g), pixels_[i + 2] = toByte(c.b), pixels_[i + 3] = toByte(c.a);
+    }
+    ++version_;
+}
+
+Result<std::vector<std::uint8_t>> encodePng(int width, int height, std::span<const std::uint8_t> rgba) {
+    if (width <= 0 || height <= 0 || rgba.size() < static_cast<std::size_t>(width) * height * 4)
+        return fail("PNG: " + std::to_string(width) + "x" + std::to_string(height) + " does not match " +
+                    std::to_string(rgba.size()) + " bytes of pixels");
+    std::vector<std::uint8_t> out;
+    if (!stbi_write_png_to_func(appendBytes, &out, width, height, 4, rgba.data(), width * 4))
+        return fail("PNG: the encoder failed");
+    return out;
+}
+
+}  // namespace platform

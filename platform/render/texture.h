@@ -1,0 +1,61 @@
+// Textures: RGBA8 pixels kept on the CPU (so headless runs and tests see them) and uploaded
+// to the GPU by the renderer's backend whenever their version changes. Made from PNG or
+// JPEG bytes (files, downloads) or drawn in code (crosshair, scope overlay, particle dots).
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/core/result.h"
+
+namespace platform {
+
+// Largest side a texture keeps; bigger images are scaled down to fit (phone GPUs stop at 4096).
+inline constexpr int kMaxTextureSize = 4096;
+// Largest side an encoded image may declare; anything beyond is refused before decoding.
+inline constexpr int kMaxDecodeSize = 16384;
+
+class Texture {
+public:
+    // A texture of `width` x `height` pixels, all `fill`.
+    Texture(int width, int height, Color fill = Color::clear(), std::string name = "texture");
+
+    // Decodes PNG or JPEG bytes; images larger than `maxSize` on a side are scaled down to fit.
+    static Result<std::shared_ptr<Texture>> decode(std::span<const std::uint8_t> bytes, const std::string& name,
+                                                   int maxSize = kMaxTextureSize);
+    // Reads and decodes an image file.
+    static Result<std::shared_ptr<Texture>> load(const std::filesystem::path& file, int maxSize = kMaxTextureSize);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const std::string& name() const { return name_; }
+    // Row-major RGBA8, first row at the top of the image.
+    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+    Color pixel(int x, int y) const;
+    // Sets one pixel; out-of-range coordinates are ignored.
+    void setPixel(int x, int y, Color c);
+    void fill(Color c);
+    // Bumped on every change so the GPU copy follows.
+    std::uint64_t version() const { return version_; }
+    // Distinguishes textures for caches that outlive them.
+    std::uint64_t serial() const { return serial_; }
+    // Smooth (linear) or blocky (nearest) sampling.
+    bool smooth = true;
+
+private:
+    Texture(int width, int height, std::vector<std::uint8_t> pixels, std::string name);
+    int width_, height_;
+    std::vector<std::uint8_t> pixels_;
+    std::string name_;
+    std::uint64_t version_ = 1;
+    std::uint64_t serial_;
+};
+
+// Encodes RGBA8 pixels (first row at the top) as PNG bytes.
+Result<std::vector<std::uint8_t>> encodePng(int width, int height, std::span<const std::uint8_t> rgba);
+
+}  // namespace platform

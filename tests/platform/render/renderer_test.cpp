@@ -1,0 +1,125 @@
+// The renderer's draw lists, built headless from a real scene: which cameras draw in which
+// order, what each draws and in what order, lights, lightmaps and bad data.
+#include <gtest/gtest.h>
+
+#include "platform/render/render.h"
+#include "support/test_engine.h"
+
+using namespace platform;
+
+namespace {
+
+class RendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing_support::TestEngineOptions o;
+        o.assetDir = testing_support::testData("platform/render");
+        engine = testing_support::makeEngine(o);
+        renderer = &installRenderer(*engine, true);
+        ASSERT_TRUE(engine->loadSceneNow("draw_order").ok());
+        engine->runFrames(1);
+    }
+    const DrawItem& item(std::uint32_t i) const { return renderer->frame().items.at(i); }
+    // The name of the object whose mesh item `i` is, found by its world centre.
+    std::string nameOf(std::uint32_t i) const {
+        for (auto* m : engine->world().findComponents<MeshRenderer>())
+            if (distance(m->transform().position(), item(i).model.transformPoint({})) < 1e-4f) return m->gameObject().name;
+        return "?";
+    }
+    std::unique_ptr<Engine> engine;
+    Renderer* renderer = nullptr;
+};
+
+TEST_F(RendererTest, EnabledCamerasDrawInDepthOrderIntoTheirRectangles) {
+    const auto& passes = renderer->frame().passes;
+    ASSERT_EQ(passes.size(), 2u);  // the disabled camera draws nothing
+    EXPECT_EQ(passes[0].position, (Vec3{0, 1, -10}));
+    EXPECT_TRUE(passes[0].clearSky);
+    EXPECT_EQ((std::vector<int>(passes[0].viewport, passes[0].viewport + 4)), (std::vector<int>{0, 0, 1280, 720}));
+    EXPECT_EQ((std::vector<int>(passes[1].viewport, passes[1].viewport + 4)), (std::vector<int>{896, 504, 384, 216}));
+    EXPECT_FALSE(passes[1].clearSky);
+}
+
+TEST_F(RendererTest, HiddenAndBadRenderersAreLeftOutAndBadDataIsLoggedOnce) {
+    EXPECT_EQ(renderer->frame().items.size(), 5u);  // terrain, crate, two glasses, ramp
+    for (std::uint32_t i = 0; i < renderer->frame().items.size(); ++i) EXPECT_NE(nameOf(i), "Hidden");
+    engine->runFrames(2);
+    int lines = 0;
+    for (const auto& l : engine->log().lines()) lines += l.find("unknown mesh 'teapot'") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+    engine->world().find("Hidden")->getComponent<MeshRenderer>()->setEnabled(true);
+    engine->runFrames(1);
+    EXPECT_EQ(renderer->frame().items.size(), 6u);
+}
+
+TEST_F(RendererTest, TransparentMeshesDrawAfterOpaqueOnesBackToFrontPerCamera) {
+    const CameraPass& main = renderer->frame().passes[0];
+    ASSERT_EQ(main.transparent.size(), 2u);
+    EXPECT_EQ(nameOf(main.transparent[0]), "GlassFar");
+    EXPECT_EQ(nameOf(main.transparent[1]), "GlassNear");
+    for (auto i : main.opaque) EXPECT_FALSE(item(i).transparent);
+    EXPECT_EQ(main.opaque.size(), 3u);
+    // Seen from the far side, the order turns round.
+    engine->world().find("Main")->transform().localPosition = {0, 1, 40};
+    engine->runFrames(1);
+    EXPECT_EQ(nameOf(renderer->frame().passes[0].transparent[0]), "GlassNear");
+}
+
+TEST_F(RendererTest, SpritesAndParticlesDrawBySortingOrder) {
+    const CameraPass& main = renderer->frame().passes[0];
+    // Sprite order -2 first, then the dust (order 0, five billboards), then the sprite of order 3.
+    ASSERT_EQ(main.quads.size(), 4u * 7);
+    ASSERT_EQ(main.batches.size(), 3u);
+    EXPECT_EQ(main.batches[0].quads, 1u);
+    EXPECT_EQ(main.batches[1].quads, 5u);
+    EXPECT_EQ(main.batches[2].quads, 1u);
+    EXPECT_NEAR(main.quads[0].position.z, 2, 1e-4f);
+    EXPECT_NEAR(main.quads.back().position.z, 9, 1e-4f);
+    EXPECT_NEAR(main.quads[24].position.x - main.quads[25].position.x, -2, 1e-4f);  // the 2-wide sprite
+    engine->world().find("SpriteBack")->getComponent<SpriteRenderer>()->sortingOrder = 10;
+    engine->runFrames(1);
+    EXPECT_NEAR(renderer->frame().passes[0].quads.back().position.z, 2, 1e-4f);
+}
+
+TEST_F(RendererTest, SunPointLightsAndSettingsReachTheFrame) {
+    const Environment& env = renderer->frame().environment;
+    EXPECT_FLOAT_EQ(env.sunIntensity, 1.2f);
+    EXPECT_LT(env.sunDirection.y, -0.5f);  // pitched 50 degrees down
+    ASSERT_EQ(env.pointLights.size(), 1u);
+    EXPECT_FLOAT_EQ(env.pointLights[0].intensity, 3);
+    engine->world().find("Lamp")->getComponent<Light>()->intensity = 0;
+    engine->runFrames(1);
+    EXPECT_TRUE(renderer->frame().environment.pointLights.empty());
+}
+
+TEST_F(RendererTest, LightmapsComeFromTheSettingsListOrFromCode) {
+    const auto& maps = renderer->lightmaps();
+    ASSERT_EQ(maps.size(), 2u);
+    ASSERT_TRUE(maps[0]);
+    EXPECT_EQ(maps[0]->width(), 4);
+    EXPECT_FALSE(maps[1]);  // a missing texture is a hole in the list, and one log line
+    EXPECT_TRUE(engine->log().containsPart("texture 'Maps/Missing'"));
+    const DrawItem* crate = nullptr;
+    for (const auto& i : renderer->frame().items) if (i.lightmap) crate = &i;
+    ASSERT_NE(crate, nullptr);
+    EXPECT_EQ(crate->lightmap, maps[0].get());
+
+    auto made = std::make_shared<Texture>(2, 2, Color::red(), "baked in code");
+    renderer->setLightmaps({made});
+    engine->runFrames(1);
+    EXPECT_EQ(renderer->lightmaps().size(), 1u);
+    bool found = false;
+    for (const auto& i : renderer->frame().items) found |= i.lightmap == made.get();
+    EXPECT_TRUE(found);
+}
+
+TEST(RendererNoScene, AnEmptySceneBuildsAFrameWithNoPass) {
+    auto engine = testing_support::makeEngine();
+    Renderer& r = installRenderer(*engine, true);
+    EXPECT_EQ(&installRenderer(*engine, true), &r);  // installed once
+    engine->runFrames(1);
+    EXPECT_TRUE(r.frame().passes.empty());
+    EXPECT_STREQ(r.backend().name(), "null");
+}
+
+}  // namespace

@@ -1,0 +1,84 @@
+// Textures: decoding with the size cap (downloaded images can be any size), refusing what is
+// not an image, and textures drawn in code.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/render/render.h"
+#include "support/test_engine.h"
+
+using namespace platform;
+
+namespace {
+
+std::vector<std::uint8_t> pngOf(int w, int h, Color c) {
+    Texture t(w, h, c);
+    auto bytes = encodePng(w, h, t.pixels());
+    EXPECT_TRUE(bytes.ok()) << bytes.error();
+    return bytes.ok() ? *bytes : std::vector<std::uint8_t>{};
+}
+
+TEST(Texture, ImagesOverTheCapAreScaledDownKeepingTheirShape) {
+    struct Case { int w, h, cap, wantW, wantH; };
+    const Case cases[] = {
+        {64, 32, 64, 64, 32},    // at the cap: untouched
+        {65, 10, 64, 64, 10},    // one over
+        {200, 50, 100, 100, 25},
+        {30, 300, 60, 6, 60},    // tall
+        {400, 1, 100, 100, 1},   // never below one pixel
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " cap " + std::to_string(c.cap));
+        auto t = Texture::decode(pngOf(c.w, c.h, {0.2f, 0.4f, 0.6f, 1}), "download", c.cap);
+        ASSERT_TRUE(t.ok()) << t.error();
+        EXPECT_EQ((*t)->width(), c.wantW);
+        EXPECT_EQ((*t)->height(), c.wantH);
+        Color p = (*t)->pixel(c.wantW - 1, c.wantH - 1);  // the box filter keeps a flat colour
+        EXPECT_NEAR(p.g, 0.4f, 0.01f);
+    }
+}
+
+TEST(Texture, TheDefaultCapIsAPhoneGpusLimit) {
+    auto t = Texture::decode(pngOf(kMaxTextureSize + 8, 4, Color::white()), "wide");
+    ASSERT_TRUE(t.ok()) << t.error();
+    EXPECT_EQ((*t)->width(), kMaxTextureSize);
+}
+
+TEST(Texture, WhatIsNotAnImageIsRefusedWithItsName) {
+    const std::vector<std::uint8_t> cases[] = {{}, {'<', 'h', 't', 'm', 'l', '>'}, {0x89, 'P', 'N', 'G', 0, 0}};
+    for (const auto& bytes : cases) {
+        auto t = Texture::decode(bytes, "promo.png");
+        ASSERT_FALSE(t.ok());
+        EXPECT_NE(t.error().find("promo.png"), std::string::npos) << t.error();
+    }
+}
+
+TEST(Texture, TexturesDrawnInCodeKeepTheirPixelsAndCountChanges) {
+    Texture t(3, 2, Color::clear(), "crosshair");
+    auto v = t.version();
+    t.setPixel(1, 0, Color::red());
+    t.setPixel(7, 7, Color::red());  // outside: ignored
+    EXPECT_GT(t.version(), v);
+    EXPECT_EQ(t.pixel(1, 0), Color::red());
+    EXPECT_EQ(t.pixel(0, 0), Color::clear());
+    auto round = Texture::decode(*encodePng(t.width(), t.height(), t.pixels()), "round trip");
+    ASSERT_TRUE(round.ok());
+    EXPECT_EQ((*round)->pixels(), t.pixels());
+    EXPECT_NE(Texture(1, 1).serial(), t.serial());
+}
+
+TEST(Texture, StoredTexturesLoadOnceByPath) {
+    testing_support::TestEngineOptions o;
+    o.assetDir = testing_support::testData("platform/render");
+    auto engine = testing_support::makeEngine(o);
+    Renderer& r = installRenderer(*engine, true);
+    auto a = r.texture("Maps/Baked");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->height(), 2);
+    EXPECT_NEAR(a->pixel(0, 0).r, 200 / 255.0f, 1e-3f);  // top row first
+    EXPECT_EQ(r.texture("Maps/Baked"), a);
+    EXPECT_FALSE(r.texture("Maps/Nothing"));
+    EXPECT_TRUE(engine->log().containsPart("texture 'Maps/Nothing': no such file"));
+}
+
+}  // namespace
