@@ -1,0 +1,337 @@
+// OpenGL 3.3 core backend. Entry points come straight from libGL (GL_GLEXT_PROTOTYPES): the
+// desktop build links it, and Mesa's libGL exports every core function this file uses.
+#include "platform/render/gl_backend.h"
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <cstddef>
+#include <string>
+#include <unordered_map>
+
+#include "platform/render/gl_shaders.h"
+#include "platform/render/texture.h"
+
+namespace platform {
+
+namespace {
+
+#ifdef SCOPEHUNT_GLES
+constexpr const char* kVersion = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+#else
+constexpr const char* kVersion = "#version 330 core\n";
+#endif
+
+// GPU copies are dropped once nothing has drawn them for this many frames.
+constexpr std::uint64_t kEvictAfterFrames = 600;
+
+Result<GLuint> compile(GLenum kind, const char* body, const char* what) {
+    GLuint s = glCreateShader(kind);
+    const char* parts[2] = {kVersion, body};
+    glShaderSource(s, 2, parts, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (ok) return s;
+    char info[1024] = {0};
+    glGetShaderInfoLog(s, sizeof info, nullptr, info);
+    glDeleteShader(s);
+    return fail(std::string("GL: the ") + what + " shader does not compile: " + info);
+}
+
+struct Program {
+    GLuint id = 0;
+    std::unordered_map<std::string, GLint> uniforms;
+    GLint at(const char* name) {
+        auto it = uniforms.find(name);
+        if (it != uniforms.end()) return it->second;
+        return uniforms[name] = glGetUniformLocation(id, name);
+    }
+};
+
+Result<Program> link(const char* vertex, const char* fragment, const char* what) {
+    auto vs = compile(GL_VERTEX_SHADER, vertex, what);
+    if (!vs) return Error{vs.error()};
+    auto fs = compile(GL_FRAGMENT_SHADER, fragment, what);
+    if (!fs) {
+        glDeleteShader(*vs);
+        return Error{fs.error()};
+    }
+    Program p;
+    p.id = glCreateProgram();
+    glAttachShader(p.id, *vs);
+    glAttachShader(p.id, *fs);
+    glLinkProgram(p.id);
+    glDeleteShader(*vs);
+    glDeleteShader(*fs);
+    GLint ok = 0;
+    glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
+    if (ok) return p;
+    char info[1024] = {0};
+    glGetProgramInfoLog(p.id, sizeof info, nullptr, info);
+    glDeleteProgram(p.id);
+    return fail(std::string("GL: the ") + what + " program does not link: " + info);
+}
+
+void setVec3(GLint at, Vec3 v) { glUniform3f(at, v.x, v.y, v.z); }
+void setRgb(GLint at, Color c, float scale = 1) { glUniform3f(at, c.r * scale, c.g * scale, c.b * scale); }
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0;
+    GLsizei count = 0;
+    std::uint64_t lastUsed = 0;
+};
+
+struct GpuTexture {
+    GLuint id = 0;
+    std::uint64_t version = 0;
+    std::uint64_t lastUsed = 0;
+};
+
+class GlBackend : public RenderBackend {
+public:
+    GlBackend(Program mesh, Program sky, Program quad) : mesh_(std::move(mesh)), sky_(std::move(sky)), quad_(std::move(quad)) {
+        glGenVertexArrays(1, &emptyVao_);
+        glGenVertexArrays(1, &quadVao_);
+        glGenBuffers(1, &quadVbo_);
+        glGenBuffers(1, &quadIbo_);
+        white_ = std::make_unique<Texture>(1, 1, Color::white(), "white");
+        glUseProgram(mesh_.id);
+        glUniform1i(mesh_.at("uTex"), 0);
+        glUniform1i(mesh_.at("uLightmap"), 1);
+        glUseProgram(quad_.id);
+        glUniform1i(quad_.at("uTex"), 0);
+    }
+
+    ~GlBackend() override {
+        for (auto& [serial, m] : meshes_) release(m);
+        for (auto& [serial, t] : textures_) glDeleteTextures(1, &t.id);
+        glDeleteBuffers(1, &quadVbo_);
+        glDeleteBuffers(1, &quadIbo_);
+        glDeleteVertexArrays(1, &quadVao_);
+        glDeleteVertexArrays(1, &emptyVao_);
+        for (GLuint p : {mesh_.id, sky_.id, quad_.id}) glDeleteProgram(p);
+    }
+
+    const char* name() const override { return "OpenGL"; }
+
+    void draw(const FrameData& frame) override {
+        ++frameNumber_;
+        width_ = frame.width, height_ = frame.height;
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(0, 0, width_, height_);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_SCISSOR_TEST);
+        for (const CameraPass& pass : frame.passes) drawPass(frame, pass);
+        glDisable(GL_SCISSOR_TEST);
+        evict();
+    }
+
+    std::vector<std::uint8_t> readPixels(int& width, int& height) override {
+        width = width_, height = height_;
+        std::vector<std::uint8_t> rows(static_cast<std::size_t>(width) * height * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+        std::vector<std::uint8_t> flipped(rows.size());  // GL reads bottom row first
+        std::size_t stride = static_cast<std::size_t>(width) * 4;
+        for (int y = 0; y < height; ++y)
+            std::copy_n(&rows[(static_cast<std::size_t>(height) - 1 - y) * stride], stride, &flipped[y * stride]);
+        return flipped;
+    }
+
+private:
+    void drawPass(const FrameData& frame, const CameraPass& pass) {
+        const int* v = pass.viewport;
+        glViewport(v[0], v[1], v[2], v[3]);
+        glScissor(v[0], v[1], v[2], v[3]);
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        if (pass.clearSky) drawSky(frame.environment, pass);
+        Mat4 viewProj = pass.projection * pass.view;
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDisable(GL_CULL_FACE);  // ground quads and sprites are seen from both sides
+        glUseProgram(mesh_.id);
+        setFrameUniforms(frame.environment, pass, viewProj);
+        glDisable(GL_BLEND);
+        for (auto i : pass.opaque) drawItem(frame.items[i]);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        for (auto i : pass.transparent) drawItem(frame.items[i]);
+        drawQuads(pass, viewProj);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+
+    void drawSky(const Environment& env, const CameraPass& pass) {
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glUseProgram(sky_.id);
+        setVec3(sky_.at("uForward"), pass.forward);
+        setVec3(sky_.at("uRight"), pass.right * (pass.tanHalfFov * pass.aspect));
+        setVec3(sky_.at("uUp"), pass.up * pass.tanHalfFov);
+        setRgb(sky_.at("uTop"), env.skyTop);
+        setRgb(sky_.at("uHorizon"), env.skyHorizon);
+        setRgb(sky_.at("uBottom"), env.skyBottom);
+        glBindVertexArray(emptyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+
+    void setFrameUniforms(const Environment& env, const CameraPass& pass, const Mat4& viewProj) {
+        glUniformMatrix4fv(mesh_.at("uViewProj"), 1, GL_FALSE, viewProj.m.data());
+        setRgb(mesh_.at("uAmbient"), env.ambient);
+        setVec3(mesh_.at("uSunDir"), env.sunDirection.normalized());
+        setRgb(mesh_.at("uSunColor"), env.sunColor, env.sunIntensity);
+        setVec3(mesh_.at("uEye"), pass.position);
+        glUniform3f(mesh_.at("uFog"), env.fogStart, env.fogEnd, env.fog ? 1.0f : 0.0f);
+        setRgb(mesh_.at("uFogColor"), env.fogColor);
+        float pos[4 * kMaxPointLights] = {0}, col[4 * kMaxPointLights] = {0};
+        int n = static_cast<int>(std::min<std::size_t>(env.pointLights.size(), kMaxPointLights));
+        for (int i = 0; i < n; ++i) {
+            const auto& l = env.pointLights[i];
+            float p[4] = {l.position.x, l.position.y, l.position.z, std::max(0.01f, l.range)};
+            float c[4] = {l.color.r * l.intensity, l.color.g * l.intensity, l.color.b * l.intensity, 1};
+            std::copy_n(p, 4, pos + 4 * i);
+            std::copy_n(c, 4, col + 4 * i);
+        }
+        glUniform4fv(mesh_.at("uPointPos"), kMaxPointLights, pos);
+        glUniform4fv(mesh_.at("uPointColor"), kMaxPointLights, col);
+        glUniform1i(mesh_.at("uPointCount"), n);
+    }
+
+    void drawItem(const DrawItem& item) {
+        GpuMesh& m = gpuMesh(*item.mesh);
+        if (m.count == 0) return;
+        glUniformMatrix4fv(mesh_.at("uModel"), 1, GL_FALSE, item.model.m.data());
+        glUniform4f(mesh_.at("uColor"), item.color.r, item.color.g, item.color.b, item.color.a);
+        glUniform3f(mesh_.at("uModes"), item.texture ? 1.0f : 0.0f, item.lit ? 1.0f : 0.0f, item.lightmap ? 1.0f : 0.0f);
+        glUniform4f(mesh_.at("uLightmapST"), item.lightmapST.x, item.lightmapST.y, item.lightmapST.z, item.lightmapST.w);
+        bindTexture(0, item.texture);
+        bindTexture(1, item.lightmap);
+        glBindVertexArray(m.vao);
+        glDrawArrays(GL_TRIANGLES, 0, m.count);
+    }
+
+    void drawQuads(const CameraPass& pass, const Mat4& viewProj) {
+        if (pass.quads.empty()) return;
+        glUseProgram(quad_.id);
+        glUniformMatrix4fv(quad_.at("uViewProj"), 1, GL_FALSE, viewProj.m.data());
+        glBindVertexArray(quadVao_);
+        prepareQuadBuffers(pass.quads.size() / 4);
+        glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(pass.quads.size() * sizeof(QuadVertex)), pass.quads.data(), GL_STREAM_DRAW);
+        for (const QuadBatch& b : pass.batches) {
+            bindTexture(0, b.texture);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.quads * 6), GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(static_cast<std::uintptr_t>(b.first / 4 * 6 * sizeof(GLuint))));
+        }
+    }
+
+    // Index buffer for `quads` quads (two triangles each), grown on demand; the layout lives in the VAO.
+    void prepareQuadBuffers(std::size_t quads) {
+        if (quads <= quadCapacity_) return;
+        quadCapacity_ = std::max<std::size_t>(quads, quadCapacity_ * 2);
+        std::vector<GLuint> idx;
+        idx.reserve(quadCapacity_ * 6);
+        for (GLuint q = 0; q < quadCapacity_; ++q)
+            for (GLuint k : {0u, 1u, 2u, 0u, 2u, 3u}) idx.push_back(q * 4 + k);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(GLuint)), idx.data(), GL_STATIC_DRAW);
+        glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+        attribute(0, 3, sizeof(QuadVertex), offsetof(QuadVertex, position));
+        attribute(1, 2, sizeof(QuadVertex), offsetof(QuadVertex, uv));
+        attribute(2, 4, sizeof(QuadVertex), offsetof(QuadVertex, color));
+    }
+
+    static void attribute(GLuint index, GLint size, std::size_t stride, std::size_t offset) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
+                              reinterpret_cast<const void*>(static_cast<std::uintptr_t>(offset)));
+    }
+
+    GpuMesh& gpuMesh(const MeshData& data) {
+        GpuMesh& m = meshes_[data.serial];
+        m.lastUsed = frameNumber_;
+        if (m.vao) return m;
+        glGenVertexArrays(1, &m.vao);
+        glGenBuffers(1, &m.vbo);
+        glBindVertexArray(m.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(), GL_STATIC_DRAW);
+        attribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
+        attribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
+        attribute(2, 2, sizeof(MeshVertex), offsetof(MeshVertex, uv));
+        attribute(3, 4, sizeof(MeshVertex), offsetof(MeshVertex, color));
+        m.count = static_cast<GLsizei>(data.vertices.size());
+        return m;
+    }
+
+    void bindTexture(int unit, const Texture* texture) {
+        const Texture& t = texture ? *texture : *white_;
+        GpuTexture& g = textures_[t.serial()];
+        g.lastUsed = frameNumber_;
+        glActiveTexture(GL_TEXTURE0 + unit);
+        if (!g.id) glGenTextures(1, &g.id);
+        glBindTexture(GL_TEXTURE_2D, g.id);
+        if (g.version != t.version()) upload(t, g);
+        glActiveTexture(GL_TEXTURE0);
+    }
+
+    static void upload(const Texture& t, GpuTexture& g) {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t.pixels().data());
+        GLint filter = t.smooth ? GL_LINEAR : GL_NEAREST;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, t.smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        if (t.smooth) glGenerateMipmap(GL_TEXTURE_2D);
+        g.version = t.version();
+    }
+
+    static void release(GpuMesh& m) {
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteVertexArrays(1, &m.vao);
+    }
+
+    // Meshes and textures are known by serial only, so ones that are gone are found by disuse.
+    void evict() {
+        if (frameNumber_ % 60 != 0) return;
+        for (auto it = meshes_.begin(); it != meshes_.end();) {
+            if (frameNumber_ - it->second.lastUsed < kEvictAfterFrames) { ++it; continue; }
+            release(it->second);
+            it = meshes_.erase(it);
+        }
+        for (auto it = textures_.begin(); it != textures_.end();) {
+            if (frameNumber_ - it->second.lastUsed < kEvictAfterFrames) { ++it; continue; }
+            glDeleteTextures(1, &it->second.id);
+            it = textures_.erase(it);
+        }
+    }
+
+    Program mesh_, sky_, quad_;
+    GLuint emptyVao_ = 0, quadVao_ = 0, quadVbo_ = 0, quadIbo_ = 0;
+    std::size_t quadCapacity_ = 0;
+    std::unique_ptr<Texture> white_;
+    std::unordered_map<std::uint64_t, GpuMesh> meshes_;
+    std::unordered_map<std::uint64_t, GpuTexture> textures_;
+    std::uint64_t frameNumber_ = 0;
+    int width_ = 1, height_ = 1;
+};
+
+}  // namespace
+
+Result<std::unique_ptr<RenderBackend>> makeGlBackend() {
+    auto mesh = link(gl_shaders::kMeshVertex, gl_shaders::kMeshFragment, "mesh");
+    if (!mesh) return Error{mesh.error()};
+    auto sky = link(gl_shaders::kSkyVertex, gl_shaders::kSkyFragment, "sky");
+    if (!sky) return Error{sky.error()};
+    auto quad = link(gl_shaders::kQuadVertex, gl_shaders::kQuadFragment, "sprite");
+    if (!quad) return Error{quad.error()};
+    return std::unique_ptr<RenderBackend>(std::make_unique<GlBackend>(std::move(*mesh), std::move(*sky), std::move(*quad)));
+}
+
+}  // namespace platform

@@ -1,0 +1,200 @@
+#include "platform/window/window.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+
+#include "platform/render/gl_backend.h"
+#include "platform/render/renderer.h"
+
+namespace platform {
+
+struct Window::Impl {
+    Engine& engine;
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    std::vector<std::pair<int, EventListener>> listeners;
+    int nextListener = 1;
+    bool background = false;
+};
+
+namespace {
+
+std::string sdlError(const std::string& what) { return "window: " + what + ": " + SDL_GetError(); }
+
+// A scope reticle, so the game needs no icon file.
+void setIcon(SDL_Window* window) {
+    constexpr int kSize = 32;
+    std::vector<std::uint32_t> pixels(kSize * kSize);
+    auto rgba = [](std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+        std::uint8_t bytes[4] = {r, g, b, a};
+        std::uint32_t v;
+        std::memcpy(&v, bytes, 4);
+        return v;
+    };
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            float dx = x - 15.5f, dy = y - 15.5f, d = std::sqrt(dx * dx + dy * dy);
+            bool ring = d > 12.5f && d < 15.5f, cross = (std::abs(dx) < 1 || std::abs(dy) < 1) && d < 12.5f;
+            pixels[y * kSize + x] = ring ? rgba(30, 30, 30, 255)
+                                  : cross ? rgba(200, 30, 30, 255)
+                                  : d <= 12.5f ? rgba(140, 190, 120, 255) : rgba(0, 0, 0, 0);
+        }
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kSize, kSize, 32, kSize * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!icon) return;
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
+void requestCoreContext() {
+#ifdef SCOPEHUNT_GLES
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+#else
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+#endif
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+}
+
+}  // namespace
+
+Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+Window::~Window() {
+    if (impl_->context) SDL_GL_DeleteContext(impl_->context);
+    if (impl_->window) SDL_DestroyWindow(impl_->window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+Result<std::unique_ptr<Window>> Window::open(Engine& engine, const WindowOptions& options) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(sdlError("cannot start SDL video"));
+    auto impl = std::make_unique<Impl>(Impl{engine});
+    std::unique_ptr<Window> w(new Window(std::move(impl)));  // closes what was opened on any failure below
+    requestCoreContext();
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    w->impl_->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        options.width, options.height, flags);
+    if (!w->impl_->window) return fail(sdlError("cannot create the window"));
+    w->impl_->context = SDL_GL_CreateContext(w->impl_->window);
+    if (!w->impl_->context) return fail(sdlError("cannot create an OpenGL 3.3 core context"));
+    SDL_GL_MakeCurrent(w->impl_->window, w->impl_->context);
+    if (SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0 && options.vsync)
+        engine.log().write("window: no vsync on this display (" + std::string(SDL_GetError()) + ")");
+    setIcon(w->impl_->window);
+    return w;
+}
+
+void Window::beginFrame() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle(&e);
+}
+
+void Window::handle(const void* raw) {
+    const SDL_Event& e = *static_cast<const SDL_Event*>(raw);
+    for (auto& [id, listener] : impl_->listeners) listener(&e);
+    Engine& engine = impl_->engine;
+    auto background = [&](bool on) {
+        if (impl_->background == on) return;
+        impl_->background = on;
+        engine.notifyBackground(on);
+    };
+    switch (e.type) {
+    case SDL_QUIT: engine.requestQuit(); break;
+    case SDL_APP_WILLENTERBACKGROUND: background(true); break;
+    case SDL_APP_DIDENTERFOREGROUND: background(false); break;
+    case SDL_KEYDOWN:
+        if (!e.key.repeat && (e.key.keysym.sym == SDLK_F11 ||
+                              (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))))
+            setFullscreen(!fullscreen());
+        break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) engine.requestQuit();
+        else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) background(true);
+        else if (e.window.event == SDL_WINDOWEVENT_RESTORED) background(false);
+        else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) syncScreen();
+        break;
+    default: break;
+    }
+}
+
+void Window::swap() { SDL_GL_SwapWindow(impl_->window); }
+
+int Window::addEventListener(EventListener listener) {
+    impl_->listeners.emplace_back(impl_->nextListener, std::move(listener));
+    return impl_->nextListener++;
+}
+
+void Window::removeEventListener(int id) {
+    std::erase_if(impl_->listeners, [id](const auto& entry) { return entry.first == id; });
+}
+
+void Window::setFullscreen(bool on) {
+    SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    syncScreen();
+}
+
+bool Window::fullscreen() const { return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
+void Window::drawableSize(int& width, int& height, float& dpiScale) const {
+    int points = 1, unused = 1;
+    SDL_GL_GetDrawableSize(impl_->window, &width, &height);
+    SDL_GetWindowSize(impl_->window, &points, &unused);
+    dpiScale = points > 0 ? static_cast<float>(width) / static_cast<float>(points) : 1.0f;
+}
+
+void Window::syncScreen() {
+    Renderer* r = impl_->engine.system<Renderer>();
+    if (!r) return;
+    Screen s;
+    drawableSize(s.width, s.height, s.dpiScale);
+    r->setScreen(s);
+}
+
+namespace {
+
+Status writeScreenshot(Renderer& renderer, const std::filesystem::path& file) {
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> pixels = renderer.readPixels(w, h);
+    auto png = encodePng(w, h, pixels);
+    if (!png) return fail("screenshot " + file.string() + ": " + png.error());
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(png->data()), static_cast<std::streamsize>(png->size()));
+    if (!out) return fail("screenshot " + file.string() + ": cannot write the file");
+    return {};
+}
+
+}  // namespace
+
+Status runWindowed(Engine& engine, const WindowOptions& options) {
+    auto opened = Window::open(engine, options);
+    if (!opened) return Error{opened.error()};
+    Window& window = static_cast<Window&>(engine.addSystem(std::move(*opened)));
+    Renderer& renderer = installRenderer(engine, false);
+    auto gpu = makeGlBackend();
+    if (!gpu) return Error{gpu.error()};
+    renderer.setBackend(std::move(*gpu));
+    window.syncScreen();
+    Status result;
+    Uint64 last = SDL_GetPerformanceCounter();
+    float delta = Engine::kHeadlessFrameTime;
+    for (long long frame = 0; !engine.quitRequested() && (!options.frames || frame < *options.frames); ++frame) {
+        engine.runFrame(delta);
+        bool lastFrame = engine.quitRequested() || (options.frames && frame + 1 == *options.frames);
+        if (lastFrame && options.screenshot) result = writeScreenshot(renderer, *options.screenshot);
+        window.swap();
+        Uint64 now = SDL_GetPerformanceCounter();
+        delta = static_cast<float>(static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency()));
+        last = now;
+    }
+    renderer.setBackend(nullptr);  // GPU objects go while their context still exists
+    return result;
+}
+
+}  // namespace platform

@@ -1,0 +1,68 @@
+// platform/window — the game's window: SDL2 video, the OpenGL 3.3 core context, the event
+// pump (every SDL event is passed on to listeners such as input), fullscreen (F11 or
+// Alt+Enter), vsync, high-DPI sizing, the title and an icon drawn in code, quitting on close
+// and background/foreground notices; and runWindowed, the real-time frame loop of the window
+// build with its --frames and --screenshot handling.
+// Uses: SDL2 (inside window.cpp only), platform/core, platform/render (hands the renderer
+// its GPU backend and the drawable size).
+// Never touches: what is drawn (platform/render), input meaning (platform/input), audio.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/core.h"
+
+namespace platform {
+
+struct WindowOptions {
+    std::string title = "Scopehunt";
+    int width = 1280;   // window points; the drawable may be larger on high-DPI screens
+    int height = 720;
+    bool fullscreen = false;
+    bool vsync = true;
+    std::optional<long long> frames;                 // stop after this many frames
+    std::optional<std::filesystem::path> screenshot; // PNG of the last frame drawn
+};
+
+class Window : public EngineSystem {
+public:
+    // Receives each SDL event as `const SDL_Event*` (SDL stays out of this header).
+    using EventListener = std::function<void(const void* sdlEvent)>;
+
+    // Opens SDL video, the window and its GL context (current on return).
+    static Result<std::unique_ptr<Window>> open(Engine& engine, const WindowOptions& options);
+    ~Window() override;
+
+    // Pumps every pending event: listeners first, then close, resize, fullscreen keys, background.
+    void beginFrame() override;
+    // Shows the frame drawn since the last swap.
+    void swap();
+
+    // Returns an id for removeEventListener.
+    int addEventListener(EventListener listener);
+    void removeEventListener(int id);
+    void setFullscreen(bool on);
+    bool fullscreen() const;
+    // Drawable size in pixels, and pixels per window point.
+    void drawableSize(int& width, int& height, float& dpiScale) const;
+    // Tells the renderer the drawable size (done on every resize and fullscreen change).
+    void syncScreen();
+
+private:
+    struct Impl;
+    explicit Window(std::unique_ptr<Impl> impl);
+    void handle(const void* sdlEvent);
+    std::unique_ptr<Impl> impl_;
+};
+
+// The window build's run: opens the window, gives the renderer (installed if missing) the GPU
+// backend, runs frames at real time until quit or `frames`, writes `screenshot` from the last
+// one, and hands the renderer back its null backend. The engine's quit() is left to the caller.
+Status runWindowed(Engine& engine, const WindowOptions& options);
+
+}  // namespace platform
