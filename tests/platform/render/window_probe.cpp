@@ -1,0 +1,39 @@
+// A stand-in for the game's window build, for the window smoke test:
+//   scopehunt_window_probe SCENE FRAMES SCREENSHOT.png
+// loads SCENE with every game component, runs the window for FRAMES frames and writes the
+// screenshot. Exit 0 on success; 1 with one line on standard error otherwise.
+#include <cstdio>
+#include <string>
+
+#include "game/component_table.h"
+#include "platform/render/renderer.h"
+#include "platform/window/window.h"
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: %s SCENE FRAMES SCREENSHOT.png\n", argv[0]);
+        return 2;
+    }
+    platform::EngineOptions options;
+    options.headless = false;
+    options.seed = 7;
+    platform::Engine engine(options);
+    registerComponents(engine.registry());
+    platform::installRenderer(engine, false);
+    if (platform::Status s = engine.loadSceneNow(argv[1]); !s) {
+        std::fprintf(stderr, "probe: %s\n", s.error().c_str());
+        return 1;
+    }
+    platform::WindowOptions window;
+    window.title = "Scopehunt window probe";
+    window.vsync = false;
+    window.frames = std::stoll(argv[2]);
+    window.screenshot = argv[3];
+    platform::Status s = platform::runWindowed(engine, window);
+    engine.quit();
+    if (!s) {
+        std::fprintf(stderr, "probe: %s\n", s.error().c_str());
+        return 1;
+    }
+    return 0;
+}
