@@ -8,10 +8,12 @@
 
 #include "platform/render/gl_backend.h"
 #include "platform/render/renderer.h"
+#include "platform/window/window_events.h"
 
 namespace platform {
 
 struct Window::Impl {
+    explicit Impl(Engine& e) : engine(e) {}
     Engine& engine;
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
@@ -74,7 +76,7 @@ Window::~Window() {
 
 Result<std::unique_ptr<Window>> Window::open(Engine& engine, const WindowOptions& options) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(sdlError("cannot start SDL video"));
-    auto impl = std::make_unique<Impl>(Impl{engine});
+    auto impl = std::make_unique<Impl>(engine);
     std::unique_ptr<Window> w(new Window(std::move(impl)));  // closes what was opened on any failure below
     requestCoreContext();
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -96,32 +98,38 @@ void Window::beginFrame() {
     while (SDL_PollEvent(&e)) handle(&e);
 }
 
-void Window::handle(const void* raw) {
-    const SDL_Event& e = *static_cast<const SDL_Event*>(raw);
-    for (auto& [id, listener] : impl_->listeners) listener(&e);
-    Engine& engine = impl_->engine;
-    auto background = [&](bool on) {
-        if (impl_->background == on) return;
-        impl_->background = on;
-        engine.notifyBackground(on);
-    };
+WindowEventEffects windowEventEffects(const SDL_Event& e) {
+    WindowEventEffects out;
     switch (e.type) {
-    case SDL_QUIT: engine.requestQuit(); break;
-    case SDL_APP_WILLENTERBACKGROUND: background(true); break;
-    case SDL_APP_DIDENTERFOREGROUND: background(false); break;
+    case SDL_QUIT: out.quit = true; break;
+    case SDL_APP_WILLENTERBACKGROUND: out.background = true; break;
+    case SDL_APP_DIDENTERFOREGROUND: out.background = false; break;
     case SDL_KEYDOWN:
-        if (!e.key.repeat && (e.key.keysym.sym == SDLK_F11 ||
-                              (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))))
-            setFullscreen(!fullscreen());
+        out.toggleFullscreen = !e.key.repeat && (e.key.keysym.sym == SDLK_F11 ||
+                                                 (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)));
         break;
     case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_CLOSE) engine.requestQuit();
-        else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) background(true);
-        else if (e.window.event == SDL_WINDOWEVENT_RESTORED) background(false);
-        else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) syncScreen();
+        out.quit = e.window.event == SDL_WINDOWEVENT_CLOSE;
+        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) out.background = true;
+        if (e.window.event == SDL_WINDOWEVENT_RESTORED) out.background = false;
+        out.resized = e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED;
         break;
     default: break;
     }
+    return out;
+}
+
+void Window::handle(const void* raw) {
+    const SDL_Event& e = *static_cast<const SDL_Event*>(raw);
+    for (auto& [id, listener] : impl_->listeners) listener(&e);
+    WindowEventEffects effects = windowEventEffects(e);
+    if (effects.quit) impl_->engine.requestQuit();
+    if (effects.background && *effects.background != impl_->background) {
+        impl_->background = *effects.background;  // minimise then background tells the game once
+        impl_->engine.notifyBackground(impl_->background);
+    }
+    if (effects.toggleFullscreen) setFullscreen(!fullscreen());
+    if (effects.resized) syncScreen();
 }
 
 void Window::swap() { SDL_GL_SwapWindow(impl_->window); }

@@ -24,16 +24,19 @@ TEST(Mesh, PrimitivesAreTrianglesWithOutwardUnitNormals) {
         auto m = makePrimitive(c.kind);
         ASSERT_FALSE(m->vertices.empty());
         ASSERT_EQ(m->vertices.size() % 3, 0u);
-        for (float tol : {1e-3f}) {
-            EXPECT_NEAR(m->boundsMin.x, c.min.x, tol); EXPECT_NEAR(m->boundsMin.y, c.min.y, tol);
-            EXPECT_NEAR(m->boundsMax.x, c.max.x, tol); EXPECT_NEAR(m->boundsMax.y, c.max.y, tol);
-            EXPECT_NEAR(m->boundsMax.z, c.max.z, tol);
-        }
+        constexpr float tol = 1e-3f;
+        EXPECT_NEAR(m->boundsMin.x, c.min.x, tol);
+        EXPECT_NEAR(m->boundsMin.y, c.min.y, tol);
+        EXPECT_NEAR(m->boundsMax.x, c.max.x, tol);
+        EXPECT_NEAR(m->boundsMax.y, c.max.y, tol);
+        EXPECT_NEAR(m->boundsMax.z, c.max.z, tol);
         for (std::size_t i = 0; i < m->vertices.size(); i += 3) {
             Vec3 n = m->vertices[i].normal;
             ASSERT_NEAR(n.length(), 1, 1e-3f);
             Vec3 mid = (m->vertices[i].position + m->vertices[i + 1].position + m->vertices[i + 2].position) / 3.0f;
-            if (c.closed) EXPECT_GT(dot(n, mid), 0) << "triangle " << i / 3;
+            if (c.closed) {
+                EXPECT_GT(dot(n, mid), 0) << "triangle " << i / 3;
+            }
         }
     }
     EXPECT_EQ(makePrimitive(MeshKind::Plane)->vertices[0].normal, (Vec3{0, 1, 0}));
