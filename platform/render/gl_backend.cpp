@@ -7,6 +7,7 @@
 #include <GL/glext.h>
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 
@@ -17,18 +18,19 @@ namespace platform {
 
 namespace {
 
-#ifdef SCOPEHUNT_GLES
-constexpr const char* kVersion = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
-#else
-constexpr const char* kVersion = "#version 330 core\n";
-#endif
+// The one line that differs between desktop GL and phones' GLES, chosen by the context.
+const char* versionLine() {
+    const char* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    bool es = v && std::strstr(v, "OpenGL ES");
+    return es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
+}
 
 // GPU copies are dropped once nothing has drawn them for this many frames.
 constexpr std::uint64_t kEvictAfterFrames = 600;
 
 Result<GLuint> compile(GLenum kind, const char* body, const char* what) {
     GLuint s = glCreateShader(kind);
-    const char* parts[2] = {kVersion, body};
+    const char* parts[2] = {versionLine(), body};
     glShaderSource(s, 2, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
@@ -97,6 +99,9 @@ public:
         glGenBuffers(1, &quadVbo_);
         glGenBuffers(1, &quadIbo_);
         white_ = std::make_unique<Texture>(1, 1, Color::white(), "white");
+        const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        const char* device = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        name_ = std::string(version ? version : "OpenGL") + " on " + (device ? device : "an unknown device");
         glUseProgram(mesh_.id);
         glUniform1i(mesh_.at("uTex"), 0);
         glUniform1i(mesh_.at("uLightmap"), 1);
@@ -114,7 +119,8 @@ public:
         for (GLuint p : {mesh_.id, sky_.id, quad_.id}) glDeleteProgram(p);
     }
 
-    const char* name() const override { return "OpenGL"; }
+    // The context's version and device, as the driver gives them.
+    const char* name() const override { return name_.c_str(); }
 
     void draw(const FrameData& frame) override {
         ++frameNumber_;
@@ -320,6 +326,7 @@ private:
     std::unordered_map<std::uint64_t, GpuTexture> textures_;
     std::uint64_t frameNumber_ = 0;
     int width_ = 1, height_ = 1;
+    std::string name_;
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The GPU backend: draws FrameData with OpenGL 3.3 core (GLSL 330; the same shader bodies
-// compile as GLSL ES 3.0 for phones). Needs a current GL context (the window makes one).
+// The GPU backend: draws FrameData with OpenGL 3.3 core, or OpenGL ES 3.0 on phones (the same
+// shader bodies, under the #version line the current context asks for). Needs a current
+// context (the window makes one).
 #pragma once
 #include <memory>
 

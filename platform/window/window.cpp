@@ -50,16 +50,10 @@ void setIcon(SDL_Window* window) {
     SDL_FreeSurface(icon);
 }
 
-void requestCoreContext() {
-#ifdef SCOPEHUNT_GLES
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+void requestContext(bool gles) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-#else
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-#endif
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 }
@@ -78,14 +72,14 @@ Result<std::unique_ptr<Window>> Window::open(Engine& engine, const WindowOptions
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(sdlError("cannot start SDL video"));
     auto impl = std::make_unique<Impl>(engine);
     std::unique_ptr<Window> w(new Window(std::move(impl)));  // closes what was opened on any failure below
-    requestCoreContext();
+    requestContext(options.gles);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     w->impl_->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                         options.width, options.height, flags);
     if (!w->impl_->window) return fail(sdlError("cannot create the window"));
     w->impl_->context = SDL_GL_CreateContext(w->impl_->window);
-    if (!w->impl_->context) return fail(sdlError("cannot create an OpenGL 3.3 core context"));
+    if (!w->impl_->context) return fail(sdlError(options.gles ? "cannot create an OpenGL ES 3.0 context" : "cannot create an OpenGL 3.3 core context"));
     SDL_GL_MakeCurrent(w->impl_->window, w->impl_->context);
     if (SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0 && options.vsync)
         engine.log().write("window: no vsync on this display (" + std::string(SDL_GetError()) + ")");
@@ -188,6 +182,7 @@ Status runWindowed(Engine& engine, const WindowOptions& options) {
     auto gpu = makeGlBackend();
     if (!gpu) return Error{gpu.error()};
     renderer.setBackend(std::move(*gpu));
+    engine.log().write(std::string("renderer: ") + renderer.backend().name());
     window.syncScreen();
     Status result;
     Uint64 last = SDL_GetPerformanceCounter();

@@ -25,6 +25,7 @@ struct WindowOptions {
     int height = 720;
     bool fullscreen = false;
     bool vsync = true;
+    bool gles = false;  // an OpenGL ES 3.0 context (phones) instead of 3.3 core
     std::optional<long long> frames;                 // stop after this many frames
     std::optional<std::filesystem::path> screenshot; // PNG of the last frame drawn
 };

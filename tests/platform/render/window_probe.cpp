@@ -1,7 +1,7 @@
 // A stand-in for the game's window build, for the window smoke test:
-//   scopehunt_window_probe SCENE FRAMES SCREENSHOT.png
-// loads SCENE with every game component, runs the window for FRAMES frames and writes the
-// screenshot. Exit 0 on success; 1 with one line on standard error otherwise.
+//   scopehunt_window_probe SCENE FRAMES SCREENSHOT.png [gles]
+// loads SCENE with every game component, runs the window for FRAMES frames (on an OpenGL ES
+// 3.0 context with "gles") and writes the screenshot. Exit 0 on success; 1 with one line on standard error otherwise.
 #include <cstdio>
 #include <string>
 
@@ -10,8 +10,8 @@
 #include "platform/window/window.h"
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s SCENE FRAMES SCREENSHOT.png\n", argv[0]);
+    if (argc != 4 && !(argc == 5 && std::string(argv[4]) == "gles")) {
+        std::fprintf(stderr, "usage: %s SCENE FRAMES SCREENSHOT.png [gles]\n", argv[0]);
         return 2;
     }
     platform::EngineOptions options;
@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
     window.vsync = false;
     window.frames = std::stoll(argv[2]);
     window.screenshot = argv[3];
+    window.gles = argc == 5;
     platform::Status s = platform::runWindowed(engine, window);
     engine.quit();
     if (!s) {

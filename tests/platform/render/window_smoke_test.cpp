@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -52,7 +53,8 @@ int waitFor(pid_t pid) {
 class VirtualDisplay {
 public:
     VirtualDisplay() {
-        for (int n = 93; n < 140 && pid_ < 0; ++n) {
+        int first = 100 + static_cast<int>(getpid() % 100);  // parallel tests start apart
+        for (int n = first; n < first + 40 && pid_ < 0; ++n) {
             if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) || fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
             pid_t pid = spawn({"Xvfb", ":" + std::to_string(n), "-screen", "0", "1280x720x24", "-nolisten", "tcp"}, {}, true);
             if (pid < 0) return;
@@ -71,10 +73,16 @@ public:
     const std::string& display() const { return display_; }
 
 private:
+    // Whether display n's lock names this server (and not one another test started there).
+    static bool ownsLock(pid_t pid, int n) {
+        std::ifstream lock("/tmp/.X" + std::to_string(n) + "-lock");
+        long owner = -1;
+        return lock >> owner && owner == pid;
+    }
     // Up to ten seconds for the server to listen; false (and the server reaped) if it died or never did.
     static bool waitForSocket(pid_t pid, int n) {
         for (int i = 0; i < 200; ++i) {
-            if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) return true;
+            if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) && ownsLock(pid, n)) return true;
             int status = 0;
             if (waitpid(pid, &status, WNOHANG) == pid) return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -101,12 +109,17 @@ Rgb mean(const platform::Texture& t, int x0, int x1, int y0, int y1) {
     return {sum.r / n, sum.g / n, sum.b / n};
 }
 
-TEST(WindowSmoke, TheShowcaseShowsSkyAboveAndTerrainBelow) {
+// Desktop GL 3.3 core and the phones' GLES 3.0: the same shaders must compile and draw on both.
+class WindowSmoke : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(WindowSmoke, TheShowcaseShowsSkyAboveAndTerrainBelow) {
     VirtualDisplay x;
     if (!x.running()) GTEST_SKIP() << "no X server could be started (Xvfb missing or failing): the window is not tested";
     testing_support::TempDir dir;
     fs::path shot = dir.path() / "showcase.png";
-    pid_t probe = spawn({SCOPEHUNT_WINDOW_PROBE, "showcase", "8", shot.string()},
+    std::vector<std::string> args{SCOPEHUNT_WINDOW_PROBE, "showcase", "8", shot.string()};
+    if (std::string(GetParam()) == "gles") args.emplace_back("gles");
+    pid_t probe = spawn(args,
                         {"DISPLAY=" + x.display(), "LIBGL_ALWAYS_SOFTWARE=1", "SDL_VIDEODRIVER=x11",
                          // Mesa and X keep allocations to process exit; they are not ours to chase.
                          "ASAN_OPTIONS=detect_leaks=0"},
@@ -137,5 +150,7 @@ TEST(WindowSmoke, TheShowcaseShowsSkyAboveAndTerrainBelow) {
     EXPECT_GT(ground.g, ground.b + 0.05f);
     EXPECT_LT(ground.b, sky.b - 0.2f);
 }
+
+INSTANTIATE_TEST_SUITE_P(Contexts, WindowSmoke, ::testing::Values("core", "gles"));
 
 }  // namespace
