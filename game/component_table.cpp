@@ -1,8 +1,11 @@
 // The one table that maps every component name a scene or template file can use to its code.
 #include "game/component_table.h"
 
+#include "game/save/save.h"
 #include "platform/core/core.h"
 
 void registerComponents(platform::Registry& registry) {
-    (void)registry;
+    // save
+    registry.add<DataManager>("DataManager");
+    registry.add<FirstRun_Script>("FirstRun_Script");
 }
