@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/prefs/prefs.h"
-#include "tests/platform/prefs/temp_dir.h"
+#include "tests/platform/temp_dir.h"
 
 namespace {
 

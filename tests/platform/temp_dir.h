@@ -10,7 +10,7 @@ class TempDir {
 public:
     TempDir() {
         std::string pattern =
-            (std::filesystem::temp_directory_path() / "scopehunt-prefs-XXXXXX").string();
+            (std::filesystem::temp_directory_path() / "scopehunt-test-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp " + pattern);
         path_ = pattern;
     }
