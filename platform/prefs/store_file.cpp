@@ -11,7 +11,10 @@ namespace fs = std::filesystem;
 enum class Form { Empty, Store, Foreign };
 
 std::string quoted(const fs::path& file) {
-    return "\"" + file.string() + "\"";
+    std::string text = "\"";
+    text += file.string();
+    text += '"';
+    return text;
 }
 
 Error sqliteFailure(std::string_view action, const fs::path& file, sqlite3* db) {

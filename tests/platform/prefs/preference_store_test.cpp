@@ -50,9 +50,9 @@ public:
         while (statement != nullptr && sqlite3_step(statement) == SQLITE_ROW) {
             std::string row;
             for (int i = 0; i < sqlite3_column_count(statement); ++i) {
-                const auto* text = sqlite3_column_text(statement, i);
-                row += (i ? "|" : "") +
-                       (text ? std::string(reinterpret_cast<const char*>(text)) : "NULL"s);
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
+                if (i > 0) row += '|';
+                row += text ? text : "NULL";
             }
             out.push_back(row);
         }
@@ -102,29 +102,30 @@ TEST_F(PreferenceStoreTest, ValuesComeBackExactlyAfterReopening) {
                                               "\xff\xfe\x80"s,
                                               std::string(5500, 'Q'),
                                               "\xed\x95\x9c\xea\xb8\x80"};
+    auto named = [](const char* kind, size_t i) { return std::string(kind) + std::to_string(i); };
     auto check = [&](const PreferenceStore& store) {
         for (size_t i = 0; i < ints.size(); ++i)
-            EXPECT_EQ(store.getInt("i" + std::to_string(i)), ints[i]);
+            EXPECT_EQ(store.getInt(named("i", i)), ints[i]);
         for (size_t i = 0; i < floats.size(); ++i) {
-            const float got = store.getFloat("f" + std::to_string(i));
+            const float got = store.getFloat(named("f", i));
             EXPECT_EQ(got, floats[i]);
             EXPECT_EQ(std::signbit(got), std::signbit(floats[i])) << i;
         }
         EXPECT_TRUE(std::isnan(store.getFloat("nan")));
         for (size_t i = 0; i < strings.size(); ++i)
-            EXPECT_EQ(store.getString("s" + std::to_string(i)), strings[i]);
+            EXPECT_EQ(store.getString(named("s", i)), strings[i]);
         EXPECT_EQ(store.lastError(), "");
     };
     {
         auto store = open();
         ASSERT_TRUE(store);
         for (size_t i = 0; i < ints.size(); ++i)
-            store->setInt("i" + std::to_string(i), ints[i]);
+            store->setInt(named("i", i), ints[i]);
         for (size_t i = 0; i < floats.size(); ++i)
-            store->setFloat("f" + std::to_string(i), floats[i]);
+            store->setFloat(named("f", i), floats[i]);
         store->setFloat("nan", std::numeric_limits<float>::quiet_NaN());
         for (size_t i = 0; i < strings.size(); ++i)
-            store->setString("s" + std::to_string(i), strings[i]);
+            store->setString(named("s", i), strings[i]);
         check(*store);
     }
     auto reopened = open();
@@ -282,9 +283,9 @@ TEST_F(PreferenceStoreTest, ForeignFilesAreRefusedAndLeftAsTheyWere) {
 
         auto store = PreferenceStore::open(dir.path());
         ASSERT_FALSE(store.ok());
-        EXPECT_NE(
-            store.error().find("\"" + file().string() + "\" is not a Scopehunt preference file"),
-            std::string::npos)
+        EXPECT_NE(store.error().find(std::string("\"") + file().string() +
+                                     "\" is not a Scopehunt preference file"),
+                  std::string::npos)
             << store.error();
         EXPECT_EQ(bytesOf(file()), before);
         EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
