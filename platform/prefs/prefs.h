@@ -1,0 +1,72 @@
+// The game's key-value preference store: integer, float and string values under byte-string
+// keys, kept in one SQLite file ("prefs.sqlite") in the game's data directory. This folder owns
+// that file and its form; it uses SQLite and nothing else, and never touches any other file or
+// anything the game saves by other means. Keys are raw bytes (the save record's key is an MD5
+// digest decoded as text, so it holds U+0000 and control characters) and are stored exactly.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/core/result.h"
+
+namespace platform {
+
+// One open preference file, locked against other running copies of the game for as long as it
+// lives. Reads of missing keys give the default; failures never throw and are kept in lastError().
+class PreferenceStore {
+public:
+    // Opens (creating the directory and the file if absent) the store in dataDir; fails, naming
+    // the file, when it is not a preference store or another copy of the game holds it.
+    static Result<std::unique_ptr<PreferenceStore>> open(const std::filesystem::path& dataDir);
+
+    ~PreferenceStore();
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+    // The int under key; 0 when the key is missing or holds another kind.
+    int32_t getInt(std::string_view key) const;
+    // The float under key; 0.0f when the key is missing or holds another kind.
+    float getFloat(std::string_view key) const;
+    // The string under key (any bytes); "" when the key is missing or holds another kind.
+    std::string getString(std::string_view key) const;
+
+    // Stores v under key as an int, replacing any kind; survives a kill of the game once returned.
+    void setInt(std::string_view key, int32_t v);
+    // Stores v under key as a float, replacing any kind; survives a kill of the game once returned.
+    void setFloat(std::string_view key, float v);
+    // Stores v (any bytes) as a string, replacing any kind; survives a kill once returned.
+    void setString(std::string_view key, std::string_view v);
+
+    // Whether key holds a value of any kind.
+    bool hasKey(std::string_view key) const;
+    // Removes key and its value; a missing key is not an error.
+    void deleteKey(std::string_view key);
+    // Removes every key.
+    void deleteAll();
+
+    // Asks for everything set so far to reach permanent storage in the main file, so it also
+    // survives a power cut (a set alone is only safe from a kill or crash of the game).
+    void flush();
+
+    // The store's file, for logs and messages.
+    const std::filesystem::path& file() const;
+    // What the last operation failed at, naming the file; empty when it succeeded.
+    const std::string& lastError() const;
+
+private:
+    struct Connection;
+
+    PreferenceStore(std::filesystem::path file, std::unique_ptr<Connection> connection);
+    // Keeps the outcome of one operation (on key, when it has one) in lastError_.
+    void note(bool ok, std::string_view action, std::optional<std::string_view> key) const;
+
+    std::filesystem::path file_;
+    std::unique_ptr<Connection> connection_;
+    mutable std::string lastError_;  // reads are const but must still report a failed disk read
+};
+
+}  // namespace platform

@@ -1,0 +1,109 @@
+#include "platform/prefs/store_file.h"
+
+#include <string>
+#include <string_view>
+
+namespace platform::prefs_detail {
+namespace {
+
+namespace fs = std::filesystem;
+
+enum class Form { Empty, Store, Foreign };
+
+std::string quoted(const fs::path& file) {
+    std::string text = "\"";
+    text += file.string();
+    text += '"';
+    return text;
+}
+
+Error sqliteFailure(std::string_view action, const fs::path& file, sqlite3* db) {
+    return fail("prefs: could not " + std::string(action) + " " + quoted(file) + ": " +
+                sqlite3_errmsg(db));
+}
+
+Error notAStore(const fs::path& file, std::string_view why) {
+    return fail("prefs: " + quoted(file) + " is not a Scopehunt preference file (" +
+                std::string(why) + "); it was left as it is");
+}
+
+int exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
+
+// Takes the write lock and keeps it until the connection closes: a second running copy of the
+// game must be turned away at open, not find its saves interleaved with ours.
+Status lock(sqlite3* db, const fs::path& file) {
+    sqlite3_busy_timeout(db, 0);  // the other copy will not let go; waiting only delays the message
+    // The page size only takes hold on a file without pages, and the first read fixes it.
+    if (exec(db, "PRAGMA locking_mode=EXCLUSIVE") != SQLITE_OK ||
+        exec(db, "PRAGMA page_size=8192") != SQLITE_OK)
+        return sqliteFailure("set up", file, db);
+    switch (exec(db, "BEGIN EXCLUSIVE")) {
+        case SQLITE_OK: return Status::success();
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return fail("prefs: " + quoted(file) +
+                        " is in use by another running copy of Scopehunt");
+        case SQLITE_NOTADB: return notAStore(file, "it is not an SQLite database");
+        default: return sqliteFailure("lock", file, db);
+    }
+}
+
+// Whether the locked file is new, one of ours, or something else that must be left alone.
+Result<Form> readForm(sqlite3* db, const fs::path& file) {
+    static constexpr const char* kCount =
+        "SELECT count(*), total(type = 'table' AND name = 'prefs' AND sql = ?1)"
+        " + total(type = 'index' AND name = 'sqlite_autoindex_prefs_1') FROM sqlite_schema";
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db, kCount, -1, &raw, nullptr);
+    Statement count(raw);
+    if (rc == SQLITE_OK) rc = sqlite3_bind_text(raw, 1, kCreateTable, -1, SQLITE_STATIC);
+    if (rc == SQLITE_OK) rc = sqlite3_step(raw);
+    if (rc == SQLITE_NOTADB) return notAStore(file, "it is not an SQLite database");
+    if (rc != SQLITE_ROW) return sqliteFailure("read the tables of", file, db);
+    const int objects = sqlite3_column_int(raw, 0);
+    const int ours = sqlite3_column_int(raw, 1);
+    if (objects == 0) return Form::Empty;
+    return objects == 2 && ours == 2 ? Form::Store : Form::Foreign;
+}
+
+// Write-ahead logging keeps each set a short append that survives a kill of the game.
+bool switchToWal(sqlite3* db) {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL", -1, &raw, nullptr);
+    Statement journal(raw);
+    if (rc == SQLITE_OK) rc = sqlite3_step(raw);
+    const auto* mode = rc == SQLITE_ROW ? sqlite3_column_text(raw, 0) : nullptr;
+    return mode != nullptr && std::string_view(reinterpret_cast<const char*>(mode)) == "wal";
+}
+
+// Ends the check, sets the journal up and gives a new file its table.
+Status prepare(sqlite3* db, const fs::path& file, Form form) {
+    if (exec(db, "COMMIT") != SQLITE_OK) return sqliteFailure("finish the check of", file, db);
+    if (!switchToWal(db)) return sqliteFailure("switch to write-ahead logging", file, db);
+    if (exec(db, "PRAGMA synchronous=NORMAL") != SQLITE_OK)
+        return sqliteFailure("set up", file, db);
+    if (form == Form::Empty && exec(db, kCreateTable) != SQLITE_OK)
+        return sqliteFailure("create the table in", file, db);
+    return Status::success();
+}
+
+}  // namespace
+
+Result<Database> openStoreFile(const fs::path& file) {
+    sqlite3* raw = nullptr;
+    const int rc =
+        sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    Database db(raw);
+    if (rc != SQLITE_OK) return sqliteFailure("open", file, raw);
+    if (Status locked = lock(raw, file); !locked) return fail(locked.error());
+    Result<Form> form = readForm(raw, file);
+    if (!form) return fail(form.error());
+    if (*form == Form::Foreign)
+        return notAStore(file, "it holds other tables, or another form of the prefs table");
+    if (Status ready = prepare(raw, file, *form); !ready) return fail(ready.error());
+    return db;
+}
+
+}  // namespace platform::prefs_detail

@@ -1,0 +1,30 @@
+// What the game asks of the machine it runs on: a stable identifier for naming the player, and
+// the OS language for the first choice of text language. This folder owns those two questions;
+// it uses OpenSSL's SHA-256 and reads /etc/machine-id and the locale environment, and never
+// writes anything or hands out the raw machine id.
+#pragma once
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The identifier of a machine without a machine id (missing, empty or blank file): the hash of
+// an empty id, shared by every such machine.
+inline constexpr std::string_view kFallbackDeviceIdentifier =
+    "05e50a7bbb122ff7ccab6435af09234e2988df98af5f2053f3909efeb49d7a68";
+
+// This machine's identifier, from /etc/machine-id: 64 lower-case hex digits, stable across runs.
+std::string deviceUniqueIdentifier();
+// The identifier for the machine id held in machineIdFile; the fallback when it cannot be read.
+std::string deviceUniqueIdentifierFromFile(const std::filesystem::path& machineIdFile);
+// SHA-256 of "scopehunt-device:" + machineId with surrounding whitespace trimmed, in hex.
+std::string deviceUniqueIdentifierFrom(std::string_view machineId);
+
+// The OS language's English name ("English", "ChineseSimplified"... or "Unknown"), from the
+// first non-empty of LC_ALL, LC_MESSAGES and LANG.
+std::string osLanguageName();
+// The English language name for a locale such as "en_US.UTF-8", "pt-BR" or "sr@latin".
+std::string languageNameFromLocale(std::string_view locale);
+
+}  // namespace platform
