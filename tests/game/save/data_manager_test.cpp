@@ -17,7 +17,7 @@ protected:
     // Starts the game once on the data folder, in `scene` (the real start scene by default).
     std::unique_ptr<platform::Engine> start(const std::string& scene = "start", const std::string& language = "English") {
         testing_support::TestEngineOptions o;
-        o.dataDir = dir.path();
+        o.dataDir = dir->path();
         o.language = language;
         if (scene != "start") o.assetDir = testing_support::testData("game/save");
         auto engine = makeEngine(o);
@@ -43,10 +43,10 @@ protected:
     // An engine on the same folder with nothing loaded, to arrange the store.
     std::unique_ptr<platform::Engine> bare() {
         testing_support::TestEngineOptions o;
-        o.dataDir = dir.path();
+        o.dataDir = dir->path();
         return makeEngine(o);
     }
-    TempDir dir;
+    std::unique_ptr<TempDir> dir = std::make_unique<TempDir>();
 };
 
 TEST_F(SaveStartTest, FirstRunMakesTheFirstRecordAndLogsInOrder) {
@@ -130,8 +130,7 @@ TEST_F(SaveStartTest, BrokenEarlierSaveLeavesTheRecordAndTheMarker) {
         {"1\n1\n0\n0\n0", "3\n1\n0\n0\n0", "1\n1"},                            // too few skins
     }};
     for (const auto& save : saves) {
-        TempDir fresh;
-        std::swap(dir, fresh);
+        dir = std::make_unique<TempDir>();
         { writeLegacySave(*bare(), save[0], save[1], save[2]); }
         auto engine = start();
         GameData r = storedRecord(*engine);
@@ -140,7 +139,6 @@ TEST_F(SaveStartTest, BrokenEarlierSaveLeavesTheRecordAndTheMarker) {
         EXPECT_EQ(engine->prefs().getInt("firstrun"), 1);
         EXPECT_TRUE(engine->prefs().hasKey("gunlv"));
         EXPECT_TRUE(engine->log().containsPart("the earlier release's save was not carried over"));
-        std::swap(dir, fresh);
     }
 }
 
@@ -170,7 +168,7 @@ TEST_F(SaveStartTest, UnreadableRecordIsKeptAsideBeforeAnythingOverwritesIt) {
     }
     // The game is closed: look into the file as support staff would.
     sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((dir.path() / "prefs.sqlite").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open((dir->path() / "prefs.sqlite").c_str(), &db), SQLITE_OK);
     sqlite3_stmt* q = nullptr;
     ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE CAST(key AS TEXT) LIKE 'gameData.unreadable.%'", -1,
                                  &q, nullptr), SQLITE_OK);
