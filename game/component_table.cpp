@@ -2,10 +2,13 @@
 #include "game/component_table.h"
 
 #include "game/save/save.h"
+#include "game/weapon/weapon.h"
 #include "platform/core/core.h"
 
 void registerComponents(platform::Registry& registry) {
     // save
     registry.add<DataManager>("DataManager");
     registry.add<FirstRun_Script>("FirstRun_Script");
+    // weapon
+    registry.add<DataBaseScript>("DataBaseScript");
 }

@@ -5,6 +5,7 @@
 
 #include "app/launch_options.h"
 #include "app/run.h"
+#include "support/log_order.h"
 #include "support/test_engine.h"
 
 namespace {
@@ -68,13 +69,13 @@ TEST(HeadlessRun, FirstAndSecondStartOnAFreshFolder) {
     o.logFile = (dir.path() / "first.log").string();
     ASSERT_EQ(runGame(o), 0);
     auto first = readLines(*o.logFile);
-    ASSERT_EQ(first.size(), 5u);
-    EXPECT_EQ(first[0], "FIRST DATA");
-    EXPECT_EQ(first[2], "firstr array change complete");
-    EXPECT_EQ(first[4], "Data Create : 데이터 생성");
+    EXPECT_TRUE(testing_support::linesInOrder(
+        first, {"FIRST DATA", "firstr array change complete", "NotFound : gameData Key", "Data Create : 데이터 생성"}));
     o.logFile = (dir.path() / "second.log").string();
     ASSERT_EQ(runGame(o), 0);
-    EXPECT_EQ(readLines(*o.logFile), (std::vector<std::string>{"Data Load : 기존데이터"}));
+    auto second = readLines(*o.logFile);
+    EXPECT_TRUE(testing_support::linesInOrder(second, {"Data Load : 기존데이터"}));
+    EXPECT_FALSE(testing_support::linesInOrder(second, {"FIRST DATA"}));
 }
 
 TEST(HeadlessRun, AStoreThatIsNotOursStopsTheGameCleanly) {

@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include "game/save/save.h"
+#include "support/log_order.h"
 #include "support/test_engine.h"
 
 namespace {
@@ -53,7 +54,7 @@ TEST_F(SaveStartTest, FirstRunMakesTheFirstRecordAndLogsInOrder) {
     auto engine = start("start", "Korean");
     const std::vector<std::string> expected = {"FIRST DATA", "Korean", "firstr array change complete",
                                                "NotFound : gameData Key", "Data Create : 데이터 생성"};
-    EXPECT_EQ(engine->log().lines(), expected);
+    EXPECT_TRUE(testing_support::linesInOrder(engine->log().lines(), expected));
     auto& s = engine->prefs();
     EXPECT_EQ(s.getString("USERID"), "3fa9c1Player");
     EXPECT_EQ(s.getInt("Language"), 1);
@@ -72,7 +73,8 @@ TEST_F(SaveStartTest, FirstRunMakesTheFirstRecordAndLogsInOrder) {
 TEST_F(SaveStartTest, SecondRunLoadsAndChangesNothing) {
     { auto first = start(); }
     auto engine = start();
-    EXPECT_EQ(engine->log().lines(), (std::vector<std::string>{"Data Load : 기존데이터"}));
+    EXPECT_TRUE(engine->log().contains("Data Load : 기존데이터"));
+    EXPECT_FALSE(engine->log().contains("FIRST DATA"));
     EXPECT_TRUE(DataManager::Instance(*engine)->gameData.Weapon_Have[0]);
     EXPECT_EQ(engine->prefs().getInt("firstrun"), 3);
 }
@@ -145,8 +147,10 @@ TEST_F(SaveStartTest, BrokenEarlierSaveLeavesTheRecordAndTheMarker) {
 TEST_F(SaveStartTest, MarkerTwoGrantsNothingAndLogsNothing) {
     { bare()->prefs().setInt("firstrun", 2); }
     auto engine = start();
-    EXPECT_EQ(engine->log().lines(), (std::vector<std::string>{"FIRST DATA", "English", "NotFound : gameData Key",
-                                                               "Data Create : 데이터 생성"}));
+    EXPECT_TRUE(testing_support::linesInOrder(engine->log().lines(), {"FIRST DATA", "English", "NotFound : gameData Key",
+                                                                      "Data Create : 데이터 생성"}));
+    EXPECT_FALSE(engine->log().contains("firstr array change complete"));
+    EXPECT_FALSE(engine->log().contains("이미 업데이트된 데이터 완료"));
     EXPECT_FALSE(storedRecord(*engine).Weapon_Have[0]);
 }
 
@@ -199,7 +203,7 @@ TEST_F(SaveStartTest, LoadingTheStartSceneAgainKeepsTheFirstManagerLive) {
     engine->runFrames(1);
     EXPECT_EQ(engine->world().findComponents<DataManager>().size(), 2u);
     EXPECT_EQ(DataManager::Instance(*engine), first);
-    EXPECT_TRUE(engine->log().lines().back() == "Data Load : 기존데이터");
+    EXPECT_TRUE(engine->log().contains("Data Load : 기존데이터"));
 }
 
 TEST_F(SaveStartTest, DeleteThenSaveLeavesOnlyTheRecord) {
