@@ -2,10 +2,15 @@
 #include "game/component_table.h"
 
 #include "platform/anim/anim.h"
+#include "platform/audio/audio.h"
 #include "platform/core/core.h"
 
 void registerComponents(platform::Registry& registry) {
     // platform/anim
     registry.add<platform::Animation>("Animation");
     registry.add<platform::Animator>("Animator");
+
+    // platform/audio
+    registry.add<platform::AudioSource>("AudioSource");
+    registry.add<platform::AudioListener>("AudioListener");
 }
