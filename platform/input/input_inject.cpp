@@ -51,25 +51,23 @@ void Input::injectMouseButton(MouseButton b, bool down) {
     handleSdlEvent(&e);
 }
 
-void Input::injectMouseMove(Vec2 position) {
+// A pointer motion to `at` by `delta`, both in pixels with the origin lower-left.
+static SDL_Event motionEvent(Vec2 at, Vec2 delta, int height, float ppp) {
     SDL_Event e = blank(SDL_MOUSEMOTION);
-    float ppp = state_->pixelsPerPoint;
-    Vec2 from = state_->mousePosition;
-    e.motion.x = static_cast<Sint32>(std::lround(position.x / ppp));
-    e.motion.y = static_cast<Sint32>(std::lround((state_->height - position.y) / ppp));
-    e.motion.xrel = static_cast<Sint32>(std::lround((position.x - from.x) / ppp));
-    e.motion.yrel = static_cast<Sint32>(std::lround(-(position.y - from.y) / ppp));
+    e.motion.x = static_cast<Sint32>(std::lround(at.x / ppp));
+    e.motion.y = static_cast<Sint32>(std::lround((height - at.y) / ppp));
+    e.motion.xrel = static_cast<Sint32>(std::lround(delta.x / ppp));
+    e.motion.yrel = static_cast<Sint32>(std::lround(-delta.y / ppp));
+    return e;
+}
+
+void Input::injectMouseMove(Vec2 position) {
+    SDL_Event e = motionEvent(position, position - state_->mousePosition, state_->height, state_->pixelsPerPoint);
     handleSdlEvent(&e);
 }
 
 void Input::injectMouseMotion(Vec2 delta) {
-    SDL_Event e = blank(SDL_MOUSEMOTION);
-    float ppp = state_->pixelsPerPoint;
-    Vec2 at = state_->mousePosition;
-    e.motion.x = static_cast<Sint32>(std::lround(at.x / ppp));
-    e.motion.y = static_cast<Sint32>(std::lround((state_->height - at.y) / ppp));
-    e.motion.xrel = static_cast<Sint32>(std::lround(delta.x / ppp));
-    e.motion.yrel = static_cast<Sint32>(std::lround(-delta.y / ppp));
+    SDL_Event e = motionEvent(state_->mousePosition, delta, state_->height, state_->pixelsPerPoint);
     handleSdlEvent(&e);
 }
 
