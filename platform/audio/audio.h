@@ -194,6 +194,8 @@ public:
     void stopVoice(int voice);
     int voicesInUse() const;
 
+    // The listener that hears: the first active, enabled one in scene order, or null.
+    AudioListener* activeListener() const;
     // Places the device's listener at the active AudioListener.
     void render() override;
 

@@ -64,13 +64,17 @@ void Audio::stopVoice(int voice) {
 
 int Audio::voicesInUse() const { return device_ ? device_->busyCount() : 0; }
 
+AudioListener* Audio::activeListener() const {
+    for (AudioListener* l : engine_.world().findComponents<AudioListener>())
+        if (l->isActiveAndEnabled()) return l;
+    return nullptr;
+}
+
 void Audio::render() {
     if (!device_) return;
-    for (AudioListener* l : engine_.world().findComponents<AudioListener>()) {
-        if (!l->isActiveAndEnabled()) continue;
+    if (AudioListener* l = activeListener()) {
         Transform& t = l->transform();
         device_->listen(t.position(), t.forward(), t.up());
-        return;
     }
 }
 

@@ -126,6 +126,18 @@ TEST_F(AudioTest, SceneDataNamesClipsFromTheLibraryAndSoundFiles) {
     EXPECT_FALSE(music->isPlaying()) << "a disabled source stops";
 }
 
+TEST_F(AudioTest, TheCinematicCutHandsTheEarsToTheOtherCamera) {
+    auto* scope = engine->createObject("Maincam")->addComponent<AudioListener>();
+    auto* action = engine->createObject("ActionCamera")->addComponent<AudioListener>();
+    action->setEnabled(false);
+    EXPECT_EQ(audio->activeListener(), scope);
+    scope->setEnabled(false);
+    action->setEnabled(true);
+    EXPECT_EQ(audio->activeListener(), action);
+    action->gameObject().setActive(false);
+    EXPECT_EQ(audio->activeListener(), nullptr);
+}
+
 TEST_F(AudioTest, MissingClipIsLoggedOnceAndPlaysNothing) {
     AudioClipRef ref;
     ref.name = "nothing_here";
