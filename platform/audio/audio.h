@@ -20,6 +20,7 @@ namespace platform {
 // Immutable 16-bit PCM, mono or stereo (only mono clips are placed in 3D).
 class AudioClip {
 public:
+    // Interleaved samples; channels other than 2 are taken as mono.
     AudioClip(std::string name, int sampleRate, int channels, std::vector<std::int16_t> samples);
 
     // Parses a RIFF/WAVE file: PCM 8 or 16 bit, or 32-bit float, 1 or 2 channels.
@@ -85,6 +86,7 @@ struct AudioClipRef {
     std::string name;
     ClipHandle clip;
     AudioClipRef() = default;
+    // A clip made in code, named by its own name.
     AudioClipRef(ClipHandle c) : name(c ? c->name() : ""), clip(std::move(c)) {}
     bool empty() const { return name.empty() && !clip; }
     // The clip, looked up once; null when there is none by that name.

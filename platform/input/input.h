@@ -92,10 +92,11 @@ public:
     // --- screen ---
     // The drawable size in pixels, and pixels per window point for mouse coordinates.
     void setScreenSize(int width, int height, float pixelsPerPoint = 1);
-    int screenWidth() const;
-    int screenHeight() const;
+    int screenWidth() const;   // pixels; 1280 until the window says otherwise
+    int screenHeight() const;  // pixels; 720 until the window says otherwise
 
     // --- touches ---
+    // Every finger of this frame, in the order they touched down.
     const std::vector<Touch>& touches() const;
     int touchCount() const { return static_cast<int>(touches().size()); }
 
@@ -103,15 +104,16 @@ public:
     bool key(Key k) const;        // held
     bool keyDown(Key k) const;    // went down this frame
     bool keyUp(Key k) const;      // went up this frame
+    // The same by key name ("left shift", "f"); false for an unknown name.
     bool key(std::string_view name) const;
     bool keyDown(std::string_view name) const;
     bool keyUp(std::string_view name) const;
-    bool anyKeyDown() const;
+    bool anyKeyDown() const;  // some key went down this frame
     // The back key (Escape, or the Android back button) went down this frame.
     bool backPressed() const { return keyDown(Key::Escape); }
 
     // --- mouse (position in pixels, origin at the LOWER-left, like touches) ---
-    bool mouseButton(MouseButton b) const;
+    bool mouseButton(MouseButton b) const;  // held; the Down/Up forms give this frame's edges
     bool mouseButtonDown(MouseButton b) const;
     bool mouseButtonUp(MouseButton b) const;
     Vec2 mousePosition() const;
@@ -128,6 +130,7 @@ public:
     float axis(std::string_view name) const;
     // Unsmoothed: -1, 0 or 1 from keys, or the stick past its dead zone.
     float axisRaw(std::string_view name) const;
+    // A named button ("Jump") held, gone down or gone up this frame; false for an unknown name.
     bool button(std::string_view name) const;
     bool buttonDown(std::string_view name) const;
     bool buttonUp(std::string_view name) const;
@@ -137,25 +140,28 @@ public:
 
     // --- gamepads, in connection order ---
     int gamepadCount() const;
+    // Axis and button reads of one pad; 0 / false for a pad that is not there.
     float gamepadAxis(GamepadAxis a, int pad = 0) const;
     bool gamepadButton(GamepadButton b, int pad = 0) const;
     bool gamepadButtonDown(GamepadButton b, int pad = 0) const;
     bool gamepadButtonUp(GamepadButton b, int pad = 0) const;
 
+    // The device of the latest key, pointer, finger or controller event (Mouse at start).
     ControlScheme controlScheme() const;
 
     // --- scripted input (autoplay bot, tests); each builds an SDL event and hands it in ---
     // Began, Moved or Ended at `position` (pixels, lower-left origin).
     void injectTouch(std::int64_t fingerId, TouchPhase phase, Vec2 position);
-    void injectKey(Key k, bool down);
-    void injectMouseButton(MouseButton b, bool down);
+    void injectKey(Key k, bool down);  // press or release, as the keyboard sends it
+    void injectMouseButton(MouseButton b, bool down);  // at the pointer's current position
     // Moves the pointer to `position` (pixels, lower-left origin).
     void injectMouseMove(Vec2 position);
     // Relative motion (pixels, y up), as a locked cursor reports it.
     void injectMouseMotion(Vec2 delta);
-    void injectWheel(Vec2 amount);
+    void injectWheel(Vec2 amount);  // y positive away from the player
+    // A pad event from the pad `instanceId` (one not seen before joins the pads).
     void injectGamepadButton(int instanceId, GamepadButton b, bool down);
-    void injectGamepadAxis(int instanceId, GamepadAxis a, float value);
+    void injectGamepadAxis(int instanceId, GamepadAxis a, float value);  // value as gamepadAxis reads it
     // Window focus lost: touches are cancelled and held keys and buttons released.
     void injectFocusLost();
 
