@@ -136,23 +136,24 @@ Status Engine::loadSceneNow(const std::string& name) {
 bool Engine::templateExists(const std::string& path) { return loader_->templateExists(path); }
 
 GameObject* Engine::instantiate(const TemplateRef& templ, GameObject* parent) {
-    auto built = loader_->buildTemplate(templ.path, parent);
-    if (!built) {
-        log_.write("cannot copy template '" + templ.path + "': " + built.error());
-        return nullptr;
-    }
-    world_->commit({*built});
-    return *built;
+    return instantiateWith(templ, parent, [](GameObject&) {});
 }
 
 GameObject* Engine::instantiate(const TemplateRef& templ, Vec3 position, Quat rotation, GameObject* parent) {
+    return instantiateWith(templ, parent, [&](GameObject& copy) {
+        copy.transform().setPosition(position);
+        copy.transform().setRotation(rotation);
+    });
+}
+
+GameObject* Engine::instantiateWith(const TemplateRef& templ, GameObject* parent,
+                                    const std::function<void(GameObject&)>& place) {
     auto built = loader_->buildTemplate(templ.path, parent);
     if (!built) {
         log_.write("cannot copy template '" + templ.path + "': " + built.error());
         return nullptr;
     }
-    (*built)->transform().setPosition(position);
-    (*built)->transform().setRotation(rotation);
+    place(**built);  // before any hook of the copy runs
     world_->commit({*built});
     return *built;
 }

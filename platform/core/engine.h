@@ -20,6 +20,7 @@
 // their first onFrame (step 3 or 5 of the same or the next frame).
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -140,6 +141,8 @@ public:
     void notifyObjectRemoved(GameObject& object);
 
 private:
+    GameObject* instantiateWith(const TemplateRef& templ, GameObject* parent,
+                                const std::function<void(GameObject&)>& place);
     void runFixedSteps();
     void endFrame();
     void readBuildOrder();

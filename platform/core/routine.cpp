@@ -13,13 +13,21 @@ void Routine::promise_type::unhandled_exception() {
     wait.seconds = -1;
 }
 
-RoutineAwait waitSeconds(double seconds) { return {{RoutineWait::Kind::GameSeconds, seconds}}; }
-RoutineAwait nextFrame() { return {{RoutineWait::Kind::NextFrame}}; }
-RoutineAwait waitRealSeconds(double seconds) { return {{RoutineWait::Kind::RealSeconds, seconds}}; }
-RoutineAwait waitFor(std::shared_ptr<AsyncOperation> operation) {
-    RoutineWait w{RoutineWait::Kind::Operation};
-    w.operation = std::move(operation);
+namespace {
+RoutineAwait awaitOf(RoutineWait::Kind kind, double seconds = 0, std::shared_ptr<AsyncOperation> op = nullptr) {
+    RoutineWait w;
+    w.kind = kind;
+    w.seconds = seconds;
+    w.operation = std::move(op);
     return {w};
+}
+}  // namespace
+
+RoutineAwait waitSeconds(double seconds) { return awaitOf(RoutineWait::Kind::GameSeconds, seconds); }
+RoutineAwait nextFrame() { return awaitOf(RoutineWait::Kind::NextFrame); }
+RoutineAwait waitRealSeconds(double seconds) { return awaitOf(RoutineWait::Kind::RealSeconds, seconds); }
+RoutineAwait waitFor(std::shared_ptr<AsyncOperation> operation) {
+    return awaitOf(RoutineWait::Kind::Operation, 0, std::move(operation));
 }
 
 RoutineScheduler::~RoutineScheduler() {

@@ -20,7 +20,9 @@ constexpr std::string_view kString = "string";
 
 // SQLite binds a null pointer as NULL; an empty key or string must stay a zero-length value,
 // or every empty key would be a distinct row that no lookup finds.
-const char* bytes(std::string_view s) { return s.empty() ? "" : s.data(); }
+const char* bytes(std::string_view s) {
+    return s.empty() ? "" : s.data();
+}
 
 // Control and non-ASCII bytes as \xNN, so a binary key keeps a log line on one readable line.
 std::string printable(std::string_view key) {
@@ -52,7 +54,8 @@ public:
     Run& operator=(const Run&) = delete;
 
     Run& text(int index, std::string_view v) {
-        bind(sqlite3_bind_text64(statement_, index, bytes(v), v.size(), SQLITE_STATIC, SQLITE_UTF8));
+        bind(
+            sqlite3_bind_text64(statement_, index, bytes(v), v.size(), SQLITE_STATIC, SQLITE_UTF8));
         return *this;
     }
     Run& integer(int index, int32_t v) {
@@ -206,9 +209,13 @@ void PreferenceStore::flush() {
     note(rc == SQLITE_OK, "flush everything to permanent storage", std::nullopt);
 }
 
-const fs::path& PreferenceStore::file() const { return file_; }
+const fs::path& PreferenceStore::file() const {
+    return file_;
+}
 
-const std::string& PreferenceStore::lastError() const { return lastError_; }
+const std::string& PreferenceStore::lastError() const {
+    return lastError_;
+}
 
 void PreferenceStore::note(bool ok, std::string_view action,
                            std::optional<std::string_view> key) const {

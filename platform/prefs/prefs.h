@@ -34,11 +34,11 @@ public:
     // The string under key (any bytes); "" when the key is missing or holds another kind.
     std::string getString(std::string_view key) const;
 
-    // Stores v under key as an int, replacing any value of any kind; durable once it returns.
+    // Stores v under key as an int, replacing any kind; survives a kill of the game once returned.
     void setInt(std::string_view key, int32_t v);
-    // Stores v under key as a float, replacing any value of any kind; durable once it returns.
+    // Stores v under key as a float, replacing any kind; survives a kill of the game once returned.
     void setFloat(std::string_view key, float v);
-    // Stores v (any bytes) under key as a string, replacing any value; durable once it returns.
+    // Stores v (any bytes) as a string, replacing any kind; survives a kill once returned.
     void setString(std::string_view key, std::string_view v);
 
     // Whether key holds a value of any kind.
@@ -48,7 +48,8 @@ public:
     // Removes every key.
     void deleteAll();
 
-    // Asks for everything set so far to reach permanent storage in the main file.
+    // Asks for everything set so far to reach permanent storage in the main file, so it also
+    // survives a power cut (a set alone is only safe from a kill or crash of the game).
     void flush();
 
     // The store's file, for logs and messages.

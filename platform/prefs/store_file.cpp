@@ -10,7 +10,12 @@ namespace fs = std::filesystem;
 
 enum class Form { Empty, Store, Foreign };
 
-std::string quoted(const fs::path& file) { return "\"" + file.string() + "\""; }
+std::string quoted(const fs::path& file) {
+    std::string text = "\"";
+    text += file.string();
+    text += '"';
+    return text;
+}
 
 Error sqliteFailure(std::string_view action, const fs::path& file, sqlite3* db) {
     return fail("prefs: could not " + std::string(action) + " " + quoted(file) + ": " +
@@ -22,7 +27,9 @@ Error notAStore(const fs::path& file, std::string_view why) {
                 std::string(why) + "); it was left as it is");
 }
 
-int exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+int exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
 
 // Takes the write lock and keeps it until the connection closes: a second running copy of the
 // game must be turned away at open, not find its saves interleaved with ours.
@@ -33,12 +40,13 @@ Status lock(sqlite3* db, const fs::path& file) {
         exec(db, "PRAGMA page_size=8192") != SQLITE_OK)
         return sqliteFailure("set up", file, db);
     switch (exec(db, "BEGIN EXCLUSIVE")) {
-    case SQLITE_OK: return Status::success();
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        return fail("prefs: " + quoted(file) + " is in use by another running copy of Scopehunt");
-    case SQLITE_NOTADB: return notAStore(file, "it is not an SQLite database");
-    default: return sqliteFailure("lock", file, db);
+        case SQLITE_OK: return Status::success();
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return fail("prefs: " + quoted(file) +
+                        " is in use by another running copy of Scopehunt");
+        case SQLITE_NOTADB: return notAStore(file, "it is not an SQLite database");
+        default: return sqliteFailure("lock", file, db);
     }
 }
 
@@ -92,7 +100,8 @@ Result<Database> openStoreFile(const fs::path& file) {
     if (Status locked = lock(raw, file); !locked) return fail(locked.error());
     Result<Form> form = readForm(raw, file);
     if (!form) return fail(form.error());
-    if (*form == Form::Foreign) return notAStore(file, "it holds other tables, or another form of the prefs table");
+    if (*form == Form::Foreign)
+        return notAStore(file, "it holds other tables, or another form of the prefs table");
     if (Status ready = prepare(raw, file, *form); !ready) return fail(ready.error());
     return db;
 }

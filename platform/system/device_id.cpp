@@ -46,6 +46,8 @@ std::string deviceUniqueIdentifierFromFile(const std::filesystem::path& machineI
     return deviceUniqueIdentifierFrom(content);
 }
 
-std::string deviceUniqueIdentifier() { return deviceUniqueIdentifierFromFile("/etc/machine-id"); }
+std::string deviceUniqueIdentifier() {
+    return deviceUniqueIdentifierFromFile("/etc/machine-id");
+}
 
 }  // namespace platform

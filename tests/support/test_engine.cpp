@@ -1,22 +1,9 @@
 #include "support/test_engine.h"
 
-#include <random>
-
 #include "game/component_table.h"
 #include "platform/prefs/prefs.h"
 
 namespace testing_support {
-
-TempDir::TempDir() {
-    std::random_device rd;
-    path_ = std::filesystem::temp_directory_path() / ("scopehunt-test-" + std::to_string(rd()) + std::to_string(rd()));
-    std::filesystem::create_directories(path_);
-}
-
-TempDir::~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-}
 
 std::unique_ptr<platform::Engine> makeEngine(const TestEngineOptions& options) {
     platform::EngineOptions eo;

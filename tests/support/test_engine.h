@@ -6,19 +6,11 @@
 #include <string>
 
 #include "platform/core/core.h"
+#include "tests/platform/temp_dir.h"
 
 namespace testing_support {
 
-// A temporary folder removed with the object.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using TempDir = ::TempDir;
 
 struct TestEngineOptions {
     std::filesystem::path assetDir = SCOPEHUNT_ASSET_DIR;

@@ -261,6 +261,8 @@ struct BadScene {
     const char* message;
 };
 
+void PrintTo(const BadScene& b, std::ostream* os) { *os << b.scene; }
+
 class BadSceneTest : public EngineTest, public ::testing::WithParamInterface<BadScene> {};
 
 TEST_P(BadSceneTest, StopsTheLoadNamingFileObjectAndFieldAndKeepsTheScene) {

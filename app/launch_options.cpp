@@ -1,0 +1,69 @@
+#include "app/launch_options.h"
+
+#include <charconv>
+#include <limits>
+
+namespace {
+
+template <class T>
+bool parseNumber(const std::string& text, T& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+std::filesystem::path defaultDataDir(const std::function<const char*(const char*)>& env) {
+    if (const char* xdg = env("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "scopehunt";
+    const char* home = env("HOME");
+    return std::filesystem::path(home && *home ? home : ".") / ".local" / "share" / "scopehunt";
+}
+
+}  // namespace
+
+std::string launchUsage() {
+    return "usage: scopehunt [options]\n"
+           "  --headless        no window, GPU or audio device; fixed frames of 1/60 s\n"
+           "  --frames N        stop after N frames\n"
+           "  --scene NAME      start in scene NAME instead of the first of the build order\n"
+           "  --data-dir DIR    where the preference store lives (default $XDG_DATA_HOME/scopehunt)\n"
+           "  --log FILE        also write the log to FILE\n"
+           "  --seed N          fixed random seed\n"
+           "  --screenshot FILE write the last frame as a PNG (window build)\n"
+           "  --help            this text\n";
+}
+
+platform::Result<LaunchOptions> parseLaunchOptions(const std::vector<std::string>& args,
+                                                   const std::function<const char*(const char*)>& environment) {
+    LaunchOptions o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& flag = args[i];
+        auto value = [&]() -> const std::string* { return i + 1 < args.size() ? &args[++i] : nullptr; };
+        if (flag == "--headless") { o.headless = true; continue; }
+        if (flag == "--help" || flag == "-h") { o.help = true; continue; }
+        bool known = flag == "--frames" || flag == "--scene" || flag == "--data-dir" || flag == "--log" ||
+                     flag == "--seed" || flag == "--screenshot";
+        if (!known) return platform::fail("unknown option '" + flag + "' (see --help)");
+        const std::string* v = value();
+        if (!v) return platform::fail("option " + flag + " needs a value");
+        if (flag == "--frames") {
+            long long n = 0;
+            if (!parseNumber(*v, n) || n < 0) return platform::fail("--frames needs a whole number of frames, not '" + *v + "'");
+            o.frames = n;
+        } else if (flag == "--seed") {
+            std::uint32_t n = 0;
+            if (!parseNumber(*v, n)) return platform::fail("--seed needs a whole number from 0 to 4294967295, not '" + *v + "'");
+            o.seed = n;
+        } else if (v->empty()) {
+            return platform::fail("option " + flag + " needs a non-empty value");
+        } else if (flag == "--scene") {
+            o.scene = *v;
+        } else if (flag == "--data-dir") {
+            o.dataDir = *v;
+        } else if (flag == "--log") {
+            o.logFile = *v;
+        } else {
+            o.screenshot = *v;
+        }
+    }
+    if (o.dataDir.empty()) o.dataDir = defaultDataDir(environment);
+    return o;
+}

@@ -1,0 +1,27 @@
+// The command line of the scopehunt program.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/result.h"
+
+struct LaunchOptions {
+    bool headless = false;
+    std::optional<long long> frames;         // stop after this many frames
+    std::optional<std::string> scene;        // start here instead of build index 0
+    std::filesystem::path dataDir;           // where the preference store lives
+    std::optional<std::string> logFile;      // also write the log here
+    std::optional<std::uint32_t> seed;       // fixed random seed
+    std::optional<std::string> screenshot;   // window build: PNG of the last frame
+    bool help = false;
+};
+
+// Usage text for --help.
+std::string launchUsage();
+// Parses argv (without the program name); `environment` looks up XDG_DATA_HOME and HOME.
+platform::Result<LaunchOptions> parseLaunchOptions(const std::vector<std::string>& args,
+                                                   const std::function<const char*(const char*)>& environment);

@@ -1,0 +1,49 @@
+#include "app/run.h"
+
+#include <cstdio>
+
+#include "game/component_table.h"
+#include "platform/core/core.h"
+#include "platform/prefs/prefs.h"
+
+namespace {
+
+bool startScene(platform::Engine& engine, const LaunchOptions& options) {
+    std::string first;
+    if (options.scene) first = *options.scene;
+    else if (!engine.buildOrder().empty()) first = engine.buildOrder().front();
+    if (first.empty()) {
+        std::fprintf(stderr, "scopehunt: the build order (assets/build-order) names no scene\n");
+        return false;
+    }
+    return engine.loadSceneNow(first).ok();
+}
+
+void runHeadless(platform::Engine& engine, const LaunchOptions& options) {
+    for (long long frame = 0; !engine.quitRequested() && (!options.frames || frame < *options.frames); ++frame)
+        engine.runFrame(platform::Engine::kHeadlessFrameTime);
+}
+
+}  // namespace
+
+int runGame(const LaunchOptions& options) {
+    auto store = platform::PreferenceStore::open(options.dataDir);
+    if (!store) {
+        std::fprintf(stderr, "scopehunt: %s\n", store.error().c_str());
+        return 1;
+    }
+    platform::EngineOptions engineOptions;
+    engineOptions.seed = options.seed;
+    engineOptions.headless = true;  // the window build joins here once it exists
+    platform::Engine engine(engineOptions);
+    if (options.logFile && !engine.log().openFile(*options.logFile)) {
+        std::fprintf(stderr, "scopehunt: cannot open the log file %s\n", options.logFile->c_str());
+        return 2;
+    }
+    engine.setPrefs(std::move(*store));
+    registerComponents(engine.registry());
+    if (!startScene(engine, options)) return 1;
+    runHeadless(engine, options);
+    engine.quit();
+    return 0;
+}

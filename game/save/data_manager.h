@@ -1,0 +1,44 @@
+// DataManager: owns the live player record for the whole run — opens the encrypted store,
+// loads the record or makes the first one, and offers the one save every writer calls.
+#pragma once
+#include <string>
+
+#include "game/save/game_data.h"
+#include "game/save/singleton.h"
+
+class DataManager : public Singleton<DataManager> {
+public:
+    using GameData = ::GameData;
+
+    std::string ThisScene;   // the start scene: only there does a start without a record make one
+    bool TestMode = false;   // draws the save/load/delete debug panel
+    std::string SecretKey;   // key string of the encrypted store; scene data of the start scene
+    GameData gameData;       // the live record, changed in place by its writers
+
+    static void describe(platform::TypeBuilder<DataManager>& t);
+
+    // Stores the whole live record.
+    void SaveData();
+    // Replaces the live record with the stored one, or logs that there is none.
+    void LoadData();
+    // The player name (made from the device identifier the first time) ; also kept in UserID.
+    std::string CheckID();
+    // Stores the OS language's index under "Language" and logs the language's name.
+    void CheckLanguage();
+    // The debug panel's "Delete": empties the whole store, leaving the live record alone.
+    void DeleteAll();
+
+    void onCreate() override;
+    void onStart() override;
+    void onGui() override;
+
+    // Index of an OS language name in the game's language table (8 for any other).
+    static int LanguageIndex(const std::string& osLanguageName);
+    // The preference key the unreadable record text is kept under.
+    static constexpr const char* kUnreadablePrefix = "gameData.unreadable.";
+
+private:
+    void keepUnreadableRecord();
+    void createFirstRecord();
+    std::string UserID;
+};

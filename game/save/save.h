@@ -1,0 +1,14 @@
+// game/save — the player's lasting progress.
+// Owns: the player record (GameData), the data manager that makes, loads and saves it, the
+// singleton accessor, the encrypted object store (PlayerPrefsPro2), the earlier release's
+// typed preference arrays (PlayerPrefsPro) and the one-time migration (FirstRun_Script).
+// Uses: platform/core (components, log, device info), platform/prefs, platform/codec.
+// Never touches: any screen or hunt rule; writers of the record live in their own folders
+// and call DataManager::SaveData after each change.
+#pragma once
+#include "game/save/data_manager.h"
+#include "game/save/first_run_script.h"
+#include "game/save/game_data.h"
+#include "game/save/player_prefs_pro.h"
+#include "game/save/player_prefs_pro2.h"
+#include "game/save/singleton.h"

@@ -1,0 +1,94 @@
+// The program's command line and a whole headless run on a fresh data folder.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "app/launch_options.h"
+#include "app/run.h"
+#include "support/log_order.h"
+#include "support/test_engine.h"
+
+namespace {
+
+const char* noEnvironment(const char*) { return nullptr; }
+
+TEST(LaunchOptions, ReadsEveryFlag) {
+    auto o = parseLaunchOptions({"--headless", "--frames", "5", "--scene", "range", "--data-dir", "/tmp/d", "--log",
+                                 "out.log", "--seed", "42", "--screenshot", "shot.png"},
+                                noEnvironment);
+    ASSERT_TRUE(o.ok()) << o.error();
+    EXPECT_TRUE(o->headless);
+    EXPECT_EQ(*o->frames, 5);
+    EXPECT_EQ(*o->scene, "range");
+    EXPECT_EQ(o->dataDir, "/tmp/d");
+    EXPECT_EQ(*o->logFile, "out.log");
+    EXPECT_EQ(*o->seed, 42u);
+    EXPECT_EQ(*o->screenshot, "shot.png");
+}
+
+TEST(LaunchOptions, DataFolderDefaultsToTheXdgPlace) {
+    auto xdg = parseLaunchOptions({}, [](const char* n) -> const char* {
+        return std::string(n) == "XDG_DATA_HOME" ? "/x" : "/home/p";
+    });
+    EXPECT_EQ(xdg->dataDir, "/x/scopehunt");
+    auto home = parseLaunchOptions({}, [](const char* n) -> const char* {
+        return std::string(n) == "HOME" ? "/home/p" : nullptr;
+    });
+    EXPECT_EQ(home->dataDir, "/home/p/.local/share/scopehunt");
+}
+
+TEST(LaunchOptions, RefusesBadInputWithOneClearLine) {
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{"--fast"}, "unknown option '--fast'"},
+        {{"--frames"}, "option --frames needs a value"},
+        {{"--frames", "ten"}, "--frames needs a whole number"},
+        {{"--frames", "-3"}, "--frames needs a whole number"},
+        {{"--seed", "99999999999"}, "--seed needs a whole number"},
+        {{"--scene", ""}, "needs a non-empty value"},
+    };
+    for (const auto& [args, message] : cases) {
+        auto o = parseLaunchOptions(args, noEnvironment);
+        ASSERT_FALSE(o.ok()) << args[0];
+        EXPECT_NE(o.error().find(message), std::string::npos) << o.error();
+    }
+}
+
+std::vector<std::string> readLines(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    return lines;
+}
+
+TEST(HeadlessRun, FirstAndSecondStartOnAFreshFolder) {
+    testing_support::TempDir dir;
+    LaunchOptions o;
+    o.headless = true;
+    o.frames = 5;
+    o.dataDir = dir.path() / "data";
+    o.logFile = (dir.path() / "first.log").string();
+    ASSERT_EQ(runGame(o), 0);
+    auto first = readLines(*o.logFile);
+    EXPECT_TRUE(testing_support::linesInOrder(
+        first, {"FIRST DATA", "firstr array change complete", "NotFound : gameData Key", "Data Create : 데이터 생성"}));
+    o.logFile = (dir.path() / "second.log").string();
+    ASSERT_EQ(runGame(o), 0);
+    auto second = readLines(*o.logFile);
+    EXPECT_TRUE(testing_support::linesInOrder(second, {"Data Load : 기존데이터"}));
+    EXPECT_FALSE(testing_support::linesInOrder(second, {"FIRST DATA"}));
+}
+
+TEST(HeadlessRun, AStoreThatIsNotOursStopsTheGameCleanly) {
+    testing_support::TempDir dir;
+    std::ofstream(dir.path() / "prefs.sqlite") << "these are not preferences";
+    LaunchOptions o;
+    o.frames = 1;
+    o.dataDir = dir.path();
+    EXPECT_EQ(runGame(o), 1);
+    std::ifstream in(dir.path() / "prefs.sqlite");
+    std::string content;
+    std::getline(in, content);
+    EXPECT_EQ(content, "these are not preferences");
+}
+
+}  // namespace

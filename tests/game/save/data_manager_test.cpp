@@ -1,0 +1,227 @@
+// Start-up of the save: first run, second run, migration of an earlier release's save and the
+// unreadable-record case, through the real start scene and a real store.
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include "game/save/save.h"
+#include "support/log_order.h"
+#include "support/test_engine.h"
+
+namespace {
+
+using testing_support::makeEngine;
+using testing_support::TempDir;
+
+class SaveStartTest : public ::testing::Test {
+protected:
+    // Starts the game once on the data folder, in `scene` (the real start scene by default).
+    std::unique_ptr<platform::Engine> start(const std::string& scene = "start", const std::string& language = "English") {
+        testing_support::TestEngineOptions o;
+        o.dataDir = dir->path();
+        o.language = language;
+        if (scene != "start") o.assetDir = testing_support::testData("game/save");
+        auto engine = makeEngine(o);
+        EXPECT_TRUE(engine->hasPrefs());
+        EXPECT_TRUE(engine->loadSceneNow(scene).ok());
+        engine->runFrames(2);
+        return engine;
+    }
+    GameData storedRecord(platform::Engine& engine) {
+        auto r = PlayerPrefsPro2::GetClass<GameData>(engine.prefs(), "gameData");
+        EXPECT_TRUE(r.ok()) << r.error();
+        return r.ok() ? *r : GameData{};
+    }
+    void writeLegacySave(platform::Engine& engine, const std::string& gunhave, const std::string& gunlv,
+                         const std::string& charhave) {
+        auto& s = engine.prefs();
+        s.setString("gunhave", gunhave);
+        s.setString("gunlv", gunlv);
+        s.setString("charhave", charhave);
+        s.setInt("gold", 2500);
+        s.setInt("firstrun", 1);
+    }
+    // An engine on the same folder with nothing loaded, to arrange the store.
+    std::unique_ptr<platform::Engine> bare() {
+        testing_support::TestEngineOptions o;
+        o.dataDir = dir->path();
+        return makeEngine(o);
+    }
+    std::unique_ptr<TempDir> dir = std::make_unique<TempDir>();
+};
+
+TEST_F(SaveStartTest, FirstRunMakesTheFirstRecordAndLogsInOrder) {
+    auto engine = start("start", "Korean");
+    const std::vector<std::string> expected = {"FIRST DATA", "Korean", "firstr array change complete",
+                                               "NotFound : gameData Key", "Data Create : 데이터 생성"};
+    EXPECT_TRUE(testing_support::linesInOrder(engine->log().lines(), expected));
+    auto& s = engine->prefs();
+    EXPECT_EQ(s.getString("USERID"), "3fa9c1Player");
+    EXPECT_EQ(s.getInt("Language"), 1);
+    EXPECT_EQ(s.getInt("gunnum"), 0);
+    EXPECT_EQ(s.getFloat("sensity"), 4.0f);
+    EXPECT_EQ(s.getInt("firstrun"), 3);
+    GameData r = storedRecord(*engine);
+    EXPECT_EQ(r.playerName, "3fa9c1Player");
+    EXPECT_EQ(r.InventoryWeapon, (std::vector<std::int32_t>{0, 1, 2}));
+    EXPECT_TRUE(r.Weapon_Have[0] && r.Char_Have[0] && r.Char_Have[1]);
+    EXPECT_FALSE(r.Weapon_Have[1] || r.Char_Have[2]);
+    EXPECT_EQ(r, DataManager::Instance(*engine)->gameData);
+    EXPECT_EQ(s.getString(PlayerPrefsPro2::PreferenceKey("gameData")).size(), 5496u);
+}
+
+TEST_F(SaveStartTest, SecondRunLoadsAndChangesNothing) {
+    { auto first = start(); }
+    auto engine = start();
+    EXPECT_TRUE(engine->log().contains("Data Load : 기존데이터"));
+    EXPECT_FALSE(engine->log().contains("FIRST DATA"));
+    EXPECT_TRUE(DataManager::Instance(*engine)->gameData.Weapon_Have[0]);
+    EXPECT_EQ(engine->prefs().getInt("firstrun"), 3);
+}
+
+TEST_F(SaveStartTest, NameComesFromUseridWhenOnlyTheRecordWasRemoved) {
+    {
+        auto engine = bare();
+        engine->prefs().setString("USERID", "abcdefPlayer");
+        engine->prefs().setInt("firstrun", 3);
+    }
+    auto engine = start();
+    EXPECT_EQ(storedRecord(*engine).playerName, "abcdefPlayer");
+    EXPECT_TRUE(engine->log().contains("이미 업데이트된 데이터 완료"));
+    EXPECT_FALSE(storedRecord(*engine).Weapon_Have[0]) << "firstrun 3 grants nothing";
+}
+
+TEST_F(SaveStartTest, LanguageTable) {
+    const std::pair<const char*, int> cases[] = {{"English", 0}, {"Korean", 1}, {"Japanese", 2}, {"Chinese", 3},
+                                                 {"Thai", 4}, {"Indonesian", 5}, {"Russian", 6}, {"Vietnamese", 7},
+                                                 {"ChineseSimplified", 8}, {"Unknown", 8}, {"french", 8}};
+    for (auto [name, index] : cases) EXPECT_EQ(DataManager::LanguageIndex(name), index) << name;
+}
+
+TEST_F(SaveStartTest, OutsideTheStartSceneNothingIsMade) {
+    auto engine = start("elsewhere");
+    EXPECT_TRUE(engine->log().lines().empty());
+    EXPECT_FALSE(engine->prefs().hasKey("USERID"));
+    EXPECT_FALSE(PlayerPrefsPro2::HasKey(engine->prefs(), "gameData"));
+    EXPECT_FALSE(DataManager::Instance(*engine)->gameData.Weapon_Have[0]);
+}
+
+TEST_F(SaveStartTest, EarlierReleaseSaveIsCarriedOver) {
+    { writeLegacySave(*bare(), "1\n1\n0\n0\n0\n1\n1", "3\n1\n0\n0\n0\n9", "1\n1\n0\n0\n0\n0\n0\n0\n0\n0\n1"); }
+    auto engine = start();
+    GameData r = storedRecord(*engine);
+    EXPECT_TRUE(r.Weapon_Have[0] && r.Weapon_Have[1]);
+    EXPECT_FALSE(r.Weapon_Have[2] || r.Weapon_Have[5]) << "entries past the fifth weapon are ignored";
+    EXPECT_EQ(r.Weapon_Lv[0], 3);
+    EXPECT_EQ(r.Weapon_Lv[1], 1);
+    EXPECT_EQ(r.Weapon_Lv[5], 0);
+    EXPECT_TRUE(r.Char_Have[0] && r.Char_Have[1]);
+    EXPECT_FALSE(r.Char_Have[10]);
+    EXPECT_EQ(r.gold, 2500);
+    auto& s = engine->prefs();
+    EXPECT_EQ(s.getInt("firstrun"), 2);
+    EXPECT_TRUE(s.hasKey("gunhave") && s.hasKey("gunlv") && s.hasKey("charhave") && s.hasKey("gold"));
+    EXPECT_FALSE(s.hasKey("gunnum")) << "the earlier choice is not overwritten";
+    EXPECT_TRUE(engine->log().contains("data array change complete"));
+}
+
+TEST_F(SaveStartTest, BrokenEarlierSaveLeavesTheRecordAndTheMarker) {
+    const std::array<std::array<const char*, 3>, 3> saves = {{
+        {"1\n1\n0", "3\n1\n0\n0\n0", "1\n1\n0\n0\n0\n0\n0\n0\n0\n0"},     // too few weapons owned
+        {"1\n1\n0\n0\n0", "3\nx\n0\n0\n0", "1\n1\n0\n0\n0\n0\n0\n0\n0\n0"},  // a bad level
+        {"1\n1\n0\n0\n0", "3\n1\n0\n0\n0", "1\n1"},                            // too few skins
+    }};
+    for (const auto& save : saves) {
+        dir = std::make_unique<TempDir>();
+        { writeLegacySave(*bare(), save[0], save[1], save[2]); }
+        auto engine = start();
+        GameData r = storedRecord(*engine);
+        EXPECT_EQ(r.gold, 0) << save[1];
+        EXPECT_FALSE(r.Weapon_Have[0]);
+        EXPECT_EQ(engine->prefs().getInt("firstrun"), 1);
+        EXPECT_TRUE(engine->prefs().hasKey("gunlv"));
+        EXPECT_TRUE(engine->log().containsPart("the earlier release's save was not carried over"));
+    }
+}
+
+TEST_F(SaveStartTest, MarkerTwoGrantsNothingAndLogsNothing) {
+    { bare()->prefs().setInt("firstrun", 2); }
+    auto engine = start();
+    EXPECT_TRUE(testing_support::linesInOrder(engine->log().lines(), {"FIRST DATA", "English", "NotFound : gameData Key",
+                                                                      "Data Create : 데이터 생성"}));
+    EXPECT_FALSE(engine->log().contains("firstr array change complete"));
+    EXPECT_FALSE(engine->log().contains("이미 업데이트된 데이터 완료"));
+    EXPECT_FALSE(storedRecord(*engine).Weapon_Have[0]);
+}
+
+TEST_F(SaveStartTest, UnreadableRecordIsKeptAsideBeforeAnythingOverwritesIt) {
+    {
+        auto engine = bare();
+        engine->prefs().setString(PlayerPrefsPro2::PreferenceKey("gameData"), "garbage==");
+    }
+    {
+        auto engine = start();
+        EXPECT_TRUE(engine->log().contains("Data Load : 기존데이터"));
+        EXPECT_TRUE(engine->log().containsPart("cannot load the player record"));
+        EXPECT_TRUE(engine->log().containsPart("the unreadable player record is kept under 'gameData.unreadable."));
+        EXPECT_FALSE(engine->log().contains("FIRST DATA"));
+        DataManager* data = DataManager::Instance(*engine);
+        EXPECT_EQ(data->gameData, GameData{});
+        data->SaveData();  // what any writer does next
+        EXPECT_TRUE(PlayerPrefsPro2::GetClass<GameData>(engine->prefs(), "gameData").ok());
+    }
+    // The game is closed: look into the file as support staff would.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir->path() / "prefs.sqlite").c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* q = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE CAST(key AS TEXT) LIKE 'gameData.unreadable.%'", -1,
+                                 &q, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(q), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(q, 0)), "garbage==");
+    sqlite3_finalize(q);
+    sqlite3_close(db);
+}
+
+TEST_F(SaveStartTest, SingletonFindsOrMakesTheManager) {
+    auto engine = bare();
+    DataManager* made = DataManager::Instance(*engine);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->gameObject().name, "_DataManager");
+    EXPECT_TRUE(made->gameObject().survivesSceneChanges());
+    EXPECT_EQ(DataManager::Instance(*engine), made);
+    engine->remove(made->gameObject());
+    engine->runFrames(1);
+    DataManager* again = DataManager::Instance(*engine);
+    EXPECT_NE(again, nullptr);
+    EXPECT_EQ(engine->world().findComponents<DataManager>().size(), 1u);
+}
+
+TEST_F(SaveStartTest, LoadingTheStartSceneAgainKeepsTheFirstManagerLive) {
+    auto engine = start();
+    DataManager* first = DataManager::Instance(*engine);
+    ASSERT_TRUE(engine->loadSceneNow("start").ok());
+    engine->runFrames(1);
+    EXPECT_EQ(engine->world().findComponents<DataManager>().size(), 2u);
+    EXPECT_EQ(DataManager::Instance(*engine), first);
+    EXPECT_TRUE(engine->log().contains("Data Load : 기존데이터"));
+}
+
+TEST_F(SaveStartTest, DeleteThenSaveLeavesOnlyTheRecord) {
+    auto engine = start();
+    DataManager* data = DataManager::Instance(*engine);
+    engine->sendMessage(data->gameObject(), "DeleteAll");
+    engine->sendMessage(data->gameObject(), "SaveData");
+    auto& s = engine->prefs();
+    EXPECT_TRUE(PlayerPrefsPro2::HasKey(s, "gameData"));
+    for (const char* key : {"USERID", "Language", "gunnum", "sensity", "firstrun"}) EXPECT_FALSE(s.hasKey(key)) << key;
+    EXPECT_TRUE(data->gameData.Weapon_Have[0]) << "the live record is untouched";
+}
+
+TEST_F(SaveStartTest, LoadDataWithoutRecordLogs) {
+    auto engine = bare();
+    PlayerPrefsPro2::Init("QUOKKAWING");
+    DataManager::Instance(*engine)->LoadData();
+    EXPECT_TRUE(engine->log().contains("NotFound : gameData Key"));
+}
+
+}  // namespace

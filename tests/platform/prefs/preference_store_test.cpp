@@ -1,0 +1,315 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "platform/prefs/prefs.h"
+#include "tests/platform/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+using platform::PreferenceStore;
+
+// The save record's preference key: the MD5 digest of "gameData" decoded as UTF-8, holding
+// replacement characters, U+0013 and U+0000.
+const std::string kGameDataKey =
+    "\x3e\x40\xef\xbf\xbd\x4f\x65\x4b\x5d\xef\xbf\xbd\x13\x54\x49\x00"
+    "\xef\xbf\xbd\x53\xef\xbf\xbd\xef\xbf\xbd"s;
+
+std::string bytesOf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The test's own connection to a store file, opened while no store holds it.
+class RawFile {
+public:
+    explicit RawFile(const fs::path& file) {
+        sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    }
+    ~RawFile() { sqlite3_close(db_); }
+    RawFile(const RawFile&) = delete;
+    RawFile& operator=(const RawFile&) = delete;
+
+    int exec(const std::string& sql) {
+        return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
+    }
+    // Every row of sql, its columns joined by "|".
+    std::vector<std::string> rows(const std::string& sql) {
+        std::vector<std::string> out;
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db_, sql.c_str(), -1, &statement, nullptr);
+        while (statement != nullptr && sqlite3_step(statement) == SQLITE_ROW) {
+            std::string row;
+            for (int i = 0; i < sqlite3_column_count(statement); ++i) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
+                if (i > 0) row += '|';
+                row += text ? text : "NULL";
+            }
+            out.push_back(row);
+        }
+        sqlite3_finalize(statement);
+        return out;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+class PreferenceStoreTest : public ::testing::Test {
+protected:
+    std::unique_ptr<PreferenceStore> open() {
+        auto store = PreferenceStore::open(dir.path());
+        EXPECT_TRUE(store.ok()) << store.error();
+        return store.ok() ? std::move(store).value() : nullptr;
+    }
+    fs::path file() const { return dir.path() / "prefs.sqlite"; }
+
+    TempDir dir;
+};
+
+TEST_F(PreferenceStoreTest, MissingKeysReadAsDefaults) {
+    auto store = open();
+    ASSERT_TRUE(store);
+    EXPECT_FALSE(store->hasKey("gunnum"));
+    EXPECT_EQ(store->getInt("gunnum"), 0);
+    EXPECT_EQ(store->getFloat("sensity"), 0.0f);
+    EXPECT_EQ(store->getString("USERID"), "");
+    EXPECT_EQ(store->lastError(), "");
+    EXPECT_EQ(store->file(), file());
+}
+
+TEST_F(PreferenceStoreTest, ValuesComeBackExactlyAfterReopening) {
+    const std::vector<int32_t> ints = {std::numeric_limits<int32_t>::min(), -1, 0, 1,
+                                       std::numeric_limits<int32_t>::max()};
+    const std::vector<float> floats = {0.1f,
+                                       -0.0f,
+                                       4.0f,
+                                       std::numeric_limits<float>::denorm_min(),
+                                       std::numeric_limits<float>::max(),
+                                       -std::numeric_limits<float>::infinity()};
+    const std::vector<std::string> strings = {"",
+                                              "3fa9c1Player",
+                                              "a\0b"s,
+                                              "\xff\xfe\x80"s,
+                                              std::string(5500, 'Q'),
+                                              "\xed\x95\x9c\xea\xb8\x80"};
+    auto named = [](const char* kind, size_t i) { return std::string(kind) + std::to_string(i); };
+    auto check = [&](const PreferenceStore& store) {
+        for (size_t i = 0; i < ints.size(); ++i)
+            EXPECT_EQ(store.getInt(named("i", i)), ints[i]);
+        for (size_t i = 0; i < floats.size(); ++i) {
+            const float got = store.getFloat(named("f", i));
+            EXPECT_EQ(got, floats[i]);
+            EXPECT_EQ(std::signbit(got), std::signbit(floats[i])) << i;
+        }
+        EXPECT_TRUE(std::isnan(store.getFloat("nan")));
+        for (size_t i = 0; i < strings.size(); ++i)
+            EXPECT_EQ(store.getString(named("s", i)), strings[i]);
+        EXPECT_EQ(store.lastError(), "");
+    };
+    {
+        auto store = open();
+        ASSERT_TRUE(store);
+        for (size_t i = 0; i < ints.size(); ++i)
+            store->setInt(named("i", i), ints[i]);
+        for (size_t i = 0; i < floats.size(); ++i)
+            store->setFloat(named("f", i), floats[i]);
+        store->setFloat("nan", std::numeric_limits<float>::quiet_NaN());
+        for (size_t i = 0; i < strings.size(); ++i)
+            store->setString(named("s", i), strings[i]);
+        check(*store);
+    }
+    auto reopened = open();
+    ASSERT_TRUE(reopened);
+    check(*reopened);
+}
+
+TEST_F(PreferenceStoreTest, BinaryKeysAreKeptDistinctAndIntact) {
+    const std::vector<std::string> keys = {
+        kGameDataKey, "gameData", "", "a", "a\0"s, "a\0b"s, "a\0c"s, "\0"s, "\x13"s, "\xff"s, "A"};
+    size_t keyBytes = 0;
+    {
+        auto store = open();
+        ASSERT_TRUE(store);
+        for (size_t i = 0; i < keys.size(); ++i)
+            store->setInt(keys[i], static_cast<int32_t>(i) + 100);
+        store->setInt(std::string_view(), 102);  // a null view is the empty key, still one row
+        for (size_t i = 0; i < keys.size(); ++i) {
+            EXPECT_TRUE(store->hasKey(keys[i])) << i;
+            EXPECT_EQ(store->getInt(keys[i]), static_cast<int32_t>(i) + 100) << i;
+            keyBytes += keys[i].size();
+        }
+        store->deleteKey("a\0"s);
+        EXPECT_FALSE(store->hasKey("a\0"s));
+        EXPECT_TRUE(store->hasKey("a") && store->hasKey("a\0b"s));
+        store->setInt("a\0"s, 104);
+    }
+    RawFile raw(file());
+    EXPECT_EQ(
+        raw.rows("SELECT count(*), sum(length(key)) FROM prefs"),
+        (std::vector<std::string>{std::to_string(keys.size()) + "|" + std::to_string(keyBytes)}));
+    EXPECT_EQ(raw.rows("SELECT DISTINCT typeof(key) FROM prefs"), std::vector<std::string>{"blob"});
+    EXPECT_EQ(raw.rows("SELECT value FROM prefs WHERE key = x'3e40efbfbd4f654b5defbfbd135449"
+                       "00efbfbd53efbfbdefbfbd'"),
+              std::vector<std::string>{"100"});
+}
+
+TEST_F(PreferenceStoreTest, ASetReplacesAValueOfAnotherKind) {
+    {
+        auto store = open();
+        ASSERT_TRUE(store);
+        store->setInt("stage", 7);
+        store->setString("stage", "seven");
+        EXPECT_EQ(store->getInt("stage"), 0);
+        EXPECT_EQ(store->getFloat("stage"), 0.0f);
+        EXPECT_EQ(store->getString("stage"), "seven");
+        store->setFloat("stage", 7.5f);
+        EXPECT_EQ(store->getString("stage"), "");
+        EXPECT_EQ(store->getFloat("stage"), 7.5f);
+    }
+    RawFile raw(file());
+    EXPECT_EQ(raw.rows("SELECT kind, typeof(value), value FROM prefs"),
+              std::vector<std::string>{"float|real|7.5"});
+}
+
+TEST_F(PreferenceStoreTest, DeletingRemovesOnlyWhatWasAskedFor) {
+    auto store = open();
+    ASSERT_TRUE(store);
+    store->setInt("gunnum", 3);
+    store->setString("USERID", "3fa9c1Player");
+    store->setInt(kGameDataKey, 1);
+    store->deleteKey("gunnum");
+    store->deleteKey("never-set");
+    EXPECT_EQ(store->lastError(), "");
+    EXPECT_FALSE(store->hasKey("gunnum"));
+    EXPECT_EQ(store->getString("USERID"), "3fa9c1Player");
+    store->deleteAll();
+    EXPECT_EQ(store->lastError(), "");
+    EXPECT_FALSE(store->hasKey("USERID"));
+    EXPECT_FALSE(store->hasKey(kGameDataKey));
+    store->setInt("gunnum", 4);  // the store stays usable after being emptied
+    EXPECT_EQ(store->getInt("gunnum"), 4);
+}
+
+TEST_F(PreferenceStoreTest, FileHasTheDocumentedForm) {
+    {
+        auto store = open();
+        ASSERT_TRUE(store);
+        store->setInt("i", 1);
+        store->setFloat("f", 0.5f);
+        store->setString("s", std::string_view());  // a null view is still an empty text
+    }
+    RawFile raw(file());
+    EXPECT_EQ(raw.rows("PRAGMA page_size"), std::vector<std::string>{"8192"});
+    EXPECT_EQ(raw.rows("PRAGMA journal_mode"), std::vector<std::string>{"wal"});
+    EXPECT_EQ(raw.rows("SELECT type, name FROM sqlite_schema ORDER BY name"),
+              (std::vector<std::string>{"table|prefs", "index|sqlite_autoindex_prefs_1"}));
+    EXPECT_EQ(raw.rows("SELECT name, type, \"notnull\", pk FROM pragma_table_info('prefs')"),
+              (std::vector<std::string>{"key|BLOB|0|1", "kind|TEXT|1|0", "value||0|0"}));
+    EXPECT_EQ(raw.rows("SELECT kind, typeof(value) FROM prefs ORDER BY kind"),
+              (std::vector<std::string>{"float|real", "int|integer", "string|text"}));
+    EXPECT_EQ(raw.exec("INSERT INTO prefs VALUES (x'00', 'bool', 1)"), SQLITE_CONSTRAINT);
+}
+
+TEST_F(PreferenceStoreTest, FlushMovesEverySetIntoTheMainFile) {
+    const std::string marker = "flush-marker-" + std::string(64, 'z');
+    auto store = open();
+    ASSERT_TRUE(store);
+    store->setString("NOTICE1", marker);
+    EXPECT_EQ(bytesOf(file()).find(marker), std::string::npos) << "a set goes to the log first";
+    store->flush();
+    EXPECT_EQ(store->lastError(), "");
+    EXPECT_NE(bytesOf(file()).find(marker), std::string::npos);
+    EXPECT_EQ(fs::file_size(dir.path() / "prefs.sqlite-wal"), 0u);
+    EXPECT_EQ(store->getString("NOTICE1"), marker);
+}
+
+TEST_F(PreferenceStoreTest, OpenCreatesMissingDirectoriesAndAcceptsAnEmptyFile) {
+    const fs::path nested = dir.path() / "a" / "b";
+    auto created = PreferenceStore::open(nested);
+    ASSERT_TRUE(created.ok()) << created.error();
+    EXPECT_EQ((*created)->file(), nested / "prefs.sqlite");
+
+    std::ofstream(file()).close();  // zero bytes
+    auto store = open();
+    ASSERT_TRUE(store);
+    store->setInt("firstrun", 1);
+    EXPECT_EQ(store->getInt("firstrun"), 1);
+}
+
+TEST_F(PreferenceStoreTest, OpenFailsWhenTheDataDirectoryIsAFile) {
+    const fs::path notADir = dir.path() / "data";
+    std::ofstream(notADir) << "x";
+    auto store = PreferenceStore::open(notADir);
+    ASSERT_FALSE(store.ok());
+    EXPECT_NE(store.error().find(notADir.string()), std::string::npos) << store.error();
+}
+
+// A file in the store's place that the store did not make must be refused and left untouched.
+TEST_F(PreferenceStoreTest, ForeignFilesAreRefusedAndLeftAsTheyWere) {
+    const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+        {"text", {}},
+        {"other table", {"CREATE TABLE scores(name TEXT, value INTEGER)"}},
+        {"prefs beside another table",
+         {"CREATE TABLE prefs(key BLOB PRIMARY KEY, kind TEXT NOT NULL CHECK (kind IN "
+          "('int','float','string')), value)",
+          "CREATE TABLE extra(x)"}},
+        {"prefs of another form", {"CREATE TABLE prefs(key TEXT PRIMARY KEY, value TEXT)"}},
+        {"prefs with an index",
+         {"CREATE TABLE prefs(key BLOB PRIMARY KEY, kind TEXT NOT NULL CHECK "
+          "(kind IN ('int','float','string')), value)",
+          "CREATE INDEX by_kind ON prefs(kind)"}},
+    };
+    for (const auto& [name, schema] : cases) {
+        SCOPED_TRACE(name);
+        fs::remove(file());
+        if (schema.empty()) {
+            std::ofstream(file()) << "PlayerPrefs text that some other tool left here\n";
+        } else {
+            RawFile raw(file());
+            for (const auto& sql : schema)
+                ASSERT_EQ(raw.exec(sql), SQLITE_OK) << sql;
+        }
+        const std::string before = bytesOf(file());
+
+        auto store = PreferenceStore::open(dir.path());
+        ASSERT_FALSE(store.ok());
+        EXPECT_NE(store.error().find(std::string("\"") + file().string() +
+                                     "\" is not a Scopehunt preference file"),
+                  std::string::npos)
+            << store.error();
+        EXPECT_EQ(bytesOf(file()), before);
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+    }
+}
+
+TEST_F(PreferenceStoreTest, ASecondStoreOnTheSameFileIsRefusedWhileTheFirstLives) {
+    auto first = open();
+    ASSERT_TRUE(first);
+    first->setInt("gunnum", 2);
+
+    auto second = PreferenceStore::open(dir.path());
+    ASSERT_FALSE(second.ok());
+    EXPECT_EQ(second.error(),
+              "prefs: \"" + file().string() + "\" is in use by another running copy of Scopehunt");
+
+    first->setInt("char", 5);
+    EXPECT_EQ(first->getInt("gunnum"), 2);
+    EXPECT_EQ(first->lastError(), "");
+    first.reset();
+
+    auto third = open();
+    ASSERT_TRUE(third);
+    EXPECT_EQ(third->getInt("char"), 5);
+}
+
+}  // namespace
