@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "platform/input/input.h"
 #include "platform/render/gl_backend.h"
 #include "platform/render/renderer.h"
 #include "platform/window/window_events.h"
@@ -152,11 +153,10 @@ void Window::drawableSize(int& width, int& height, float& dpiScale) const {
 }
 
 void Window::syncScreen() {
-    Renderer* r = impl_->engine.system<Renderer>();
-    if (!r) return;
     Screen s;
     drawableSize(s.width, s.height, s.dpiScale);
-    r->setScreen(s);
+    if (Renderer* r = impl_->engine.system<Renderer>()) r->setScreen(s);
+    if (Input* input = impl_->engine.system<Input>()) input->setScreenSize(s.width, s.height, s.dpiScale);
 }
 
 namespace {
@@ -182,6 +182,8 @@ Status runWindowed(Engine& engine, const WindowOptions& options) {
     auto gpu = makeGlBackend();
     if (!gpu) return Error{gpu.error()};
     renderer.setBackend(std::move(*gpu));
+    if (Input* input = engine.system<Input>())
+        window.addEventListener([input](const void* e) { input->handleSdlEvent(e); });
     engine.log().write(std::string("renderer: ") + renderer.backend().name());
     window.syncScreen();
     Status result;

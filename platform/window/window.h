@@ -4,7 +4,7 @@
 // and background/foreground notices; and runWindowed, the real-time frame loop of the window
 // build with its --frames and --screenshot handling.
 // Uses: SDL2 (inside window.cpp only), platform/core, platform/render (hands the renderer
-// its GPU backend and the drawable size).
+// its GPU backend and the drawable size), platform/input (hands it every event and the size).
 // Never touches: what is drawn (platform/render), input meaning (platform/input), audio.
 #pragma once
 #include <cstdint>
@@ -51,7 +51,7 @@ public:
     bool fullscreen() const;
     // Drawable size in pixels, and pixels per window point.
     void drawableSize(int& width, int& height, float& dpiScale) const;
-    // Tells the renderer the drawable size (done on every resize and fullscreen change).
+    // Tells the renderer and input the drawable size (done on every resize and fullscreen change).
     void syncScreen();
 
 private:
@@ -62,7 +62,7 @@ private:
 };
 
 // The window build's run: opens the window, gives the renderer (installed if missing) the GPU
-// backend, runs frames at real time until quit or `frames`, writes `screenshot` from the last
+// backend, passes every event to the Input system when one is installed, runs frames at real time until quit or `frames`, writes `screenshot` from the last
 // one, and hands the renderer back its null backend. The engine's quit() is left to the caller.
 Status runWindowed(Engine& engine, const WindowOptions& options);
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/component_table.h"
+#include "platform/input/input.h"
 #include "platform/render/renderer.h"
 #include "platform/window/window.h"
 
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     platform::Engine engine(options);
     registerComponents(engine.registry());
     platform::installRenderer(engine, false);
+    engine.addSystem(std::make_unique<platform::Input>(engine));  // the window feeds it, as in the game
     if (platform::Status s = engine.loadSceneNow(argv[1]); !s) {
         std::fprintf(stderr, "probe: %s\n", s.error().c_str());
         return 1;
