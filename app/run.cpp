@@ -4,7 +4,11 @@
 
 #include "game/component_table.h"
 #include "platform/core/core.h"
+#include "platform/audio/audio.h"
+#include "platform/input/input.h"
 #include "platform/prefs/prefs.h"
+#include "platform/render/render.h"
+#include "platform/window/window.h"
 
 namespace {
 
@@ -24,6 +28,22 @@ void runHeadless(platform::Engine& engine, const LaunchOptions& options) {
         engine.runFrame(platform::Engine::kHeadlessFrameTime);
 }
 
+// The systems every run has; the device-bound ones stay silent and blank when headless.
+void installSystems(platform::Engine& engine, bool headless) {
+    platform::installInput(engine);
+    platform::installAudio(engine, headless);
+    platform::installRenderer(engine, headless);
+}
+
+bool runWindow(platform::Engine& engine, const LaunchOptions& options) {
+    platform::WindowOptions window;
+    if (options.frames) window.frames = *options.frames;
+    if (options.screenshot) window.screenshot = *options.screenshot;
+    platform::Status run = platform::runWindowed(engine, window);
+    if (!run) std::fprintf(stderr, "scopehunt: %s\n", run.error().c_str());
+    return run.ok();
+}
+
 }  // namespace
 
 int runGame(const LaunchOptions& options) {
@@ -34,7 +54,7 @@ int runGame(const LaunchOptions& options) {
     }
     platform::EngineOptions engineOptions;
     engineOptions.seed = options.seed;
-    engineOptions.headless = true;  // the window build joins here once it exists
+    engineOptions.headless = options.headless;
     platform::Engine engine(engineOptions);
     if (options.logFile && !engine.log().openFile(*options.logFile)) {
         std::fprintf(stderr, "scopehunt: cannot open the log file %s\n", options.logFile->c_str());
@@ -42,8 +62,11 @@ int runGame(const LaunchOptions& options) {
     }
     engine.setPrefs(std::move(*store));
     registerComponents(engine.registry());
+    installSystems(engine, options.headless);
     if (!startScene(engine, options)) return 1;
-    runHeadless(engine, options);
+    bool ran = true;
+    if (options.headless) runHeadless(engine, options);
+    else ran = runWindow(engine, options);
     engine.quit();
-    return 0;
+    return ran ? 0 : 1;
 }
