@@ -4,7 +4,9 @@
 
 #include "game/component_table.h"
 #include "platform/core/core.h"
+#include "platform/gui/gui.h"
 #include "platform/prefs/prefs.h"
+#include "platform/ui/ui.h"
 
 namespace {
 
@@ -42,6 +44,8 @@ int runGame(const LaunchOptions& options) {
     }
     engine.setPrefs(std::move(*store));
     registerComponents(engine.registry());
+    engine.addSystem(std::make_unique<platform::UiSystem>(engine));
+    engine.addSystem(std::make_unique<platform::GuiOverlay>(engine));
     if (!startScene(engine, options)) return 1;
     runHeadless(engine, options);
     engine.quit();

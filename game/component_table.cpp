@@ -3,8 +3,18 @@
 
 #include "game/save/save.h"
 #include "platform/core/core.h"
+#include "platform/ui/ui.h"
 
 void registerComponents(platform::Registry& registry) {
+    // platform/ui
+    registry.add<platform::UiRoot>("UiRoot");
+    registry.add<platform::UiRect>("UiRect");
+    registry.add<platform::HitArea>("HitArea");
+    registry.add<platform::Label>("Label");
+    registry.add<platform::Sprite>("Sprite");
+    registry.add<platform::UiTexture>("UiTexture");
+    registry.add<platform::Slider>("Slider");
+    registry.add<platform::ScrollBar>("ScrollBar");
     // save
     registry.add<DataManager>("DataManager");
     registry.add<FirstRun_Script>("FirstRun_Script");
