@@ -1,6 +1,8 @@
 // The one table that maps every component name a scene or template file can use to its code.
 #include "game/component_table.h"
 
+#include "game/menu/menu.h"
+#include "game/presentation/presentation.h"
 #include "game/save/save.h"
 #include "platform/core/core.h"
 #include "platform/ui/ui.h"
@@ -18,4 +20,10 @@ void registerComponents(platform::Registry& registry) {
     // save
     registry.add<DataManager>("DataManager");
     registry.add<FirstRun_Script>("FirstRun_Script");
+    // menu
+    registry.add<Button>("Button");
+    registry.add<UIButtonMessageInt>("UIButtonMessageInt");
+    registry.add<MessageProbe>("MessageProbe");
+    // presentation
+    registry.add<DebugManager>("DebugManager");
 }
