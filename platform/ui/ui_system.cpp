@@ -102,7 +102,8 @@ GameObject* UiSystem::hitTest(Vec2 screen) {
 // --- pointer events ---
 
 void UiSystem::send(GameObject* target, std::string_view message, const MessageArg& arg) {
-    if (target) engine_.sendMessage(*target, message, arg);
+    // A hidden widget takes no events, not even the end of a hover it had.
+    if (target && target->activeInHierarchy()) engine_.sendMessage(*target, message, arg);
 }
 
 UiSystem::Pointer& UiSystem::pointer(int id) {

@@ -5,7 +5,7 @@
 // tests call them directly). Screen positions are pixels, origin top-left, y down.
 //
 // Messages sent to every component of the widget object (the topmost active object with an
-// enabled HitArea under the pointer):
+// enabled HitArea under the pointer); a hidden object is sent nothing:
 //   "OnHover"  int 1 / 0   the pointer starts / stops being over it (touch: while the finger is down)
 //   "OnPress"  int 1 / 0   a pointer goes down on it / the pointer that went down on it goes up
 //   "OnSelect" int 1 / 0   it becomes / stops being the selected widget (a press, or navigation)
