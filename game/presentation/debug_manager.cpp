@@ -36,7 +36,9 @@ void DebugManager::onStart() {
 
 void DebugManager::GetData(std::string Datastring) {
     for (std::size_t i = DebugText.size() - 1; i > 0; --i) DebugText[i] = std::move(DebugText[i - 1]);
-    DebugText[0] = "(" + localDateTime() + ") " + Datastring;
+    std::string line = "(";
+    line.append(localDateTime()).append(") ").append(Datastring);
+    DebugText[0] = std::move(line);
 }
 
 void DebugManager::onGui() {
