@@ -14,23 +14,27 @@ platform::EngineOptions quiet() {
     return o;
 }
 
+// A widget pinned by its top-left corner.
+platform::GameObject* placed(platform::Engine& engine, platform::GameObject* parent, platform::Vec2 at, platform::Vec2 size) {
+    platform::GameObject* o = engine.createObject("w", parent);
+    auto* r = o->addComponent<platform::UiRect>();
+    r->anchorMin = r->anchorMax = r->pivot = {0, 0};
+    r->position = at;
+    r->size = size;
+    return o;
+}
+
 // 20 panels of 15 widgets: a sprite with a hit area, a label, a progress bar, in rows.
 void buildScreen(platform::Engine& engine, std::vector<platform::Label*>& labels) {
     using namespace platform;
     GameObject* root = engine.createObject("Canvas");
     root->addComponent<UiRoot>();
     for (int panel = 0; panel < 20; ++panel) {
-        GameObject* p = engine.createObject("panel", root);
-        auto* pr = p->addComponent<UiRect>();
-        pr->anchorMin = pr->anchorMax = pr->pivot = {0, 0};
-        pr->position = {static_cast<float>(panel % 5) * 250.0f, static_cast<float>(panel / 5) * 170.0f};
-        pr->size = {240, 160};
+        GameObject* p = placed(engine, root, {static_cast<float>(panel % 5) * 250.0f, static_cast<float>(panel / 5) * 170.0f},
+                               {240, 160});
         for (int i = 0; i < 14; ++i) {
-            GameObject* w = engine.createObject("w", p);
-            auto* r = w->addComponent<UiRect>();
-            r->anchorMin = r->anchorMax = r->pivot = {0, 0};
-            r->position = {static_cast<float>(i % 2) * 120.0f, static_cast<float>(i / 2) * 22.0f};
-            r->size = {115, 20};
+            GameObject* w = placed(engine, p, {static_cast<float>(i % 2) * 120.0f, static_cast<float>(i / 2) * 22.0f},
+                                   {115, 20});
             if (i % 3 == 0) {
                 w->addComponent<Sprite>()->sliced = true;
                 w->addComponent<HitArea>();

@@ -121,21 +121,23 @@ void UiSystem::hoverTo(Pointer& p, GameObject* target) {
     send(target, kOnHover, 1);
 }
 
-void UiSystem::pointerMoved(int id, Vec2 screen, ControlScheme scheme) {
+UiSystem::Pointer& UiSystem::arrive(int id, Vec2 screen, ControlScheme scheme) {
     scheme_ = scheme;
     Pointer& p = pointer(id);
     p.position = screen;
     p.scheme = scheme;
+    return p;
+}
+
+void UiSystem::pointerMoved(int id, Vec2 screen, ControlScheme scheme) {
+    Pointer& p = arrive(id, screen, scheme);
     if (p.down) drag(p);
     // A finger hovers only while it touches; a mouse hovers wherever it is.
     if (scheme != ControlScheme::Touch || p.down) hoverTo(pointer(id), hitTest(screen));
 }
 
 void UiSystem::pointerDown(int id, Vec2 screen, ControlScheme scheme) {
-    scheme_ = scheme;
-    Pointer& p = pointer(id);
-    p.position = screen;
-    p.scheme = scheme;
+    Pointer& p = arrive(id, screen, scheme);
     p.down = true;
     GameObject* target = hitTest(screen);
     hoverTo(p, target);
@@ -150,10 +152,7 @@ void UiSystem::pointerDown(int id, Vec2 screen, ControlScheme scheme) {
 }
 
 void UiSystem::pointerUp(int id, Vec2 screen, ControlScheme scheme) {
-    scheme_ = scheme;
-    Pointer& p = pointer(id);
-    p.position = screen;
-    p.scheme = scheme;
+    Pointer& p = arrive(id, screen, scheme);
     p.down = false;
     p.slider.reset();
     p.scrollBar.reset();

@@ -89,6 +89,8 @@ private:
     void layout();
     void layoutTree(GameObject& object, const Rect& parent, float scale, int depth, int rootOrder);
     Pointer& pointer(int id);
+    // The pointer `id`, moved to `screen`; the scheme becomes the pointer's.
+    Pointer& arrive(int id, Vec2 screen, ControlScheme scheme);
     void hoverTo(Pointer& p, GameObject* target);
     void click(GameObject& target);
     void beginDrag(Pointer& p, GameObject& target);
