@@ -103,6 +103,7 @@ void GuiOverlay::render() { beginPass(); }
 void GuiOverlay::gui() { endPass(); }
 
 void GuiOverlay::beginPass() {
+    endPass();  // a pass left open (a frame without its gui step) is closed, never nested
     ContextScope scope(impl_->context);
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = im(screen_);

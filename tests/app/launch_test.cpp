@@ -90,4 +90,16 @@ TEST(HeadlessRun, AStoreThatIsNotOursStopsTheGameCleanly) {
     EXPECT_EQ(content, "these are not preferences");
 }
 
+TEST(HeadlessRun, TheUiGalleryRunsCleanlyFromTheCommandLine) {
+    testing_support::TempDir dir;
+    LaunchOptions o;
+    o.headless = true;
+    o.frames = 10;
+    o.scene = "ui_gallery";
+    o.dataDir = dir.path() / "data";
+    o.logFile = (dir.path() / "gallery.log").string();
+    ASSERT_EQ(runGame(o), 0);
+    EXPECT_TRUE(readLines(*o.logFile).empty());  // no scene, font or overlay complaint
+}
+
 }  // namespace
