@@ -230,6 +230,15 @@ TEST_F(UiTest, SlidersClampAndFollowTheDrag) {
     EXPECT_FLOAT_EQ(slider->valueAt({150, 105}), 0.75f);
 }
 
+TEST(UiSceneData, ValuesOutOfRangeAreClampedAtLoad) {
+    testing_support::TestEngineOptions o;
+    o.assetDir = testing_support::testData("platform/ui");
+    auto engine = makeEngine(o);
+    ASSERT_TRUE(engine->loadSceneNow("out_of_range").ok());
+    EXPECT_EQ(engine->world().find("Canvas/Slider")->getComponent<Slider>()->value(), 1.0f);
+    EXPECT_EQ(engine->world().find("Canvas/Bar")->getComponent<ScrollBar>()->value(), 0.0f);
+}
+
 TEST_F(UiTest, ScrollBarDragMovesTheHandleAndClampsAtTheEnds) {
     GameObject* o = widget("bar", {0, 100}, {20, 400});
     auto* bar = o->addComponent<ScrollBar>();
