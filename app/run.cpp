@@ -9,6 +9,8 @@
 #include "platform/prefs/prefs.h"
 #include "platform/render/render.h"
 #include "platform/window/window.h"
+#include "platform/gui/gui.h"
+#include "platform/ui/ui.h"
 
 namespace {
 
@@ -33,6 +35,8 @@ void installSystems(platform::Engine& engine, bool headless) {
     platform::installInput(engine);
     platform::installAudio(engine, headless);
     platform::installRenderer(engine, headless);
+    engine.addSystem(std::make_unique<platform::UiSystem>(engine));
+    engine.addSystem(std::make_unique<platform::GuiOverlay>(engine));
 }
 
 bool runWindow(platform::Engine& engine, const LaunchOptions& options) {

@@ -2,12 +2,15 @@
 #include "game/component_table.h"
 
 #include "game/ads/ads.h"
+#include "game/menu/menu.h"
+#include "game/presentation/presentation.h"
 #include "game/save/save.h"
 #include "game/weapon/weapon.h"
 #include "platform/anim/anim.h"
 #include "platform/audio/audio.h"
 #include "platform/core/core.h"
 #include "platform/render/render.h"
+#include "platform/ui/ui.h"
 
 void registerComponents(platform::Registry& registry) {
     // platform/anim
@@ -37,4 +40,22 @@ void registerComponents(platform::Registry& registry) {
     registry.add<platform::Light>("Light");
     registry.add<platform::RenderSettings>("RenderSettings");
     registry.add<platform::Spinner>("Spinner");
+
+    // platform/ui
+    registry.add<platform::UiRoot>("UiRoot");
+    registry.add<platform::UiRect>("UiRect");
+    registry.add<platform::HitArea>("HitArea");
+    registry.add<platform::Label>("Label");
+    registry.add<platform::Sprite>("Sprite");
+    registry.add<platform::UiTexture>("UiTexture");
+    registry.add<platform::Slider>("Slider");
+    registry.add<platform::ScrollBar>("ScrollBar");
+
+    // game/menu
+    registry.add<Button>("Button");
+    registry.add<UIButtonMessageInt>("UIButtonMessageInt");
+    registry.add<MessageProbe>("MessageProbe");
+
+    // game/presentation
+    registry.add<DebugManager>("DebugManager");
 }

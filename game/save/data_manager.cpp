@@ -4,6 +4,7 @@
 
 #include "game/save/first_run_script.h"
 #include "game/save/player_prefs_pro2.h"
+#include "platform/gui/gui.h"
 
 namespace {
 constexpr const char* kRecordKey = "gameData";
@@ -111,6 +112,10 @@ void DataManager::CheckLanguage() {
 void DataManager::DeleteAll() { PlayerPrefsPro2::DeleteAll(engine().prefs()); }
 
 void DataManager::onGui() {
-    // The save / load / delete panel is drawn by the overlay once it exists; its three
-    // operations are SaveData, LoadData and DeleteAll, reachable by message meanwhile.
+    if (!TestMode) return;
+    auto* gui = engine().system<platform::GuiOverlay>();
+    if (!gui) return;
+    if (gui->button({100, 10, 100, 100}, "SaveData")) SaveData();
+    if (gui->button({210, 10, 100, 100}, "LoadData")) LoadData();
+    if (gui->button({110, 210, 100, 100}, "Delete")) DeleteAll();
 }

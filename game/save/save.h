@@ -2,7 +2,8 @@
 // Owns: the player record (GameData), the data manager that makes, loads and saves it, the
 // singleton accessor, the encrypted object store (PlayerPrefsPro2), the earlier release's
 // typed preference arrays (PlayerPrefsPro) and the one-time migration (FirstRun_Script).
-// Uses: platform/core (components, log, device info), platform/prefs, platform/codec.
+// Uses: platform/core (components, log, device info), platform/prefs, platform/codec,
+// platform/gui (the data manager's debug panel).
 // Never touches: any screen or hunt rule; writers of the record live in their own folders
 // and call DataManager::SaveData after each change.
 #pragma once

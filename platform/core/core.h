@@ -6,6 +6,7 @@
 // Never touches: windows, GPU, audio devices, physics libraries (those systems plug in
 // through EngineSystem), nor any game rule.
 #pragma once
+#include "platform/core/control_scheme.h"
 #include "platform/core/engine.h"
 #include "platform/core/field_codec.h"
 #include "platform/core/handle.h"

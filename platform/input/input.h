@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/control_scheme.h"
 #include "platform/core/engine.h"
 #include "platform/core/math.h"
 
@@ -49,7 +50,6 @@ struct Touch {
 enum class MouseButton { Left = 0, Right = 1, Middle = 2 };
 
 // The device last used; values as the UI toolkit and the game number them.
-enum class ControlScheme { Mouse = 0, Touch = 1, Controller = 2 };
 
 enum class GamepadButton {
     South, East, West, North, Back, Guide, Start, LeftStick, RightStick,

@@ -91,4 +91,17 @@ TEST(HeadlessRun, AStoreThatIsNotOursStopsTheGameCleanly) {
     EXPECT_EQ(content, "these are not preferences");
 }
 
+TEST(HeadlessRun, TheUiGalleryRunsCleanlyFromTheCommandLine) {
+    testing_support::TempDir dir;
+    LaunchOptions o;
+    o.headless = true;
+    o.frames = 10;
+    o.scene = "ui_gallery";
+    o.dataDir = dir.path() / "data";
+    o.logFile = (dir.path() / "gallery.log").string();
+    ASSERT_EQ(runGame(o), 0);
+    // No scene, font or overlay complaint: the only line says the headless run is silent.
+    EXPECT_EQ(readLines(*o.logFile), (std::vector<std::string>{"audio: headless run, the game runs silent"}));
+}
+
 }  // namespace

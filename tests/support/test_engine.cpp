@@ -1,7 +1,9 @@
 #include "support/test_engine.h"
 
 #include "game/component_table.h"
+#include "platform/gui/gui.h"
 #include "platform/prefs/prefs.h"
+#include "platform/ui/ui.h"
 
 namespace testing_support {
 
@@ -13,6 +15,8 @@ std::unique_ptr<platform::Engine> makeEngine(const TestEngineOptions& options) {
     eo.device = platform::DeviceInfo{options.deviceId, options.language};
     auto engine = std::make_unique<platform::Engine>(eo);
     registerComponents(engine->registry());
+    engine->addSystem(std::make_unique<platform::UiSystem>(*engine));
+    engine->addSystem(std::make_unique<platform::GuiOverlay>(*engine));
     if (!options.dataDir.empty()) {
         auto store = platform::PreferenceStore::open(options.dataDir);
         if (store) engine->setPrefs(std::move(*store));

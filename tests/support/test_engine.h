@@ -19,7 +19,7 @@ struct TestEngineOptions {
     std::string deviceId = "3fa9c1d2e4b5a6978877665544332211";
 };
 
-// An engine with every game component registered.
+// An engine with every game component registered, and the UI system and GUI overlay.
 std::unique_ptr<platform::Engine> makeEngine(const TestEngineOptions& options = {});
 
 // The test-data asset folder of a test folder (tests/<dir>/data).

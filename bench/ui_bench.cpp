@@ -1,0 +1,71 @@
+// UI figures: one frame of a full screen — layout, a hit test under a moving pointer and the
+// draw submission — for 300 widgets of which 100 are labels whose text changes every frame.
+#include <benchmark/benchmark.h>
+
+#include "platform/core/core.h"
+#include "platform/ui/ui.h"
+
+namespace {
+
+platform::EngineOptions quiet() {
+    platform::EngineOptions o;
+    o.echoLog = false;
+    o.device = platform::DeviceInfo{"0123456789", "English"};
+    return o;
+}
+
+// A widget pinned by its top-left corner.
+platform::GameObject* placed(platform::Engine& engine, platform::GameObject* parent, platform::Vec2 at, platform::Vec2 size) {
+    platform::GameObject* o = engine.createObject("w", parent);
+    auto* r = o->addComponent<platform::UiRect>();
+    r->anchorMin = r->anchorMax = r->pivot = {0, 0};
+    r->position = at;
+    r->size = size;
+    return o;
+}
+
+// 20 panels of 15 widgets: a sprite with a hit area, a label, a progress bar, in rows.
+void buildScreen(platform::Engine& engine, std::vector<platform::Label*>& labels) {
+    using namespace platform;
+    GameObject* root = engine.createObject("Canvas");
+    root->addComponent<UiRoot>();
+    for (int panel = 0; panel < 20; ++panel) {
+        GameObject* p = placed(engine, root, {static_cast<float>(panel % 5) * 250.0f, static_cast<float>(panel / 5) * 170.0f},
+                               {240, 160});
+        for (int i = 0; i < 14; ++i) {
+            GameObject* w = placed(engine, p, {static_cast<float>(i % 2) * 120.0f, static_cast<float>(i / 2) * 22.0f},
+                                   {115, 20});
+            if (i % 3 == 0) {
+                w->addComponent<Sprite>()->sliced = true;
+                w->addComponent<HitArea>();
+            } else if (i % 3 == 1 && labels.size() < 100) {
+                labels.push_back(w->addComponent<Label>());
+            } else {
+                w->addComponent<Slider>()->setValue(0.5f);
+            }
+        }
+    }
+}
+
+void BM_UiFrameOfThreeHundredWidgets(benchmark::State& state) {
+    platform::Engine engine(quiet());
+    auto& ui = static_cast<platform::UiSystem&>(engine.addSystem(std::make_unique<platform::UiSystem>(engine)));
+    std::vector<platform::Label*> labels;
+    buildScreen(engine, labels);
+    std::size_t widgets = engine.world().componentCount();
+    int frame = 0;
+    for (auto _ : state) {
+        ++frame;
+        for (std::size_t i = 0; i < labels.size(); ++i)  // a HUD sets its counters every frame
+            labels[i]->text = "Kills " + std::to_string((frame + static_cast<int>(i)) % 1000);
+        ui.pointerMoved(0, {static_cast<float>(frame % 1280), 300});
+        ui.refresh();
+        benchmark::DoNotOptimize(ui.drawList().commands.data());
+    }
+    state.counters["components"] = static_cast<double>(widgets);
+    state.counters["labels"] = static_cast<double>(labels.size());
+    state.counters["commands"] = static_cast<double>(ui.drawList().commands.size());
+}
+BENCHMARK(BM_UiFrameOfThreeHundredWidgets)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

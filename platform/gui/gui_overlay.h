@@ -1,0 +1,78 @@
+// The immediate-mode GUI overlay: what components draw from their onGui hook — textures,
+// labels, buttons and text areas at pixel rectangles (origin top-left, y down), tinted by
+// the GUI colour. Each frame's pass opens in the render step, takes the onGui calls and
+// closes in the engine's gui step, leaving a draw list for the renderer.
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/ui/draw_list.h"
+
+namespace platform {
+
+class GuiOverlay : public EngineSystem {
+public:
+    explicit GuiOverlay(Engine& engine);
+    ~GuiOverlay() override;
+
+    // The screen (window) size in pixels; 1280 x 720 until the window says otherwise.
+    void setScreenSize(Vec2 size) { screen_ = size; }
+    Vec2 screenSize() const { return screen_; }
+
+    // --- pointer input, pixels; each pass takes at most one press or release so a quick tap
+    //     between two frames still counts ---
+    void pointerMoved(Vec2 screen);
+    void pointerDown(Vec2 screen);
+    void pointerUp(Vec2 screen);
+
+    // --- calls for onGui; outside a pass they draw nothing and return false ---
+    // Stretches the named texture over `rect`.
+    void drawTexture(Rect rect, std::string_view texture);
+    // Text wrapped inside `rect` and clipped to it.
+    void label(Rect rect, std::string_view text);
+    // A push button; true in the pass in which a press on it was released over it.
+    bool button(Rect rect, std::string_view text);
+    // Text in a framed box (shown, not edited).
+    void textArea(Rect rect, std::string_view text);
+    // Tint of everything drawn after it in this pass; every pass starts with opaque white.
+    void setColor(Color color) { color_ = color; }
+    Color color() const { return color_; }
+    bool inPass() const { return inPass_; }
+
+    // What one call drew, for tests and tools.
+    struct Item {
+        enum class Kind { Texture, Label, Button, TextArea };
+        Kind kind;
+        Rect rect;
+        std::string text;  // the texture name for Texture
+        Color color;
+    };
+    // The calls of the last finished pass, in order.
+    const std::vector<Item>& items() const { return items_; }
+    // The last finished pass as triangles (texture kGuiFontTexture is the font atlas).
+    const DrawList& drawList() const { return drawList_; }
+    // The font atlas as RGBA pixels, for the renderer to upload once.
+    const unsigned char* fontAtlas(int& width, int& height) const;
+
+    void render() override;  // opens the pass
+    void gui() override;     // closes it
+
+private:
+    struct Impl;
+    void beginPass();
+    void endPass();
+    void record(Item::Kind kind, Rect rect, std::string_view text);
+
+    Engine& engine_;
+    std::unique_ptr<Impl> impl_;
+    Vec2 screen_{1280, 720};
+    Color color_ = Color::white();
+    bool inPass_ = false;
+    std::vector<Item> items_, building_;
+    DrawList drawList_;
+};
+
+}  // namespace platform

@@ -1,0 +1,15 @@
+// platform/ui — the retained-mode UI toolkit.
+// Owns: UI roots with their virtual resolution and anchors, widget layout and depth order,
+// the widgets (label, sprite, texture, slider / progress bar, scroll bar, hit area), pointer
+// hit testing and the pointer, selection and drag events sent to widget objects as named
+// messages, controller navigation, the control scheme, TrueType text measuring, and the
+// per-frame draw list of quads and text runs.
+// Uses: platform/core (scene objects, components, messages, EngineSystem), stb_truetype and
+// the DejaVu Sans font file (inside font.cpp only).
+// Never touches: the window, GPU or input devices (the renderer reads drawList(), the input
+// system calls the pointer and navigation functions), nor any game rule.
+#pragma once
+#include "platform/ui/draw_list.h"
+#include "platform/ui/font.h"
+#include "platform/ui/ui_system.h"
+#include "platform/ui/widgets.h"

@@ -1,0 +1,114 @@
+// The UI system: lays out every UiRoot's widgets, hit-tests the pointer against them, sends
+// pointer events to the widget objects as named messages and writes the frame's draw list.
+//
+// Input comes through the pointer and navigation calls below (the input system feeds them;
+// tests call them directly). Screen positions are pixels, origin top-left, y down.
+//
+// Messages sent to every component of the widget object (the topmost active object with an
+// enabled HitArea under the pointer); a hidden object is sent nothing:
+//   "OnHover"  int 1 / 0   the pointer starts / stops being over it (touch: while the finger is down)
+//   "OnPress"  int 1 / 0   a pointer goes down on it / the pointer that went down on it goes up
+//   "OnSelect" int 1 / 0   it becomes / stops being the selected widget (a press, or navigation)
+//   "OnClick"              a pointer went down and up on it (or submit on the selection)
+//   "OnDoubleClick"        a second click on it within kDoubleClickTime of unscaled time
+//   "OnValueChanged" float a drag changed its Slider or ScrollBar value
+#pragma once
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/control_scheme.h"
+#include "platform/core/engine.h"
+#include "platform/ui/draw_list.h"
+
+namespace platform {
+
+class Font;
+class UiVisual;
+class ScrollBar;
+class Slider;
+
+// How the player is driving the UI: mouse 0, touch 1, controller 2.
+
+// Where controller navigation moves the selection.
+enum class NavDirection { Up, Down, Left, Right };
+
+inline constexpr std::string_view kOnHover = "OnHover";
+inline constexpr std::string_view kOnPress = "OnPress";
+inline constexpr std::string_view kOnSelect = "OnSelect";
+inline constexpr std::string_view kOnClick = "OnClick";
+inline constexpr std::string_view kOnDoubleClick = "OnDoubleClick";
+inline constexpr std::string_view kOnValueChanged = "OnValueChanged";
+
+class UiSystem : public EngineSystem {
+public:
+    // Second click on the same widget within this many seconds is a double-click.
+    static constexpr double kDoubleClickTime = 0.25;
+
+    explicit UiSystem(Engine& engine);
+    ~UiSystem() override;
+
+    // --- screen ---
+    // The screen (window) size in pixels; 1280 x 720 until the window says otherwise.
+    void setScreenSize(Vec2 size) { screen_ = size; }
+    Vec2 screenSize() const { return screen_; }
+
+    // --- pointer input (mouse: pointer 0; touch: one id per finger) ---
+    void pointerMoved(int pointerId, Vec2 screen, ControlScheme scheme = ControlScheme::Mouse);
+    void pointerDown(int pointerId, Vec2 screen, ControlScheme scheme = ControlScheme::Mouse);
+    void pointerUp(int pointerId, Vec2 screen, ControlScheme scheme = ControlScheme::Mouse);
+
+    // --- controller and keyboard (arrows / D-pad, Enter / A) ---
+    // Moves the selection to the nearest selectable widget that way (the first one when none is selected).
+    void navigate(NavDirection direction);
+    // Presses and clicks the selected widget.
+    void submit();
+
+    // --- queries ---
+    ControlScheme controlScheme() const { return scheme_; }
+    void setControlScheme(ControlScheme scheme) { scheme_ = scheme; }
+    // Hovered by a pointer or selected.
+    bool isHighlighted(const GameObject& object) const;
+    GameObject* selected() const { return selected_.get(); }
+    // Selects `object` (null clears), sending OnSelect to the old and new selection.
+    void select(GameObject* object);
+    // The topmost widget object with a hit area at `screen`, or null.
+    GameObject* hitTest(Vec2 screen);
+
+    // --- frame output ---
+    // Lays out every root and writes the draw list (done each frame in the render step).
+    void refresh();
+    const DrawList& drawList() const { return drawList_; }
+    const Font* font() const { return font_.get(); }
+
+    void render() override;
+
+private:
+    struct Node;
+    struct Pointer;
+    void layout();
+    void layoutTree(GameObject& object, const Rect& parent, float scale, int depth, int rootOrder);
+    Pointer& pointer(int id);
+    // The pointer `id`, moved to `screen`; the scheme becomes the pointer's.
+    Pointer& arrive(int id, Vec2 screen, ControlScheme scheme);
+    void hoverTo(Pointer& p, GameObject* target);
+    void click(GameObject& target);
+    void beginDrag(Pointer& p, GameObject& target);
+    void drag(Pointer& p);
+    void refreshHover();
+    void send(GameObject* target, std::string_view message, const MessageArg& arg = {});
+    std::vector<GameObject*> selectables();
+
+    Engine& engine_;
+    std::unique_ptr<Font> font_;
+    Vec2 screen_{1280, 720};
+    ControlScheme scheme_ = ControlScheme::Mouse;
+    std::vector<Node> nodes_;  // laid-out widgets, in draw order
+    std::vector<Pointer> pointers_;
+    ObjectRef selected_;
+    ObjectRef lastClicked_;
+    double lastClickTime_ = -1e9;
+    DrawList drawList_;
+};
+
+}  // namespace platform
