@@ -3,6 +3,7 @@
 #include <random>
 
 #include "game/component_table.h"
+#include "platform/physics/physics.h"
 #include "platform/prefs/prefs.h"
 
 namespace testing_support {
@@ -26,6 +27,7 @@ std::unique_ptr<platform::Engine> makeEngine(const TestEngineOptions& options) {
     eo.device = platform::DeviceInfo{options.deviceId, options.language};
     auto engine = std::make_unique<platform::Engine>(eo);
     registerComponents(engine->registry());
+    if (options.physics) platform::installPhysics(*engine);
     if (!options.dataDir.empty()) {
         auto store = platform::PreferenceStore::open(options.dataDir);
         if (store) engine->setPrefs(std::move(*store));
