@@ -6,6 +6,7 @@
 #include "platform/core/core.h"
 #include "platform/audio/audio.h"
 #include "platform/input/input.h"
+#include "platform/physics/physics.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/render.h"
 #include "platform/window/window.h"
@@ -33,6 +34,7 @@ void runHeadless(platform::Engine& engine, const LaunchOptions& options) {
 // The systems every run has; the device-bound ones stay silent and blank when headless.
 void installSystems(platform::Engine& engine, bool headless) {
     platform::installInput(engine);
+    platform::installPhysics(engine);
     platform::installAudio(engine, headless);
     platform::installRenderer(engine, headless);
     engine.addSystem(std::make_unique<platform::UiSystem>(engine));

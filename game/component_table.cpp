@@ -9,6 +9,7 @@
 #include "platform/anim/anim.h"
 #include "platform/audio/audio.h"
 #include "platform/core/core.h"
+#include "platform/physics/physics.h"
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
 
@@ -30,6 +31,16 @@ void registerComponents(platform::Registry& registry) {
 
     // game/weapon
     registry.add<DataBaseScript>("DataBaseScript");
+
+    // platform/physics
+    registry.add<platform::Rigidbody>("Rigidbody");
+    registry.add<platform::BoxCollider>("BoxCollider");
+    registry.add<platform::SphereCollider>("SphereCollider");
+    registry.add<platform::CapsuleCollider>("CapsuleCollider");
+    registry.add<platform::MeshCollider>("MeshCollider");
+    registry.add<platform::TerrainCollider>("TerrainCollider");
+    registry.add<platform::CharacterMover>("CharacterMover");
+    registry.add<platform::Body2D>("Body2D");
 
     // platform/render: what the player sees
     registry.add<platform::Camera>("Camera");

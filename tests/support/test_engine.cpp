@@ -2,6 +2,7 @@
 
 #include "game/component_table.h"
 #include "platform/gui/gui.h"
+#include "platform/physics/physics.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/ui.h"
 
@@ -17,6 +18,7 @@ std::unique_ptr<platform::Engine> makeEngine(const TestEngineOptions& options) {
     registerComponents(engine->registry());
     engine->addSystem(std::make_unique<platform::UiSystem>(*engine));
     engine->addSystem(std::make_unique<platform::GuiOverlay>(*engine));
+    if (options.physics) platform::installPhysics(*engine);
     if (!options.dataDir.empty()) {
         auto store = platform::PreferenceStore::open(options.dataDir);
         if (store) engine->setPrefs(std::move(*store));

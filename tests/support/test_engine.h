@@ -17,9 +17,11 @@ struct TestEngineOptions {
     std::filesystem::path dataDir;  // empty: no preference store
     std::string language = "English";
     std::string deviceId = "3fa9c1d2e4b5a6978877665544332211";
+    bool physics = true;  // with the physics world, as the game runs
 };
 
-// An engine with every game component registered, and the UI system and GUI overlay.
+// An engine with every game component registered, the UI system and GUI overlay, and the physics
+// world unless told otherwise.
 std::unique_ptr<platform::Engine> makeEngine(const TestEngineOptions& options = {});
 
 // The test-data asset folder of a test folder (tests/<dir>/data).

@@ -1,0 +1,216 @@
+// Inside the physics world: the Bullet objects behind colliders and bodies, and the world
+// that owns them. Only the physics sources include this; game code never sees it.
+//
+// Every enabled collider has a ColliderRecord holding its built shape. Each record lives in
+// one Entry, the thing Bullet simulates: a static collider, a trigger and a character mover
+// each get an entry of their own; the solid colliders of a body share the body's entry (one
+// compound shape, or the collider's own shape when the body has just one on its object).
+// Changes only queue records and bodies; flush() rebuilds what is queued, and runs before
+// every step, query and body access, so Bullet never sees a half-made entry.
+#pragma once
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/core.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/terrain_ray.h"
+
+namespace platform::physics_detail {
+
+inline btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
+inline Vec3 fromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion toBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+inline Quat fromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+inline btTransform poseOf(Vec3 p, Quat q) { return btTransform(toBt(q), toBt(p)); }
+// The rigid body behind a collision object, or null (also for no object).
+inline btRigidBody* asRigid(btCollisionObject* object) { return object ? btRigidBody::upcast(object) : nullptr; }
+
+// A shape and the data it points into.
+struct BuiltShape {
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btTriangleMesh> mesh;  // triangles of a triangle-mesh shape
+    std::vector<float> heights;            // samples of a terrain shape
+    TerrainGrid grid;                      // those samples, for rays
+    Vec3 offset;                           // shape origin from the object's origin, object axes, world units
+};
+
+// Builds the shape of `collider` at the object scale `scale`; `moving` asks for a shape that
+// may move with a body (a triangle mesh becomes its convex hull). Fails saying why.
+Result<BuiltShape> buildShape(const Collider& collider, Vec3 scale, bool moving);
+
+enum class EntryKind { Static, Trigger, Body, Mover };
+// How an entry moves: never, by its transform (kinematic), or by the simulation.
+enum class Motion { Fixed, Moved, Simulated };
+
+struct Entry;
+
+struct ColliderRecord {
+    Collider* collider = nullptr;
+    Entry* home = nullptr;  // null while queued or when the shape could not be built
+    BuiltShape built;
+    Vec3 builtScale{1, 1, 1};
+    bool queued = false;
+};
+
+struct Entry {
+    EntryKind kind = EntryKind::Static;
+    Motion motion = Motion::Fixed;
+    GameObject* owner = nullptr;      // the object whose pose the entry takes or writes
+    Rigidbody* body = nullptr;        // Body entries
+    CharacterMover* mover = nullptr;  // Mover entries
+    Ref<Rigidbody> reportedBody;      // the body hits and contacts name
+    const void* group = nullptr;      // entries of one body or mover never touch each other
+    std::vector<ColliderRecord*> parts;
+    std::unique_ptr<btCompoundShape> compound;
+    std::vector<BuiltShape> retired;  // shapes the compound may point to until the next rebuild
+    std::unique_ptr<btCollisionObject> object;
+    btTransform offset = btTransform::getIdentity();  // Bullet frame within the owner's frame
+    Vec3 lastPosition;
+    Quat lastRotation;
+    btVector3 stepVelocity{0, 0, 0}, stepSpin{0, 0, 0};  // a dynamic body's motion as the step began
+    float dampingStep = -1;  // the step length the body's damping was worked out for
+    bool queued = false;
+    bool terrain = false;  // rays meet it through its grid, not through Bullet
+
+    btRigidBody* rigid() const { return asRigid(object.get()); }
+    // The collider behind child `index` of the shape (any index when there is no compound).
+    ColliderRecord* partAt(int index) const;
+};
+
+inline Entry* entryOf(const btCollisionObject* object) {
+    return object ? static_cast<Entry*>(object->getUserPointer()) : nullptr;
+}
+
+// Whether a sweep or a test from `self` should consider `other`.
+bool blocks(const Entry& self, const Entry* other);
+
+// Decides which pairs of entries Bullet looks at: nothing touches itself, and two entries
+// that do not move by simulation meet only when one is a trigger and one of them moves.
+struct PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+};
+
+// Touches between colliders from one step to the next, and the events they make.
+class ContactTracker {
+public:
+    // Reads the touches of the step just run and queues the begins and trigger ends.
+    void scan(btDispatcher& dispatcher);
+    // Delivers the queued events to the components of both sides.
+    void deliver();
+    // Drops every touch of a collider that leaves the world.
+    void forget(const Collider* collider);
+
+private:
+    struct Key {
+        const Collider* low;
+        const Collider* high;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const;
+    };
+    struct Touch {
+        Collider* a;
+        Collider* b;
+        Ref<Rigidbody> bodyA, bodyB;
+        btVector3 point, normalOnB, velocityA, velocityB;  // normalOnB points from b toward a
+        btScalar distance;
+    };
+    enum class EventKind { CollisionBegin, TriggerBegin, TriggerEnd };
+    struct Event {
+        EventKind kind;
+        Ref<Collider> a, b;
+        Ref<Rigidbody> bodyA, bodyB;
+        bool hadBodyA, hadBodyB;  // a body that reads empty by delivery time was removed
+        Vec3 point, normalOnB, velocityA, velocityB;
+    };
+    using Index = std::unordered_map<Key, std::size_t, KeyHash>;
+    static Key keyOf(const Collider* a, const Collider* b);
+    static bool isTriggerPair(const Touch& t);
+    void addPoint(const Entry& ea, const Entry& eb, const btManifoldPoint& p);
+    void queueEvents(const std::vector<Touch>& previous, const Index& previousIndex);
+    static Event eventOf(EventKind kind, const Touch& t);
+    static void deliverSide(const Event& e, bool sideA);
+
+    std::vector<Touch> touches_;  // the last step's, in the order Bullet found them
+    Index index_;
+    std::vector<Event> events_;
+};
+
+}  // namespace platform::physics_detail
+
+namespace platform {
+
+class PhysicsWorld::Impl {
+public:
+    using Entry = physics_detail::Entry;
+    using ColliderRecord = physics_detail::ColliderRecord;
+
+    Impl(PhysicsWorld& owner, Engine& engine);
+    ~Impl();
+
+    void attach(Collider& collider);
+    void detach(Collider& collider);
+    void reshape(Collider& collider);
+    void attach(Rigidbody& body);
+    void detach(Rigidbody& body);
+    void rebuild(Rigidbody& body);
+    void attach(Body2D& body);
+    void detach(Body2D& body);
+    void forget(GameObject& object);
+
+    // Builds everything queued.
+    void flush();
+    void step(float dt);
+    void deliverContacts() { contacts_.deliver(); }
+    std::vector<RaycastHit> cast(Vec3 origin, Vec3 direction, float maxDistance, int layerMask, bool all);
+    MoveResult move(CharacterMover& mover, Vec3 motion);
+    void setGravity(Vec3 gravity) { world_.setGravity(physics_detail::toBt(gravity)); }
+
+private:
+    void queue(ColliderRecord& record);
+    void queue(Entry& body);
+    void requeueBelow(GameObject& object);
+    void place(ColliderRecord& record);
+    void leaveHome(ColliderRecord& record);
+    Entry* nearestBody(GameObject& object) const;
+    Entry& makeOwnEntry(ColliderRecord& record);
+    void classifyOwnEntry(Entry& entry, Collider& collider);
+    void addToWorld(Entry& entry, std::unique_ptr<btCollisionObject> object);
+    void destroy(Entry& entry);
+    void buildBody(Entry& entry);
+    btCollisionShape* bodyShape(Entry& entry);
+    btTransform partFrame(const Entry& entry, const ColliderRecord& part) const;
+    btTransform frameOf(const Entry& entry, Vec3 position, Quat rotation) const;
+    void sync(Entry& entry);
+    void syncCompound(Entry& entry);
+    void checkScale(Entry& entry);
+    void prepareBody(Entry& entry, float dt);
+    void writeBack(Entry& entry);
+    void fall(CharacterMover& mover, float dt);
+    float reachAcrossWorld(Vec3 origin);
+    template <class Collector>
+    void castTerrains(Collector& collector, const btVector3& from, const btVector3& to) const;
+
+    friend class physics_detail::ContactTracker;
+    PhysicsWorld& owner_;
+    Engine& engine_;
+    btDefaultCollisionConfiguration config_;
+    btCollisionDispatcher dispatcher_{&config_};
+    btDbvtBroadphase broadphase_;
+    btSequentialImpulseConstraintSolver solver_;
+    physics_detail::PairFilter filter_;
+    btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
+    std::vector<std::unique_ptr<Entry>> entries_;
+    std::vector<std::unique_ptr<ColliderRecord>> records_;
+    std::vector<ColliderRecord*> queuedRecords_;
+    std::vector<Entry*> queuedBodies_;
+    std::vector<Entry*> terrains_;
+    std::vector<Body2D*> bodies2d_;
+    physics_detail::ContactTracker contacts_;
+};
+
+}  // namespace platform

@@ -1,0 +1,107 @@
+#include "platform/physics/physics_world.h"
+
+#include "platform/physics/bullet_world.h"
+
+namespace platform {
+
+using namespace physics_detail;
+
+namespace physics_detail {
+
+bool blocks(const Entry& self, const Entry* other) {
+    return other && other != &self && other->kind != EntryKind::Trigger && !(other->group && other->group == self.group);
+}
+
+bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* pa, btBroadphaseProxy* pb) const {
+    const Entry* a = entryOf(static_cast<btCollisionObject*>(pa->m_clientObject));
+    const Entry* b = entryOf(static_cast<btCollisionObject*>(pb->m_clientObject));
+    if (!a || !b || (a->group && a->group == b->group)) return false;
+    if (a->motion == Motion::Simulated || b->motion == Motion::Simulated) return true;
+    bool trigger = a->kind == EntryKind::Trigger || b->kind == EntryKind::Trigger;
+    return trigger && (a->motion != Motion::Fixed || b->motion != Motion::Fixed);
+}
+
+}  // namespace physics_detail
+
+PhysicsWorld::Impl::Impl(PhysicsWorld& owner, Engine& engine) : owner_(owner), engine_(engine) {
+    world_.getPairCache()->setOverlapFilterCallback(&filter_);
+    // Static colliders are refreshed by hand when their objects move.
+    world_.setForceUpdateAllAabbs(false);
+    setGravity(owner.gravity());
+}
+
+PhysicsWorld::Impl::~Impl() {
+    for (auto& e : entries_) {
+        if (btRigidBody* rb = e->rigid()) world_.removeRigidBody(rb);
+        else if (e->object) world_.removeCollisionObject(e->object.get());
+        if (e->body) e->body->entry_ = nullptr;
+    }
+    for (auto& r : records_) r->collider->record_ = nullptr;
+}
+
+void PhysicsWorld::Impl::step(float dt) {
+    flush();
+    for (auto& e : entries_) sync(*e);
+    flush();
+    for (auto& e : entries_) prepareBody(*e, dt);
+    for (auto& e : entries_)
+        if (e->kind == EntryKind::Mover) fall(*e->mover, dt);
+    world_.stepSimulation(dt, 0);
+    for (auto& e : entries_) writeBack(*e);
+    Vec3 g = owner_.gravity();
+    for (Body2D* body : bodies2d_) body->step(dt, {g.x, g.y});
+    contacts_.scan(dispatcher_);
+}
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>(*this, engine)) {}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, int layerMask) {
+    auto hits = impl_->cast(origin, direction, maxDistance, layerMask, false);
+    if (hits.empty()) return std::nullopt;
+    return hits.front();
+}
+
+std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, float maxDistance, int layerMask) {
+    return impl_->cast(origin, direction, maxDistance, layerMask, true);
+}
+
+std::optional<RaycastHit> PhysicsWorld::groundBelow(Vec3 point, int layerMask) {
+    return raycast(point, -Vec3::up(), kInfiniteDistance, layerMask);
+}
+
+GameObject* PhysicsWorld::terrainObject() const {
+    for (TerrainCollider* t : engine_.world().findComponents<TerrainCollider>())
+        if (t->enabled()) return &t->gameObject();
+    return nullptr;
+}
+
+void PhysicsWorld::setGravity(Vec3 gravity) {
+    gravity_ = gravity;
+    impl_->setGravity(gravity);
+}
+
+void PhysicsWorld::fixedStep(float dt) { impl_->step(dt); }
+
+void PhysicsWorld::afterFixedStep() { impl_->deliverContacts(); }
+
+void PhysicsWorld::objectRemoved(GameObject& object) { impl_->forget(object); }
+
+void PhysicsWorld::adoptLiveComponents() {
+    engine_.world().forEachComponent([this](Component& c) {
+        if (!c.isActiveAndEnabled() || c.isBeingRemoved()) return;
+        if (auto* collider = dynamic_cast<Collider*>(&c)) impl_->attach(*collider);
+        else if (auto* body = dynamic_cast<Rigidbody*>(&c)) impl_->attach(*body);
+        else if (auto* body2d = dynamic_cast<Body2D*>(&c)) impl_->attach(*body2d);
+    });
+}
+
+PhysicsWorld& installPhysics(Engine& engine) {
+    if (PhysicsWorld* existing = PhysicsWorld::of(engine)) return *existing;
+    auto& world = static_cast<PhysicsWorld&>(engine.addSystem(std::make_unique<PhysicsWorld>(engine)));
+    world.adoptLiveComponents();
+    return world;
+}
+
+}  // namespace platform
