@@ -80,6 +80,13 @@ struct Entry {
     ColliderRecord* partAt(int index) const;
 };
 
+// The contact makers for capsules on terrains, which must outlive the dispatcher's use of them.
+struct CapsuleTerrainFuncs {
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> capsuleFirst, terrainFirst;
+};
+// Has `dispatcher` make capsule-terrain contacts from the terrain's grid.
+void useCapsuleTerrainContacts(btCollisionDispatcher& dispatcher, CapsuleTerrainFuncs& funcs);
+
 inline Entry* entryOf(const btCollisionObject* object) {
     return object ? static_cast<Entry*>(object->getUserPointer()) : nullptr;
 }
@@ -199,6 +206,7 @@ private:
     PhysicsWorld& owner_;
     Engine& engine_;
     btDefaultCollisionConfiguration config_;
+    physics_detail::CapsuleTerrainFuncs capsuleTerrain_;
     btCollisionDispatcher dispatcher_{&config_};
     btDbvtBroadphase broadphase_;
     btSequentialImpulseConstraintSolver solver_;

@@ -25,6 +25,7 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* pa, btBroadphaseProx
 
 PhysicsWorld::Impl::Impl(PhysicsWorld& owner, Engine& engine) : owner_(owner), engine_(engine) {
     world_.getPairCache()->setOverlapFilterCallback(&filter_);
+    useCapsuleTerrainContacts(dispatcher_, capsuleTerrain_);
     // Static colliders are refreshed by hand when their objects move.
     world_.setForceUpdateAllAabbs(false);
     setGravity(owner.gravity());
