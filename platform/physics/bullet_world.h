@@ -189,6 +189,7 @@ private:
     void addToWorld(Entry& entry, std::unique_ptr<btCollisionObject> object);
     void destroy(Entry& entry);
     void buildBody(Entry& entry);
+    std::unique_ptr<btRigidBody> makeRigid(Entry& entry);
     btCollisionShape* bodyShape(Entry& entry);
     btTransform partFrame(const Entry& entry, const ColliderRecord& part) const;
     btTransform frameOf(const Entry& entry, Vec3 position, Quat rotation) const;

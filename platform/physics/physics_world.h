@@ -14,7 +14,8 @@
 // ended) are delivered to the components on both colliders' objects, and on the body's
 // object when a collider moves with a body on another object. A contact is never
 // delivered from inside the simulation, and is dropped when either side's object is
-// being removed by then.
+// being removed by then. A collider that leaves the world (disabled, hidden or removed)
+// ends its touches without a trigger end.
 //
 // Queries see the world as of the last step, plus anything built since. An all-hits ray
 // returns one hit per collider (where it first meets it), in the collision world's own
