@@ -17,7 +17,8 @@
 // being removed by then. A collider that leaves the world (disabled, hidden or removed)
 // ends its touches without a trigger end.
 //
-// Queries see the world as of the last step, plus anything built since. An all-hits ray
+// Queries see the world as of the last step, plus anything built and any character mover
+// moved since. An all-hits ray
 // returns one hit per collider (where it first meets it), in the collision world's own
 // order with terrains last; that order is stable for the same scene but is not by
 // distance. A ray that starts inside a box, sphere, capsule or convex mesh does not meet
@@ -66,7 +67,7 @@ public:
     void afterFixedStep() override;
     void objectRemoved(GameObject& object) override;
 
-    class Impl;
+    class Impl;  // the Bullet side, in bullet_world.h, which only the physics sources include
 
 private:
     friend class Collider;
