@@ -18,11 +18,10 @@
 // ends its touches without a trigger end.
 //
 // Queries see the world as of the last step, plus anything built and any character mover
-// moved since. An all-hits ray
-// returns one hit per collider (where it first meets it), in the collision world's own
-// order with terrains last; that order is stable for the same scene but is not by
-// distance. A ray that starts inside a box, sphere, capsule or convex mesh does not meet
-// that shape; triangle meshes and terrains are met from either side.
+// moved since. An all-hits ray returns one hit per collider (where it first meets it), in
+// the collision world's own order with terrains last; that order is stable for the same
+// scene but is not by distance. A ray that starts inside a box, sphere, capsule or convex
+// mesh does not meet that shape; triangle meshes and terrains are met from either side.
 #pragma once
 #include <memory>
 #include <optional>
