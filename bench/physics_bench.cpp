@@ -40,6 +40,16 @@ public:
         physics->afterFixedStep();
     }
 
+    // How far the capsules' lowest points float above the ground, on average (0 when walking on it).
+    double meanClearance() const {
+        double sum = 0;
+        for (Rigidbody* m : monsters) {
+            Vec3 p = m->gameObject().transform().position();
+            sum += p.y - 1.0f - field.heightAt(p.x, p.z);
+        }
+        return sum / static_cast<double>(monsters.size());
+    }
+
     std::unique_ptr<Engine> engine;
     PhysicsWorld* physics = nullptr;
     Heightfield field;
@@ -71,6 +81,7 @@ private:
 void BM_PhysicsStep_300WalkingCapsules(benchmark::State& state) {
     Herd herd;
     for (auto _ : state) herd.step();
+    state.counters["clearance"] = herd.meanClearance();
 }
 BENCHMARK(BM_PhysicsStep_300WalkingCapsules)->Unit(benchmark::kMillisecond);
 

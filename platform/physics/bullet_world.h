@@ -80,6 +80,13 @@ struct Entry {
     ColliderRecord* partAt(int index) const;
 };
 
+// The contact makers for capsules on terrains, which must outlive the dispatcher's use of them.
+struct CapsuleTerrainFuncs {
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> capsuleFirst, terrainFirst;
+};
+// Has `dispatcher` make capsule-terrain contacts from the terrain's grid.
+void useCapsuleTerrainContacts(btCollisionDispatcher& dispatcher, CapsuleTerrainFuncs& funcs);
+
 inline Entry* entryOf(const btCollisionObject* object) {
     return object ? static_cast<Entry*>(object->getUserPointer()) : nullptr;
 }
@@ -182,6 +189,7 @@ private:
     void addToWorld(Entry& entry, std::unique_ptr<btCollisionObject> object);
     void destroy(Entry& entry);
     void buildBody(Entry& entry);
+    std::unique_ptr<btRigidBody> makeRigid(Entry& entry);
     btCollisionShape* bodyShape(Entry& entry);
     btTransform partFrame(const Entry& entry, const ColliderRecord& part) const;
     btTransform frameOf(const Entry& entry, Vec3 position, Quat rotation) const;
@@ -199,6 +207,7 @@ private:
     PhysicsWorld& owner_;
     Engine& engine_;
     btDefaultCollisionConfiguration config_;
+    physics_detail::CapsuleTerrainFuncs capsuleTerrain_;
     btCollisionDispatcher dispatcher_{&config_};
     btDbvtBroadphase broadphase_;
     btSequentialImpulseConstraintSolver solver_;

@@ -2,6 +2,7 @@
 // it through the world at once, sliding along what it meets and climbing steps up to
 // `stepOffset`; gravity pulls it down each physics step when `useGravity` is set. It is
 // also a collider: rays meet it, triggers see it, and dynamic bodies are pushed by it.
+// Its size is its own: the object's scale does not change it.
 // Without a physics world move() simply shifts the object and nothing is ever under it.
 #pragma once
 #include "platform/physics/collider.h"

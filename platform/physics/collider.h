@@ -1,7 +1,9 @@
 // Colliders: the collision shapes of scene objects. A collider moves with the nearest
 // enabled Rigidbody on its object or above it; without one it is static and follows its
 // object's transform. A trigger collider never blocks anything; it only reports the
-// colliders that enter and leave it. The collider's layer is its object's layer.
+// colliders that enter and leave it. The collider's layer is its object's layer. Which body
+// a collider belongs to is settled when it is enabled or changed, and when a body above it
+// comes or goes; moving it under another parent alone does not move it to another body.
 #pragma once
 #include <utility>
 #include <vector>

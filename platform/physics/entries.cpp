@@ -275,20 +275,8 @@ btCollisionShape* PhysicsWorld::Impl::bodyShape(Entry& e) {
     return e.compound.get();
 }
 
-void PhysicsWorld::Impl::buildBody(Entry& e) {
-    e.queued = false;
+std::unique_ptr<btRigidBody> PhysicsWorld::Impl::makeRigid(Entry& e) {
     Rigidbody& body = *e.body;
-    btVector3 velocity = toBt(body.velocity_), spin = toBt(body.angularVelocity_ * kDeg2Rad);
-    btVector3 force(0, 0, 0), torque(0, 0, 0);
-    std::unique_ptr<btCollisionObject> old = std::move(e.object);
-    auto oldCompound = std::move(e.compound);
-    if (btRigidBody* rb = asRigid(old.get())) {
-        velocity = rb->getLinearVelocity();
-        spin = rb->getAngularVelocity();
-        force = rb->getTotalForce();
-        torque = rb->getTotalTorque();
-        world_.removeRigidBody(rb);
-    }
     btCollisionShape* shape = bodyShape(e);
     float mass = body.isKinematic() ? 0 : validMass(body, engine_.log());
     btVector3 inertia(0, 0, 0);
@@ -301,10 +289,28 @@ void PhysicsWorld::Impl::buildBody(Entry& e) {
     }
     if (body.freezeRotation()) rb->setAngularFactor(0);
     if (!body.useGravity()) rb->setFlags(rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
-    btRigidBody& live = *rb;
     e.dampingStep = -1;
+    return rb;
+}
+
+void PhysicsWorld::Impl::buildBody(Entry& e) {
+    e.queued = false;
+    // A rebuilt body carries over its motion and the pushes waiting for the next step.
+    btVector3 velocity = toBt(e.body->velocity_), spin = toBt(e.body->angularVelocity_ * kDeg2Rad);
+    btVector3 force(0, 0, 0), torque(0, 0, 0);
+    std::unique_ptr<btCollisionObject> old = std::move(e.object);
+    auto oldCompound = std::move(e.compound);  // the old body may point to it until it is gone
+    if (btRigidBody* rb = asRigid(old.get())) {
+        velocity = rb->getLinearVelocity();
+        spin = rb->getAngularVelocity();
+        force = rb->getTotalForce();
+        torque = rb->getTotalTorque();
+        world_.removeRigidBody(rb);
+    }
+    std::unique_ptr<btRigidBody> rb = makeRigid(e);
+    btRigidBody& live = *rb;
     addToWorld(e, std::move(rb));
-    if (!body.useGravity()) live.setGravity(btVector3(0, 0, 0));
+    if (!e.body->useGravity()) live.setGravity(btVector3(0, 0, 0));
     live.setLinearVelocity(velocity);
     live.setAngularVelocity(spin);
     live.applyCentralForce(force);

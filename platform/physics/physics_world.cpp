@@ -25,6 +25,7 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* pa, btBroadphaseProx
 
 PhysicsWorld::Impl::Impl(PhysicsWorld& owner, Engine& engine) : owner_(owner), engine_(engine) {
     world_.getPairCache()->setOverlapFilterCallback(&filter_);
+    useCapsuleTerrainContacts(dispatcher_, capsuleTerrain_);
     // Static colliders are refreshed by hand when their objects move.
     world_.setForceUpdateAllAabbs(false);
     setGravity(owner.gravity());
@@ -44,8 +45,10 @@ void PhysicsWorld::Impl::step(float dt) {
     for (auto& e : entries_) sync(*e);
     flush();
     for (auto& e : entries_) prepareBody(*e, dt);
+    std::vector<CharacterMover*> movers;  // collected first: a move may flush the entries
     for (auto& e : entries_)
-        if (e->kind == EntryKind::Mover) fall(*e->mover, dt);
+        if (e->kind == EntryKind::Mover) movers.push_back(e->mover);
+    for (CharacterMover* m : movers) fall(*m, dt);
     world_.stepSimulation(dt, 0);
     for (auto& e : entries_) writeBack(*e);
     Vec3 g = owner_.gravity();

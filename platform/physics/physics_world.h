@@ -14,13 +14,14 @@
 // ended) are delivered to the components on both colliders' objects, and on the body's
 // object when a collider moves with a body on another object. A contact is never
 // delivered from inside the simulation, and is dropped when either side's object is
-// being removed by then.
+// being removed by then. A collider that leaves the world (disabled, hidden or removed)
+// ends its touches without a trigger end.
 //
-// Queries see the world as of the last step, plus anything built since. An all-hits ray
-// returns one hit per collider (where it first meets it), in the collision world's own
-// order with terrains last; that order is stable for the same scene but is not by
-// distance. A ray that starts inside a box, sphere, capsule or convex mesh does not meet
-// that shape; triangle meshes and terrains are met from either side.
+// Queries see the world as of the last step, plus anything built and any character mover
+// moved since. An all-hits ray returns one hit per collider (where it first meets it), in
+// the collision world's own order with terrains last; that order is stable for the same
+// scene but is not by distance. A ray that starts inside a box, sphere, capsule or convex
+// mesh does not meet that shape; triangle meshes and terrains are met from either side.
 #pragma once
 #include <memory>
 #include <optional>
@@ -65,7 +66,7 @@ public:
     void afterFixedStep() override;
     void objectRemoved(GameObject& object) override;
 
-    class Impl;
+    class Impl;  // the Bullet side, in bullet_world.h, which only the physics sources include
 
 private:
     friend class Collider;

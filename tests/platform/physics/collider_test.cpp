@@ -58,6 +58,29 @@ TEST_F(ColliderTest, ChangedDataAndScaleRebuildTheShape) {
     EXPECT_EQ(distanceTo("Crate", {0, 0, 10}, -Vec3::forward()), -1);
 }
 
+TEST_F(ColliderTest, PartsOfABodyChangeAndOutliveTheirBody) {
+    GameObject* deer = engine->instantiate({"Quarry/Deer"}, {0, 0, 0}, Quat::identity());
+    auto* head = deer->transform().find("Head")->gameObject().getComponent<SphereCollider>();
+    auto headOn = [&] { return physics->raycast({0, 1.8f, 10}, -Vec3::forward(), 20); };
+    ASSERT_TRUE(headOn());
+    EXPECT_NEAR(headOn()->distance, 10 - 1.1f - 0.3f, 1e-3f);
+    EXPECT_EQ(headOn()->body.get(), deer->getComponent<Rigidbody>());
+    head->setRadius(0.5f);
+    EXPECT_NEAR(headOn()->distance, 10 - 1.1f - 0.5f, 1e-3f) << "the part is rebuilt within its body";
+    engine->remove(*deer->getComponent<Rigidbody>());
+    steps(1);
+    ASSERT_TRUE(headOn()) << "without its body the part stays, static";
+    EXPECT_FALSE(headOn()->body);
+    EXPECT_EQ(head->attachedBody(), nullptr);
+    auto* again = deer->addComponent<Rigidbody>();
+    again->setKinematic(true);
+    EXPECT_EQ(headOn()->body.get(), again);
+    deer->setActive(false);
+    EXPECT_FALSE(headOn()) << "a hidden object's colliders leave the world";
+    deer->setActive(true);
+    EXPECT_TRUE(headOn());
+}
+
 TEST_F(ColliderTest, CollidersThatCannotBeBuiltAreNamedInTheLogAndLeftOut) {
     struct Case {
         std::string type;

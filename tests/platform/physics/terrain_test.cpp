@@ -131,6 +131,52 @@ TEST_F(TerrainTest, SlantedRaysMeetATurnedTerrainWhereTheyFirstCrossIt) {
     EXPECT_NEAR(above(fromBelow->point), 0, 1e-3f);
 }
 
+TEST_F(TerrainTest, CapsulesOfEveryPoseComeToRestOnTheGround) {
+    struct Drop {
+        std::string name;
+        int axis;
+        bool partOfALargerBody, beforeTheTerrain;
+    };
+    const Drop drops[] = {{"Standing", 1, false, false}, {"LyingAlongX", 0, false, true},
+                          {"LyingAlongZ", 2, false, false}, {"Part", 1, true, true}};
+    Heightfield field;
+    field.size = {80, 80};
+    field.resolution = 41;
+    field.hillHeight = 1;
+    field.hillSpacing = 40;
+    auto addTerrain = [&] { object("Terrain", {-40, 0, -40})->addComponent<TerrainCollider>()->setHeightfield(field); };
+    std::vector<CapsuleCollider*> capsules;
+    for (std::size_t i = 0; i < std::size(drops); ++i) {
+        const Drop& d = drops[i];
+        if (i == 1) addTerrain();
+        Vec3 at{-20.0f + 12 * i, 0, 7.0f * i - 10};
+        at.y = field.heightAt(at.x + 40, at.z + 40) + 2.5f;
+        GameObject* root = object(d.name, at);
+        GameObject* holder = d.partOfALargerBody ? object("Legs", {at.x, at.y - 0.2f, at.z}, root) : root;
+        if (d.partOfALargerBody) box("Back", {at.x, at.y + 1, at.z}, {0.6f, 0.4f, 1.2f}, root);
+        auto* capsule = holder->addComponent<CapsuleCollider>();
+        capsule->setDirection(d.axis);
+        capsule->setRadius(0.4f);
+        capsule->setHeight(2);
+        root->addComponent<Rigidbody>()->setMass(60);
+        root->getComponent<Rigidbody>()->setFreezeRotation(true);
+        capsules.push_back(capsule);
+    }
+    steps(150);
+    for (CapsuleCollider* c : capsules) {
+        SCOPED_TRACE(c->gameObject().transform().parent() ? "Part" : c->gameObject().name);
+        Transform& t = c->transform();
+        Vec3 axis = t.rotation() * (c->direction() == 0 ? Vec3::right() : c->direction() == 1 ? Vec3::up() : Vec3::forward());
+        float gap = 1e9f;
+        for (float s = -0.6f; s <= 0.6f; s += 0.05f) {
+            Vec3 p = t.position() + axis * s;
+            gap = std::min(gap, p.y - 0.4f - field.heightAt(p.x + 40, p.z + 40));
+        }
+        EXPECT_NEAR(gap, 0, 0.03f) << "resting on the surface, neither sunk in nor floating";
+        EXPECT_LT(c->attachedBody()->velocity().length(), 0.05f);
+    }
+}
+
 TEST_F(TerrainTest, ProbeOverAPlaceWithoutTerrainFindsWhatIsThereOrNothing) {
     ASSERT_TRUE(engine->loadSceneNow("bare_field").ok());
     EXPECT_FALSE(physics->hasTerrain());
