@@ -84,6 +84,12 @@ void GameObject::setLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
 
 void GameObject::setActive(bool active) { world_.setActive(*this, active); }
 
+bool GameObject::isBeingRemoved() const {
+    for (const Transform* t = &transform_; t; t = t->parent())
+        if (t->gameObject().removing_) return true;
+    return false;
+}
+
 void GameObject::markSurviveSceneChanges() {
     Transform* t = &transform_;
     while (t->parent()) t = t->parent();

@@ -82,7 +82,8 @@ public:
     bool activeInHierarchy() const { return activeInHierarchy_; }
     // Shows or hides the object and its subtree; components get their enabling/disabling hooks.
     void setActive(bool active);
-    bool isBeingRemoved() const { return removing_; }
+    // This object or one above it is to be removed at the end of the frame (or has been).
+    bool isBeingRemoved() const;
     // Keeps this object's root and its subtree alive across scene changes.
     void markSurviveSceneChanges();
     bool survivesSceneChanges() const;

@@ -95,6 +95,7 @@ TEST_F(EngineTest, RemovalHappensAtTheEndOfTheFrameAndHandlesGoStale) {
     Ref<Recorder> componentRef(r);
     engine->remove(r->gameObject());
     EXPECT_TRUE(objectRef);  // still there until the frame ends
+    EXPECT_TRUE(child->isBeingRemoved()) << "a child goes with its parent";
     engine->runFrames(1);
     EXPECT_FALSE(objectRef);
     EXPECT_FALSE(childRef);
