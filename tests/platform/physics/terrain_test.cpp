@@ -115,7 +115,9 @@ TEST_F(TerrainTest, SlantedRaysMeetATurnedTerrainWhereTheyFirstCrossIt) {
         if (!hit) {
             for (float s = 0; s < 80; s += 0.25f) {
                 Vec3 p = t.inverseTransformPoint(origin + d * s);
-                if (p.x >= 0 && p.x <= 60 && p.z >= 0 && p.z <= 40) ASSERT_GT(above(origin + d * s), 0) << "a miss never dips under";
+                if (p.x >= 0 && p.x <= 60 && p.z >= 0 && p.z <= 40) {
+                    ASSERT_GT(above(origin + d * s), 0) << "a miss never dips under";
+                }
             }
             continue;
         }
