@@ -29,7 +29,8 @@ std::shared_ptr<platform::Texture> makeCrosshair(int size = 64);
 // Black field with a clear round lens, a dark rim and a black reticle, `size` pixels square;
 // drawn over 1.8 screen heights, so the lens nearly fills the screen's height.
 std::shared_ptr<platform::Texture> makeScope(int size = 1024);
-// Puts every sound and texture above where the engine's audio and renderer find them by name.
+// Puts every sound and texture above where the engine's audio and renderer find them by name;
+// a headless run, which draws nothing, gets no scope overlay.
 void install(platform::Engine& engine);
 }  // namespace rifle_kit
 

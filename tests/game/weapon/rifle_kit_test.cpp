@@ -38,7 +38,20 @@ TEST_F(RigTest, TheRigLeavesItsSoundsAndTexturesByName) {
     EXPECT_GT(audio->clip(rifle_kit::kShot)->length(), audio->clip(rifle_kit::kEmpty)->length());
     auto* renderer = engine->system<platform::Renderer>();
     EXPECT_EQ(renderer->texture(rifle_kit::kCrosshair)->width(), 64);
-    EXPECT_EQ(renderer->texture(rifle_kit::kScope)->width(), 1024);
+    EXPECT_FALSE(renderer->hasTexture(rifle_kit::kScope));  // headless: nothing would show it
+}
+
+TEST(RifleKit, AnEngineThatDrawsGetsTheScopeToo) {
+    platform::EngineOptions options;
+    options.headless = false;
+    options.echoLog = false;
+    options.device = platform::DeviceInfo{"0", "English"};
+    platform::Engine engine(options);
+    auto& renderer = platform::installRenderer(engine, true);
+    rifle_kit::install(engine);
+    ASSERT_TRUE(renderer.hasTexture(rifle_kit::kScope));
+    EXPECT_EQ(renderer.texture(rifle_kit::kScope)->width(), 1024);
+    EXPECT_TRUE(renderer.hasTexture(rifle_kit::kCrosshair));
 }
 
 TEST_F(RigTest, ElevenRifleModelsEachOfItsOwnShape) {
