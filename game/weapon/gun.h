@@ -32,6 +32,7 @@ public:
     platform::TemplateRef fx_gunfire;   // muzzle flash, one copy per shot
     platform::ObjectRef pos_gunfire;    // muzzle point
 
+    // The bolt states: ready (or about to cycle with a spent chamber), cooling after a shot, cycling.
     enum State { kReady = 0, kCooling = 1, kBolt = 2 };
 
     static void describe(platform::TypeBuilder<Gun>& t);
@@ -48,6 +49,8 @@ public:
     // The look sensitivity the player chose.
     void receivesensity(float i) { MouseSensitive = i; }
 
+    // Working state, for the HUD and tests: the bolt state, the chamber (1 loaded), the zoomed
+    // look sensitivity, the cool-down taken from the hunt and the four zoom levels.
     int state() const { return gunState; }
     int chamber() const { return ammoin; }
     float zoomedSensitivity() const { return MouseSensitiveZoom; }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/weapon/touch_screen_val.h"
+#include "support/test_engine.h"
 
 using platform::Rect;
 using platform::Touch;
@@ -91,6 +92,31 @@ TEST(TouchScreenVal, LaterFingerReplacesTheDragButDirectionsAddUp) {
     EXPECT_NEAR(d.y, 30 / std::sqrt(1000.0f), 1e-5);
     std::vector<Touch> still{finger(TouchPhase::Stationary, {800, 300}, 1)};
     EXPECT_EQ(dir.OnTouchDirection(false, {still, kHeight}), Vec2{});  // no length: zero, not NaN
+}
+
+// Draws a touch area with a drag under way in every GUI pass.
+class AreaPainter : public platform::Component {
+public:
+    TouchScreenVal area{kRightHalf};
+    bool background = true;
+    void onGui() override { area.Draw(*engine().system<platform::GuiOverlay>(), "circle", background); }
+};
+
+TEST(TouchScreenVal, DrawsTheAreaThenBothDragPointsFiftyPixelsWide) {
+    auto engine = testing_support::makeEngine();
+    auto* painter = engine->createObject("painter")->addComponent<AreaPainter>();
+    drag(painter->area, true, {finger(TouchPhase::Began, {800, 300})});
+    drag(painter->area, true, {finger(TouchPhase::Moved, {840, 300})});  // next (840, 420), reference (820, 420)
+    engine->runFrames(1);
+    const auto& items = engine->system<platform::GuiOverlay>()->items();
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0].rect, kRightHalf);
+    EXPECT_EQ(items[1].rect, (Rect{815, 395, 50, 50}));
+    EXPECT_EQ(items[2].rect, (Rect{795, 395, 50, 50}));
+    for (const auto& item : items) EXPECT_EQ(item.text, "circle");
+    painter->background = false;
+    engine->runFrames(1);
+    EXPECT_EQ(engine->system<platform::GuiOverlay>()->items().size(), 2u);
 }
 
 }  // namespace
