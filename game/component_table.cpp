@@ -31,6 +31,13 @@ void registerComponents(platform::Registry& registry) {
 
     // game/weapon
     registry.add<DataBaseScript>("DataBaseScript");
+    registry.add<MouseLooking>("MouseLooking");
+    registry.add<GunHanddle>("GunHanddle");
+    registry.add<Gun>("Gun");
+    registry.add<Crosshair>("Crosshair");
+    registry.add<DesktopControls>("DesktopControls");
+    registry.add<RifleKit>("RifleKit");
+    registry.add<MuzzleFlash>("MuzzleFlash");
 
     // platform/physics
     registry.add<platform::Rigidbody>("Rigidbody");

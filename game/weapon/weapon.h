@@ -1,6 +1,15 @@
 // game/weapon — the rifle and the shot: the weapon catalogue, camera look and touch areas,
-// the rifle controller, the bullet and its hit zones, the cinematic bullet camera, the help overlay.
-// Uses: platform/core (and the physics, render, input, audio and overlay systems as they join).
-// Never touches: the save format (it reads and changes the record only through DataManager).
+// the rifle controller, its desktop and gamepad controls, its sounds and overlay textures made
+// in code, the bullet and its hit zones, the cinematic bullet camera, the help overlay.
+// Uses: platform/core, the input, audio, anim, render and GUI overlay systems, and the hunt
+// counters of game/hunt.
+// Never touches: the save format (it reads and changes the record only through DataManager),
+// nor the hunt's HUD and forms (it only reads the hunt counters and sends "pause").
 #pragma once
 #include "game/weapon/data_base_script.h"
+#include "game/weapon/desktop_controls.h"
+#include "game/weapon/gun.h"
+#include "game/weapon/mouse_looking.h"
+#include "game/weapon/muzzle_flash.h"
+#include "game/weapon/rifle_kit.h"
+#include "game/weapon/touch_screen_val.h"

@@ -45,6 +45,10 @@ public:
     // A stored texture by path under assets/textures ("LightMap/2" finds LightMap/2.png or
     // .jpg), loaded once; null (and one log line) when it cannot be read.
     std::shared_ptr<Texture> texture(const std::string& path);
+    // Makes a texture drawn in code findable by `name`, as if it were stored (replaces one of that name).
+    void addTexture(const std::string& name, std::shared_ptr<Texture> texture) { textures_[name] = std::move(texture); }
+    // Whether a texture is already stored under `name` (made in code or loaded).
+    bool hasTexture(const std::string& name) const { auto it = textures_.find(name); return it != textures_.end() && it->second; }
     // The shared unit primitive of a kind.
     std::shared_ptr<const MeshData> primitive(MeshKind kind);
 

@@ -1,0 +1,68 @@
+#include <benchmark/benchmark.h>
+
+#include "game/component_table.h"
+#include "game/hunt/game.h"
+#include "game/weapon/weapon.h"
+#include "platform/audio/audio.h"
+#include "platform/gui/gui.h"
+#include "platform/input/input.h"
+#include "platform/render/render.h"
+
+using namespace platform;
+
+namespace {
+
+EngineOptions quietEngine() {
+    EngineOptions o;
+    o.echoLog = false;
+    o.device = DeviceInfo{"bench", "English"};
+    return o;
+}
+
+}  // namespace
+
+// One frame of the player's rig while aiming through the scope: the mouse moving, the look
+// swaying, the rifle easing its zoom, drawing its overlay and firing every half second.
+static void BM_RigFrameZoomedAndFiring(benchmark::State& state) {
+    Game::zoom = 20;
+    Game::cooldowntime = 0.1f;
+    Game::ammo = 1 << 30;
+    Game::game_state = Game::kPlaying;
+    Engine engine(quietEngine());
+    registerComponents(engine.registry());
+    Input& input = installInput(engine);
+    installAudio(engine, true);
+    installRenderer(engine, true);
+    engine.addSystem(std::make_unique<GuiOverlay>(engine));
+    GameObject* rig = engine.instantiate(TemplateRef{"Player/Rig"});
+    rig->transform().find("Rifle/Models/Gun5")->gameObject().setActive(true);
+    Gun* gun = rig->transform().find("Rifle")->gameObject().getComponent<Gun>();
+    gun->BoltTime = 0.2f;
+    engine.runFrames(30);
+    gun->Zoom();
+    int frame = 0;
+    for (auto _ : state) {
+        input.injectMouseMotion({frame % 2 ? 3.0f : -3.0f, 1});
+        if (++frame % 30 == 0) gun->Shoot();
+        engine.runFrame(Engine::kHeadlessFrameTime);
+        if (GameObject* bullet = engine.world().find("Bullet")) engine.remove(*bullet);  // the stand-in bullet stays put
+    }
+}
+BENCHMARK(BM_RigFrameZoomedAndFiring);
+
+// Drawing the scope overlay once, as a rig does when the first one is made in a drawing run.
+static void BM_MakeScopeTexture(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(rifle_kit::makeScope());
+}
+BENCHMARK(BM_MakeScopeTexture)->Unit(benchmark::kMillisecond);
+
+// The four rifle sounds synthesised.
+static void BM_MakeRifleSounds(benchmark::State& state) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(rifle_kit::makeShot());
+        benchmark::DoNotOptimize(rifle_kit::makeBoltOpen());
+        benchmark::DoNotOptimize(rifle_kit::makeBoltClose());
+        benchmark::DoNotOptimize(rifle_kit::makeEmptyClick());
+    }
+}
+BENCHMARK(BM_MakeRifleSounds)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,96 @@
+#include "game/weapon/desktop_controls.h"
+
+#include <cmath>
+
+#include "game/hunt/game.h"
+#include "game/weapon/mouse_looking.h"
+
+using platform::ControlScheme;
+using platform::GamepadAxis;
+using platform::GamepadButton;
+using platform::Input;
+using platform::MouseButton;
+using platform::Touch;
+using platform::TouchPhase;
+using platform::Vec2;
+
+void DesktopControls::describe(platform::TypeBuilder<DesktopControls>& t) {
+    t.field("Rifle", &DesktopControls::Rifle).field("mouseScale", &DesktopControls::mouseScale);
+    t.field("stickSpeed", &DesktopControls::stickSpeed).field("triggerPress", &DesktopControls::triggerPress);
+}
+
+Vec2 DesktopControls::anchor(const Input& input) const {
+    return {static_cast<float>(input.screenWidth()) * 0.75f, static_cast<float>(input.screenHeight()) * 0.5f};
+}
+
+void DesktopControls::send(const char* method, const platform::MessageArg& arg) {
+    if (Rifle) engine().sendMessage(*Rifle.get(), method, arg);
+}
+
+void DesktopControls::moveFinger(Input& input, MouseLooking& look) {
+    // A real finger drags by itself; ours would only overwrite its drag with a still one.
+    if (input.controlScheme() == ControlScheme::Touch) {
+        down_ = false;
+        return;
+    }
+    if (!down_) {
+        down_ = true;
+        position_ = anchor(input);
+        look.feedTouch({kFingerId, TouchPhase::Began, position_, {}});
+        return;
+    }
+    Vec2 delta{};
+    if (input.controlScheme() == ControlScheme::Mouse) delta = input.mouseDelta() * mouseScale;
+    Vec2 stick{input.gamepadAxis(GamepadAxis::RightX), input.gamepadAxis(GamepadAxis::RightY)};
+    delta = delta + stick * (stickSpeed * engine().time().unscaledDeltaTime);
+    position_ = position_ + delta;
+    Vec2 from = anchor(input);
+    // Near the area's edge the finger lifts, counting this last move, and comes down again at
+    // the centre on the next frame: a mouse can travel for ever, a finger cannot.
+    bool farOut = std::fabs(position_.x - from.x) > from.x / 3 - 2 || std::fabs(position_.y - from.y) > from.y - 2;
+    TouchPhase phase = farOut ? TouchPhase::Ended : (delta == Vec2{} ? TouchPhase::Stationary : TouchPhase::Moved);
+    look.feedTouch({kFingerId, phase, position_, delta});
+    if (farOut) down_ = false;
+}
+
+void DesktopControls::mouseButtons(Input& input) {
+    if (input.controlScheme() != ControlScheme::Mouse) return;  // a tap also arrives as a click
+    if (input.mouseButtonDown(MouseButton::Left)) send("Shoot");
+    if (input.mouseButtonDown(MouseButton::Right)) send("Zoom");
+    float wheel = input.mouseWheel().y;
+    if (wheel > 0) send("ZoomDelta", 1);
+    if (wheel < 0) send("ZoomDelta", -1);
+}
+
+void DesktopControls::padButtons(Input& input, MouseLooking* look) {
+    if (input.gamepadButtonDown(GamepadButton::Start))
+        if (platform::GameObject* game = engine().world().find("Game")) engine().sendMessage(*game, "pause");
+    if (look && input.gamepadButtonDown(GamepadButton::South)) look->Holdbreath(0);
+    if (look && input.gamepadButtonUp(GamepadButton::South)) look->Holdbreath(1);
+    bool right = input.gamepadAxis(GamepadAxis::RightTrigger) > triggerPress;
+    bool left = input.gamepadAxis(GamepadAxis::LeftTrigger) > triggerPress;
+    bool playing = Game::game_state == Game::kPlaying;
+    if (playing && right && !rightTrigger_) send("Shoot");
+    if (playing && left && !leftTrigger_) send("Zoom");
+    rightTrigger_ = right;
+    leftTrigger_ = left;
+    if (!playing) return;
+    if (input.gamepadButtonDown(GamepadButton::RightShoulder)) send("ZoomDelta", 1);
+    if (input.gamepadButtonDown(GamepadButton::LeftShoulder)) send("ZoomDelta", -1);
+}
+
+void DesktopControls::onFrame() {
+    Input* input = engine().system<Input>();
+    if (!input) return;
+    MouseLooking* look = getComponent<MouseLooking>();
+    if (look) moveFinger(*input, *look);
+    // The HUD hides its rifle buttons outside play; so do these.
+    if (Game::game_state == Game::kPlaying) mouseButtons(*input);
+    padButtons(*input, look);
+}
+
+void DesktopControls::onLateFrame() {
+    // The look locks the cursor every frame; the pause and end forms need it free.
+    if (Input* input = engine().system<Input>(); input && Game::game_state != Game::kPlaying)
+        input->setCursorLocked(false);
+}

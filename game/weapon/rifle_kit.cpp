@@ -1,0 +1,115 @@
+#include "game/weapon/rifle_kit.h"
+
+#include <cmath>
+
+#include "platform/render/render.h"
+
+using platform::Color;
+using platform::Texture;
+namespace synth = platform::synth;
+
+namespace rifle_kit {
+namespace {
+
+synth::Voice sweep(synth::Wave wave, float fromHz, float toHz, float start, float seconds, float volume) {
+    synth::Voice v = synth::tone(fromHz, seconds, wave, volume);
+    v.endHz = toHz;
+    v.start = start;
+    v.envelope = {0.001f, seconds * 0.4f, 0.2f, seconds * 0.5f};
+    return v;
+}
+
+// A short metallic tick: a bright noise snap over a ringing square tone.
+std::vector<synth::Voice> tick(float start, float ringHz, float volume) {
+    synth::Voice snap = synth::noiseBurst(0.03f, 7000, volume);
+    snap.start = start;
+    return {snap, sweep(synth::Wave::Square, ringHz, ringHz * 0.9f, start, 0.05f, volume * 0.25f)};
+}
+
+std::vector<synth::Voice> join(std::vector<synth::Voice> a, const std::vector<synth::Voice>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+}  // namespace
+
+platform::ClipHandle makeShot() {
+    synth::Voice crack = synth::noiseBurst(0.12f, 9000, 1.0f);
+    synth::Voice blast = synth::noiseBurst(0.9f, 1800, 0.9f);
+    synth::Voice boom = sweep(synth::Wave::Sine, 140, 38, 0, 0.5f, 0.8f);
+    synth::Voice echo = synth::noiseBurst(0.8f, 700, 0.3f);
+    echo.start = 0.25f;
+    return synth::make(kShot, {crack, blast, boom, echo}, 7);
+}
+
+platform::ClipHandle makeBoltOpen() {
+    // Lift the handle, then draw the bolt back: two ticks, the second lower.
+    return synth::make(kBoltOpen, join(tick(0, 2400, 0.6f), tick(0.18f, 1500, 0.7f)), 11);
+}
+
+platform::ClipHandle makeBoltClose() {
+    // Push the bolt home, then turn the handle down: the second tick is the sharper.
+    return synth::make(kBoltClose, join(tick(0, 1400, 0.7f), tick(0.14f, 2600, 0.8f)), 13);
+}
+
+platform::ClipHandle makeEmptyClick() { return synth::make(kEmpty, tick(0, 3200, 0.5f), 17); }
+
+std::shared_ptr<Texture> makeCrosshair(int size) {
+    auto t = std::make_shared<Texture>(size, size, Color::clear(), kCrosshair);
+    int c = size / 2, gap = size / 10;
+    for (int i = 0; i < size; ++i) {
+        if (std::abs(i - c) <= gap) continue;
+        for (int w = -1; w <= 0; ++w) {
+            t->setPixel(i, c + w, Color::white());
+            t->setPixel(c + w, i, Color::white());
+        }
+    }
+    t->setPixel(c, c, Color::white());
+    return t;
+}
+
+namespace {
+
+// What the scope shows at one pixel, in units of the texture side with the centre at 0.
+Color scopePixel(float x, float y) {
+    constexpr float lens = 0.27f, rim = 0.012f;
+    float r = std::sqrt(x * x + y * y);
+    if (r > lens) return Color::black();
+    if (r > lens - rim) return {0, 0, 0, (r - (lens - rim)) / rim * 0.5f + 0.5f};
+    float ax = std::fabs(x), ay = std::fabs(y);
+    // Thick posts toward the rim, thin hairs in the middle, one mark every 0.02 along the hairs.
+    float half = r > lens * 0.45f ? 0.004f : 0.0012f;
+    bool hair = ax <= half || ay <= half;
+    bool mark = r <= lens * 0.45f && ((ay <= 0.004f && std::fmod(ax, 0.02f) < 0.0015f) ||
+                                      (ax <= 0.004f && std::fmod(ay, 0.02f) < 0.0015f));
+    if (hair || mark) return Color::black();
+    return Color::clear();
+}
+
+}  // namespace
+
+std::shared_ptr<Texture> makeScope(int size) {
+    auto t = std::make_shared<Texture>(size, size, Color::black(), kScope);
+    // Only the lens's square needs drawing; the field around it is the black fill.
+    int from = static_cast<int>(static_cast<float>(size) * 0.22f), to = size - from;
+    for (int py = from; py < to; ++py)
+        for (int px = from; px < to; ++px) {
+            float x = (static_cast<float>(px) + 0.5f) / static_cast<float>(size) - 0.5f;
+            float y = (static_cast<float>(py) + 0.5f) / static_cast<float>(size) - 0.5f;
+            t->setPixel(px, py, scopePixel(x, y));
+        }
+    return t;
+}
+
+void install(platform::Engine& engine) {
+    if (auto* audio = engine.system<platform::Audio>())
+        for (auto& clip : {makeShot(), makeBoltOpen(), makeBoltClose(), makeEmptyClick()}) audio->addClip(clip);
+    if (auto* renderer = engine.system<platform::Renderer>()) {
+        if (!renderer->hasTexture(kCrosshair)) renderer->addTexture(kCrosshair, makeCrosshair());
+        // Drawing the scope takes a moment, spent only where something will show it; a second
+        // rig in the same run keeps the first one's.
+        if (!engine.headless() && !renderer->hasTexture(kScope)) renderer->addTexture(kScope, makeScope());
+    }
+}
+
+}  // namespace rifle_kit

@@ -1,0 +1,41 @@
+// RifleKit: the rifle's sounds and overlay textures, made in code. Its component puts them in
+// the audio library and the renderer's texture store when the rig is created, before the
+// rifle first plays or draws them; the makers are public for tools and tests.
+#pragma once
+#include <memory>
+
+#include "platform/audio/audio.h"
+#include "platform/core/core.h"
+
+namespace platform {
+class Texture;
+}
+
+namespace rifle_kit {
+// Library names of the rifle's sounds and textures.
+inline constexpr const char* kShot = "weapon/shot";
+inline constexpr const char* kBoltOpen = "weapon/bolt_open";
+inline constexpr const char* kBoltClose = "weapon/bolt_close";
+inline constexpr const char* kEmpty = "weapon/empty";
+inline constexpr const char* kCrosshair = "weapon/crosshair";
+inline constexpr const char* kScope = "weapon/scope";
+
+platform::ClipHandle makeShot();
+platform::ClipHandle makeBoltOpen();
+platform::ClipHandle makeBoltClose();
+platform::ClipHandle makeEmptyClick();
+// A thin white cross with an open centre, `size` pixels square.
+std::shared_ptr<platform::Texture> makeCrosshair(int size = 64);
+// Black field with a clear round lens, a dark rim and a black reticle, `size` pixels square;
+// drawn over 1.8 screen heights, so the lens nearly fills the screen's height.
+std::shared_ptr<platform::Texture> makeScope(int size = 1024);
+// Puts every sound and texture above where the engine's audio and renderer find them by name;
+// a headless run, which draws nothing, gets no scope overlay.
+void install(platform::Engine& engine);
+}  // namespace rifle_kit
+
+class RifleKit : public platform::Component {
+public:
+    static void describe(platform::TypeBuilder<RifleKit>&) {}
+    void onCreate() override { rifle_kit::install(engine()); }
+};

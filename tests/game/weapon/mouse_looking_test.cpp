@@ -1,0 +1,135 @@
+// The camera look on the real rig: drags through the input system's touches, recoil, sway
+// with the breath held, limits, and the angle helper.
+#include "tests/game/weapon/rig_fixture.h"
+
+using platform::Key;
+using platform::TouchPhase;
+using platform::Vec2;
+using platform::Vec3;
+
+namespace {
+
+class LookTest : public RigTest {
+protected:
+    void touch(TouchPhase phase, Vec2 at, std::int64_t id = 1) {
+        input->injectTouch(id, phase, at);
+        frames(1);
+    }
+    Vec3 forward() const { return player->transform().forward(); }
+    // Sum of the per-frame yaw changes over `n` frames: how much the sway shakes the view.
+    float shake(int n) {
+        float total = 0, last = look->yaw();
+        for (int i = 0; i < n; ++i) {
+            frames(1);
+            total += std::fabs(look->yaw() - last);
+            last = look->yaw();
+        }
+        return total;
+    }
+};
+
+TEST_F(LookTest, DragOnTheRightHalfTurnsTheViewAndTheLeftHalfDoesNothing) {
+    // Unzoomed, the rifle hands the look its plain sensitivity, 3 by default.
+    touch(TouchPhase::Began, {1000, 360});
+    EXPECT_EQ(look->yaw(), 0);
+    touch(TouchPhase::Moved, {1060, 360});
+    EXPECT_NEAR(look->yaw(), 60 * 3 / 60.0f, 1e-4);  // 60 pixels x 3 x one frame of 1/60 s
+    EXPECT_GT(forward().x, 0);                       // dragging right turns right
+    touch(TouchPhase::Moved, {1060, 200});           // down the screen
+    EXPECT_LT(look->pitch(), 0);
+    EXPECT_LT(forward().y, 0);                       // dragging down looks down
+    touch(TouchPhase::Ended, {1060, 200});
+
+    float yaw = look->yaw(), pitch = look->pitch();
+    touch(TouchPhase::Began, {300, 360}, 2);
+    touch(TouchPhase::Moved, {500, 100}, 2);
+    EXPECT_EQ(look->yaw(), yaw);
+    EXPECT_EQ(look->pitch(), pitch);
+}
+
+TEST_F(LookTest, VerticalLookRunsAtHalfTheHorizontalSpeed) {
+    touch(TouchPhase::Began, {900, 600});
+    float yaw = 0, pitch = 0;
+    for (int i = 1; i <= 30; ++i) {
+        yaw = look->yaw(), pitch = look->pitch();
+        touch(TouchPhase::Moved, {900 + 6.0f * i, 600 - 6.0f * i});
+    }
+    float dYaw = look->yaw() - yaw, dPitch = pitch - look->pitch();
+    EXPECT_NEAR(dYaw, 8 * 3 / 60.0f, 1e-3);   // 4/3 of 6 pixels a frame
+    EXPECT_NEAR(dPitch, 4 * 3 / 60.0f, 1e-3);  // 2/3 of them
+}
+
+TEST_F(LookTest, PausedDragsDoNotTurnButRecoilStillSettles) {
+    touch(TouchPhase::Began, {1000, 360});
+    pause();
+    look->Stun(10);
+    touch(TouchPhase::Moved, {1200, 300});
+    EXPECT_EQ(look->yaw(), 0);
+    EXPECT_EQ(look->pitch(), 0);
+    EXPECT_FLOAT_EQ(look->recoil(), 9.5f);  // one twentieth back per frame, game clock or not
+    EXPECT_GT(forward().y, 0);              // the recoil lifts the view
+    frames(130);
+    EXPECT_LT(look->recoil(), 0.02f);
+}
+
+TEST_F(LookTest, PitchStopsAtItsLimitAndYawWrapsAtAFullTurn) {
+    gun->receivesensity(30);
+    touch(TouchPhase::Began, {1000, 700});
+    for (int i = 1; i <= 20; ++i) touch(TouchPhase::Moved, {1000, 700 - 30.0f * i});
+    EXPECT_FLOAT_EQ(look->pitch(), -60);
+    touch(TouchPhase::Ended, {1000, 100});
+
+    gun->receivesensity(600);  // ten degrees per pixel of drag
+    touch(TouchPhase::Began, {1000, 360}, 2);
+    frames(1);  // the rifle hands the new sensitivity over at the end of its frame
+    touch(TouchPhase::Moved, {1030, 360}, 2);
+    EXPECT_NEAR(look->yaw(), 300, 1e-2);
+    touch(TouchPhase::Moved, {1037, 360}, 2);  // 300 + 145 passes a full turn
+    EXPECT_EQ(look->yaw(), 0);
+}
+
+TEST(LookAngles, ClampAngleWrapsOnceThenClamps) {
+    struct Case {
+        float angle, min, max, expected;
+    };
+    const Case cases[] = {
+        {-370, -360, 360, -10}, {370, -360, 360, 10},  {-725, -360, 360, -360},
+        {50, -60, 60, 50},      {100, -60, 60, 60},    {-90, -60, 60, -60},
+        {360, -360, 360, 360},  {-360, -360, 360, -360},
+    };
+    for (const Case& c : cases) EXPECT_FLOAT_EQ(MouseLooking::ClampAngle(c.angle, c.min, c.max), c.expected) << c.angle;
+}
+
+TEST_F(LookTest, SwayPlaysOnlyWhileZoomedAndHoldingTheBreathCalmsIt) {
+    frames(60);
+    EXPECT_EQ(look->sway(), Vec2{});
+    gun->Zoom();
+    frames(200);  // the sway builds up slowly
+    EXPECT_NE(look->sway(), Vec2{});
+    float breathing = shake(60);
+    EXPECT_GT(breathing, 0);
+
+    input->injectKey(Key::LeftShift, true);
+    frames(60);
+    EXPECT_LT(look->breath(), 0.01f);
+    EXPECT_LT(shake(60), breathing * 0.05f);
+
+    input->injectKey(Key::LeftShift, false);
+    frames(60);
+    EXPECT_GT(look->breath(), 0.99f);
+    gun->Zoom();
+    frames(2);  // the rifle switches the sway off at the end of its frame, after the look's
+    EXPECT_EQ(look->sway(), Vec2{});
+}
+
+TEST_F(LookTest, AShotKicksTheViewUpAndItSettles) {
+    seconds(0.5);
+    gun->Shoot();
+    EXPECT_EQ(look->recoil(), 10);
+    frames(1);
+    EXPECT_GT(forward().y, 0.1f);
+    frames(120);
+    EXPECT_NEAR(forward().y, 0, 1e-3);
+}
+
+}  // namespace

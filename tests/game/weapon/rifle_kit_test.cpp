@@ -1,0 +1,79 @@
+// The rifle's sounds and overlay textures made in code, and where the rig leaves them.
+#include "tests/game/weapon/rig_fixture.h"
+
+using platform::Color;
+
+namespace {
+
+TEST(RifleKit, ScopeIsBlackAroundAClearLensWithAReticle) {
+    auto scope = rifle_kit::makeScope(512);
+    ASSERT_EQ(scope->width(), 512);
+    auto alpha = [&](int x, int y) { return scope->pixel(x, y).a; };
+    EXPECT_EQ(scope->pixel(0, 0), Color::black());
+    EXPECT_EQ(alpha(256, 5), 1);           // above the lens
+    EXPECT_EQ(alpha(256 + 60, 256 + 60), 0);  // in the lens, off the hairs
+    EXPECT_EQ(alpha(256, 256 + 60), 1);    // on the vertical hair
+    EXPECT_EQ(alpha(256 + 60, 255), 1);    // on the horizontal hair
+    // The lens is round: as far on the diagonal as on the axis.
+    EXPECT_EQ(alpha(256 + 90, 256 + 90), 0);
+    EXPECT_EQ(alpha(256 + 102, 256 + 102), 1);
+}
+
+TEST(RifleKit, CrosshairIsAnOpenCross) {
+    auto cross = rifle_kit::makeCrosshair(64);
+    EXPECT_EQ(cross->pixel(32, 32).a, 1);  // the aiming point
+    EXPECT_EQ(cross->pixel(32 + 4, 32).a, 0);  // the open centre
+    EXPECT_EQ(cross->pixel(32 + 20, 32).a, 1);
+    EXPECT_EQ(cross->pixel(32, 32 - 20).a, 1);
+    EXPECT_EQ(cross->pixel(10, 10).a, 0);
+}
+
+TEST_F(RigTest, TheRigLeavesItsSoundsAndTexturesByName) {
+    auto* audio = engine->system<platform::Audio>();
+    for (const char* name : {rifle_kit::kShot, rifle_kit::kBoltOpen, rifle_kit::kBoltClose, rifle_kit::kEmpty}) {
+        auto clip = audio->clip(name);
+        ASSERT_NE(clip, nullptr) << name;
+        EXPECT_GT(clip->length(), 0.03f) << name;
+    }
+    EXPECT_GT(audio->clip(rifle_kit::kShot)->length(), audio->clip(rifle_kit::kEmpty)->length());
+    auto* renderer = engine->system<platform::Renderer>();
+    EXPECT_EQ(renderer->texture(rifle_kit::kCrosshair)->width(), 64);
+    EXPECT_FALSE(renderer->hasTexture(rifle_kit::kScope));  // headless: nothing would show it
+}
+
+TEST(RifleKit, AnEngineThatDrawsGetsTheScopeToo) {
+    platform::EngineOptions options;
+    options.headless = false;
+    options.echoLog = false;
+    options.device = platform::DeviceInfo{"0", "English"};
+    platform::Engine engine(options);
+    auto& renderer = platform::installRenderer(engine, true);
+    rifle_kit::install(engine);
+    ASSERT_TRUE(renderer.hasTexture(rifle_kit::kScope));
+    EXPECT_EQ(renderer.texture(rifle_kit::kScope)->width(), 1024);
+    EXPECT_TRUE(renderer.hasTexture(rifle_kit::kCrosshair));
+}
+
+TEST_F(RigTest, ElevenRifleModelsEachOfItsOwnShape) {
+    std::vector<std::string> outlines;
+    for (int i = 0; i <= 10; ++i) {
+        platform::GameObject* model = find("Rifle/Models/Gun" + std::to_string(i));
+        std::string outline;
+        for (auto* part : model->transform().children()) {
+            platform::Vec3 s = part->localScale;
+            outline += part->gameObject().name + ":" + std::to_string(s.x) + "," + std::to_string(s.y) + "," +
+                       std::to_string(s.z) + ";";
+        }
+        EXPECT_GE(model->transform().children().size(), 5u) << i;
+        EXPECT_EQ(model->activeSelf(), i == 0) << i;  // the fixture shows rifle 0 only
+        outlines.push_back(outline);
+    }
+    std::sort(outlines.begin(), outlines.end());
+    EXPECT_EQ(std::unique(outlines.begin(), outlines.end()), outlines.end());
+    for (const char* path : {"Body/Body0", "Body/Body1"})
+        EXPECT_NE(find(path)->getComponent<platform::MeshRenderer>(), nullptr) << path;
+    EXPECT_EQ(player->tag, "Player");
+    EXPECT_EQ(find("Rifle/ViewCamera")->tag, "MainCamera");
+}
+
+}  // namespace

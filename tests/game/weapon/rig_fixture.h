@@ -1,0 +1,79 @@
+// A headless engine with input, silent audio and the renderer, holding a copy of the real
+// player rig with one rifle model shown and the hunt counters of a fresh hunt.
+#pragma once
+#include <gtest/gtest.h>
+
+#include "game/hunt/game.h"
+#include "game/weapon/weapon.h"
+#include "platform/audio/audio.h"
+#include "platform/gui/gui.h"
+#include "platform/input/input.h"
+#include "platform/render/render.h"
+#include "support/test_engine.h"
+
+// Stands in for the hunt controller: counts the "pause" messages it is sent.
+class PauseProbe : public platform::Component {
+public:
+    int pauses = 0;
+    static void describe(platform::TypeBuilder<PauseProbe>& t) { t.message("pause", &PauseProbe::pause); }
+    void pause() { ++pauses; }
+};
+
+class RigTest : public ::testing::Test {
+protected:
+    // Weapon 0 at level 0: zoom figure 10, cool-down 0.8 s.
+    void SetUp() override {
+        Game::damage = 100;
+        Game::zoom = 20;
+        Game::ammo = 15;
+        Game::game_state = Game::kPlaying;
+        Game::cooldowntime = 0.8f;
+        engine = testing_support::makeEngine();
+        input = &platform::installInput(*engine);
+        platform::installAudio(*engine, true);
+        platform::installRenderer(*engine, true);
+        engine->registry().add<PauseProbe>("PauseProbe");
+        player = engine->instantiate(platform::TemplateRef{"Player/Rig"});
+        ASSERT_NE(player, nullptr);
+        find("Rifle/Models/Gun0")->setActive(true);
+        gun = find("Rifle")->getComponent<Gun>();
+        look = player->getComponent<MouseLooking>();
+        camera = find("Rifle/ViewCamera")->getComponent<platform::Camera>();
+        sound = find("Rifle")->getComponent<platform::AudioSource>();
+        frames(1);
+    }
+    void TearDown() override {
+        engine.reset();
+        Game::game_state = Game::kPlaying;
+        Game::ammo = 0;
+    }
+    platform::GameObject* find(const std::string& path) const { return &player->transform().find(path)->gameObject(); }
+    void frames(int n) { engine->runFrames(n); }
+    // Runs frames until the game clock has passed `seconds` more.
+    void seconds(double s) {
+        double until = engine->time().time + s;
+        while (engine->time().time < until - 1e-9) engine->runFrames(1);
+    }
+    void pause() {
+        Game::game_state = Game::kPaused;
+        engine->time().timeScale = 0;
+    }
+    void resume() {
+        Game::game_state = Game::kPlaying;
+        engine->time().timeScale = 1;
+    }
+    int bullets() const {
+        int n = 0;
+        for (auto* root : engine->world().roots()) n += root->name == "Bullet" && !root->isBeingRemoved();
+        return n;
+    }
+    platform::GuiOverlay& gui() { return *engine->system<platform::GuiOverlay>(); }
+
+    std::unique_ptr<platform::Engine> engine;
+    platform::Input* input = nullptr;
+    platform::GameObject* player = nullptr;
+    Gun* gun = nullptr;
+    MouseLooking* look = nullptr;
+    platform::Camera* camera = nullptr;
+    platform::AudioSource* sound = nullptr;
+};
