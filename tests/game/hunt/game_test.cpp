@@ -231,6 +231,50 @@ TEST_F(HuntTest, HudButtonsReachTheRifle) {
     EXPECT_EQ(rifle->calls, (std::vector<std::string>{"Shoot", "Zoom", "ZoomDelta 1", "ZoomDelta -1"}));
 }
 
+// Every control of a form lies whole on the screen, overlaps no other and takes its own touch
+// (the counters' backing takes none: a drag there still turns the view).
+void expectLaidOut(UiSystem& ui, const std::vector<GameObject*>& controls, Vec2 screen) {
+    ui.setScreenSize(screen);
+    ui.refresh();
+    auto overlap = [](const Rect& a, const Rect& b) {
+        return a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom();
+    };
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const Rect r = controls[i]->getComponent<UiVisual>()->placedRect();
+        SCOPED_TRACE(controls[i]->name);
+        EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.right() <= screen.x && r.bottom() <= screen.y);
+        EXPECT_GE(std::min(r.width, r.height), 0.06f * screen.y) << "big enough for a thumb";
+        if (controls[i]->getComponent<HitArea>()) EXPECT_EQ(ui.hitTest(r.center()), controls[i]);
+        for (std::size_t j = 0; j < i; ++j)
+            EXPECT_FALSE(overlap(r, controls[j]->getComponent<UiVisual>()->placedRect())) << controls[j]->name;
+    }
+}
+
+TEST_F(HuntTest, FormsFitLandscapePhonesAndDesktops) {
+    hunt();
+    const Vec2 screens[] = {{1280, 720}, {2340, 1080}, {2960, 1440}, {1920, 1080}, {1024, 768}};
+    auto controls = [&](const std::vector<const char*>& paths) {
+        std::vector<GameObject*> out;
+        for (const char* p : paths) out.push_back(&widget(p));
+        return out;
+    };
+    const auto hud = controls({"Hud/Pause", "Hud/Shoot", "Hud/Zoom", "Hud/ZoomIn", "Hud/ZoomOut", "Hud/CounterBack"});
+    for (Vec2 screen : screens) expectLaidOut(*ui, hud, screen);
+    const std::pair<int, std::vector<const char*>> forms[] = {
+        {Game::kPaused, {"PauseForm/Card/Sensitivity", "PauseForm/Card/Resume", "PauseForm/Card/Restart",
+                         "PauseForm/Card/Menu"}},
+        {Game::kGameOver, {"GameOverForm/Card/Restart", "GameOverForm/Card/Menu"}},
+        {Game::kCleared, {"GameClearForm/Card/Next", "GameClearForm/Card/Restart", "GameClearForm/Card/Menu"}},
+    };
+    for (const auto& [state, paths] : forms) {
+        SCOPED_TRACE(state);
+        hunt();
+        Game::game_state = state;
+        engine->runFrames(1);
+        for (Vec2 screen : screens) expectLaidOut(*ui, controls(paths), screen);
+    }
+}
+
 TEST_F(HuntTest, GameOverBanksTheHuntsGoldOnceAndSaves) {
     data->gameData.gold = 1000;
     data->SaveData();
