@@ -69,6 +69,14 @@ protected:
         ui->pointerDown(0, at);
         ui->pointerUp(0, at);
     }
+    // A finger grabs the scroll bar's handle and drags it past the track's left end.
+    void dragScrollBarToZero(ScrollBar& bar) {
+        ui->refresh();
+        Vec2 handle = bar.handleRect().center();
+        ui->pointerDown(0, handle);
+        ui->pointerMoved(0, {bar.placedRect().x - 200, handle.y});
+        ui->pointerUp(0, {bar.placedRect().x - 200, handle.y});
+    }
     void backKey() {
         input->injectKey(Key::Escape, true);
         engine->runFrames(1);
@@ -155,7 +163,8 @@ TEST_F(HuntTest, ResumeTakesTheScrollBarAndAZeroBecomesFourNextHunt) {
 
     game().pause();
     engine->runFrames(1);
-    game().senscroll->setValue(0);
+    dragScrollBarToZero(*game().senscroll.get());
+    EXPECT_EQ(prefs().getFloat("sensity"), 6.5f) << "the bar alone stores nothing";
     press("PauseForm/Card/Resume");
     EXPECT_EQ(prefs().getFloat("sensity"), 0);
     EXPECT_EQ(rifle->calls.back(), sensitivityCall(0));
@@ -244,7 +253,9 @@ void expectLaidOut(UiSystem& ui, const std::vector<GameObject*>& controls, Vec2 
         SCOPED_TRACE(controls[i]->name);
         EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.right() <= screen.x && r.bottom() <= screen.y);
         EXPECT_GE(std::min(r.width, r.height), 0.06f * screen.y) << "big enough for a thumb";
-        if (controls[i]->getComponent<HitArea>()) EXPECT_EQ(ui.hitTest(r.center()), controls[i]);
+        if (controls[i]->getComponent<HitArea>()) {
+            EXPECT_EQ(ui.hitTest(r.center()), controls[i]);
+        }
         for (std::size_t j = 0; j < i; ++j)
             EXPECT_FALSE(overlap(r, controls[j]->getComponent<UiVisual>()->placedRect())) << controls[j]->name;
     }
