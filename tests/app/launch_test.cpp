@@ -1,6 +1,7 @@
 // The program's command line and a whole headless run on a fresh data folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "app/launch_options.h"
@@ -102,6 +103,28 @@ TEST(HeadlessRun, TheUiGalleryRunsCleanlyFromTheCommandLine) {
     ASSERT_EQ(runGame(o), 0);
     // No scene, font or overlay complaint: the only line says the headless run is silent.
     EXPECT_EQ(readLines(*o.logFile), (std::vector<std::string>{"audio: headless run, the game runs silent"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HeadlessRun, TheRangeRunsOnItsOwnWithTheFirstRifle) {
+    testing_support::TempDir dir;
+    LaunchOptions o;
+    o.headless = true;
+    o.frames = 30;
+    o.scene = "range";
+    o.dataDir = dir.path() / "data";
+    o.logFile = (dir.path() / "range.log").string();
+    ASSERT_EQ(runGame(o), 0);
+    auto lines = readLines(*o.logFile);
+    for (const char* line : {"DAMAGE : 100", "AMMO : 15", "RANGE : 20", "AT_SPEED : 0.8"})
+        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+    for (const std::string& line : lines) {
+        EXPECT_EQ(line.find("cannot"), std::string::npos) << line;
+        EXPECT_EQ(line.find("no clip"), std::string::npos) << line;
+    }
 }
 
 }  // namespace
