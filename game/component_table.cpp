@@ -2,6 +2,7 @@
 #include "game/component_table.h"
 
 #include "game/ads/ads.h"
+#include "game/hunt/hunt.h"
 #include "game/menu/menu.h"
 #include "game/presentation/presentation.h"
 #include "game/save/save.h"
@@ -48,6 +49,10 @@ void registerComponents(platform::Registry& registry) {
     registry.add<platform::TerrainCollider>("TerrainCollider");
     registry.add<platform::CharacterMover>("CharacterMover");
     registry.add<platform::Body2D>("Body2D");
+
+    // game/hunt
+    registry.add<Game>("Game");
+    registry.add<HuntSounds>("HuntSounds");
 
     // platform/render: what the player sees
     registry.add<platform::Camera>("Camera");

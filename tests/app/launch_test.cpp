@@ -1,6 +1,7 @@
 // The program's command line and a whole headless run on a fresh data folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "app/launch_options.h"
@@ -91,17 +92,36 @@ TEST(HeadlessRun, AStoreThatIsNotOursStopsTheGameCleanly) {
     EXPECT_EQ(content, "these are not preferences");
 }
 
-TEST(HeadlessRun, TheUiGalleryRunsCleanlyFromTheCommandLine) {
-    testing_support::TempDir dir;
+// A headless run of `scene` for `frames` frames, its store and log in `dir`.
+LaunchOptions headlessScene(const std::string& scene, int frames, const testing_support::TempDir& dir) {
     LaunchOptions o;
     o.headless = true;
-    o.frames = 10;
-    o.scene = "ui_gallery";
+    o.frames = frames;
+    o.scene = scene;
     o.dataDir = dir.path() / "data";
-    o.logFile = (dir.path() / "gallery.log").string();
+    o.logFile = (dir.path() / (scene + ".log")).string();
+    return o;
+}
+
+TEST(HeadlessRun, TheUiGalleryRunsCleanlyFromTheCommandLine) {
+    testing_support::TempDir dir;
+    LaunchOptions o = headlessScene("ui_gallery", 10, dir);
     ASSERT_EQ(runGame(o), 0);
     // No scene, font or overlay complaint: the only line says the headless run is silent.
     EXPECT_EQ(readLines(*o.logFile), (std::vector<std::string>{"audio: headless run, the game runs silent"}));
+}
+
+TEST(HeadlessRun, TheRangeRunsOnItsOwnWithTheFirstRifle) {
+    testing_support::TempDir dir;
+    LaunchOptions o = headlessScene("range", 30, dir);
+    ASSERT_EQ(runGame(o), 0);
+    auto lines = readLines(*o.logFile);
+    for (const char* line : {"DAMAGE : 100", "AMMO : 15", "RANGE : 20", "AT_SPEED : 0.8"})
+        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+    for (const std::string& line : lines) {
+        EXPECT_EQ(line.find("cannot"), std::string::npos) << line;
+        EXPECT_EQ(line.find("no clip"), std::string::npos) << line;
+    }
 }
 
 }  // namespace
