@@ -35,6 +35,12 @@ void DataManager::onCreate() {
 
 void DataManager::onStart() {
     auto& store = engine().prefs();
+    if (!PlayerPrefsPro2::IsInitialised()) {
+        // Started without the start scene's key string: the stored record can be neither
+        // read nor written, so it is left exactly as it is (every save is refused too).
+        log("the player record stays closed: no data manager with the store's key string has started");
+        return;
+    }
     if (PlayerPrefsPro2::HasKey(store, kRecordKey)) {
         log("Data Load : 기존데이터");
         auto stored = PlayerPrefsPro2::GetClass<GameData>(store, kRecordKey);

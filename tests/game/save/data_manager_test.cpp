@@ -217,6 +217,25 @@ TEST_F(SaveStartTest, DeleteThenSaveLeavesOnlyTheRecord) {
     EXPECT_TRUE(data->gameData.Weapon_Have[0]) << "the live record is untouched";
 }
 
+TEST_F(SaveStartTest, AManagerWithoutTheKeyStringNeverTouchesTheRecord) {
+    { auto first = start(); }
+    std::string stored;
+    {
+        auto engine = bare();
+        stored = engine->prefs().getString(PlayerPrefsPro2::PreferenceKey("gameData"));
+        PlayerPrefsPro2::Forget();  // a run that never saw the start scene
+        DataManager* data = DataManager::Instance(*engine);
+        engine->runFrames(1);
+        EXPECT_TRUE(engine->log().containsPart("the player record stays closed"));
+        data->gameData.gold = 999;
+        data->SaveData();
+        EXPECT_TRUE(engine->log().containsPart("cannot save the player record"));
+        EXPECT_EQ(engine->prefs().getString(PlayerPrefsPro2::PreferenceKey("gameData")), stored);
+    }
+    auto engine = start();
+    EXPECT_TRUE(DataManager::Instance(*engine)->gameData.Weapon_Have[0]) << "the real record is still there";
+}
+
 TEST_F(SaveStartTest, LoadDataWithoutRecordLogs) {
     auto engine = bare();
     PlayerPrefsPro2::Init("QUOKKAWING");
