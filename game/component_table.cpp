@@ -78,6 +78,7 @@ void registerComponents(platform::Registry& registry) {
     registry.add<Button>("Button");
     registry.add<UIButtonMessageInt>("UIButtonMessageInt");
     registry.add<MessageProbe>("MessageProbe");
+    registry.add<loading>("loading");
 
     // game/presentation
     registry.add<DebugManager>("DebugManager");

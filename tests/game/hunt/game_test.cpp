@@ -330,7 +330,7 @@ TEST_F(HuntTest, ClearRaisesClearStageOnlyUpward) {
     }
 }
 
-TEST_F(HuntTest, ExitsBankTheKillsAndAskForLoadingScenesThatAreNotThereYet) {
+TEST_F(HuntTest, ExitsBankTheKillsAndLoadTheirLoadingScene) {
     struct Case {
         const char* operation;
         int mode;
@@ -361,11 +361,10 @@ TEST_F(HuntTest, ExitsBankTheKillsAndAskForLoadingScenesThatAreNotThereYet) {
         EXPECT_EQ(prefs().getInt("killed_monster"), 13);
         EXPECT_EQ(prefs().getInt("max_score"), c.raisesMax ? 3 : 2);
         EXPECT_EQ(prefs().getInt("stage"), c.advancesStage ? 5 : 4);
-        std::string line = std::string("cannot load scene '") + c.scene + "': no such scene (scenes/" + c.scene + ".json)";
-        EXPECT_EQ(engine->log().lines(), std::vector<std::string>{line});
+        EXPECT_EQ(engine->activeSceneName(), "range") << "the load waits for the end of the frame";
         engine->runFrames(1);
-        EXPECT_EQ(engine->activeSceneName(), "range") << "the hunt stays";
-        EXPECT_EQ(Game::game_state, Game::kGameOver);
+        EXPECT_EQ(engine->activeSceneName(), c.scene);
+        EXPECT_TRUE(engine->log().lines().empty() || !engine->log().containsPart("cannot load scene"));
     }
 }
 
