@@ -14,9 +14,9 @@ TEST(LoadingScreen, ResetsTheClockWaitsAndLoadsItsTarget) {
     ASSERT_TRUE(engine->loadSceneNow("loading_tomain").ok());
     engine->runFrames(1);
     EXPECT_EQ(engine->time().timeScale, 1);
-    engine->runFrames(85);  // 1.45 s
+    engine->runFrames(85);  // 1.42 s of game clock (the first frame still ran at scale 0)
     EXPECT_EQ(engine->activeSceneName(), "loading_tomain");
-    engine->runFrames(5);
+    engine->runFrames(10);
     EXPECT_EQ(engine->activeSceneName(), "range");
 }
 
