@@ -19,7 +19,8 @@ struct TestEngineOptions {
     std::string deviceId = "3fa9c1d2e4b5a6978877665544332211";
 };
 
-// An engine with every game component registered, and the UI system and GUI overlay.
+// An engine with every game component registered, and the Input system (no devices), the UI
+// system, the GUI overlay and the bridge between them; no renderer unless a test installs one.
 std::unique_ptr<platform::Engine> makeEngine(const TestEngineOptions& options = {});
 
 // The test-data asset folder of a test folder (tests/<dir>/data).

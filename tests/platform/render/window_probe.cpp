@@ -1,13 +1,16 @@
 // A stand-in for the game's window build, for the window smoke test:
 //   scopehunt_window_probe SCENE FRAMES SCREENSHOT.png [gles]
-// loads SCENE with every game component, runs the window for FRAMES frames (on an OpenGL ES
+// loads SCENE with every game component and the game's systems (input, renderer, UI, overlay), runs the window for FRAMES frames (on an OpenGL ES
 // 3.0 context with "gles") and writes the screenshot. Exit 0 on success; 1 with one line on standard error otherwise.
 #include <cstdio>
 #include <string>
 
 #include "game/component_table.h"
+#include "platform/gui/gui.h"
 #include "platform/input/input.h"
 #include "platform/render/renderer.h"
+#include "platform/ui/ui.h"
+#include "platform/uibridge/uibridge.h"
 #include "platform/window/window.h"
 
 int main(int argc, char** argv) {
@@ -20,8 +23,11 @@ int main(int argc, char** argv) {
     options.seed = 7;
     platform::Engine engine(options);
     registerComponents(engine.registry());
-    platform::installRenderer(engine, false);
     engine.addSystem(std::make_unique<platform::Input>(engine));  // the window feeds it, as in the game
+    platform::installRenderer(engine, false);
+    engine.addSystem(std::make_unique<platform::UiSystem>(engine));
+    engine.addSystem(std::make_unique<platform::GuiOverlay>(engine));
+    platform::installUiBridge(engine);
     if (platform::Status s = engine.loadSceneNow(argv[1]); !s) {
         std::fprintf(stderr, "probe: %s\n", s.error().c_str());
         return 1;
