@@ -42,6 +42,13 @@ int waitFor(pid_t pid) {
 
 namespace {
 
+// ":n" (built by appending: g++ 12 warns falsely on ":" + std::to_string(n) in release builds).
+std::string displayName(int n) {
+    std::string name(":");
+    name += std::to_string(n);
+    return name;
+}
+
 // Whether display n's lock names this server (and not one another test started there).
 bool ownsLock(pid_t pid, int n) {
     std::ifstream lock("/tmp/.X" + std::to_string(n) + "-lock");
@@ -68,11 +75,11 @@ VirtualDisplay::VirtualDisplay() {
     int first = 100 + static_cast<int>(getpid() % 100);  // parallel tests start apart
     for (int n = first; n < first + 40 && pid_ < 0; ++n) {
         if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) || fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
-        pid_t pid = spawn({"Xvfb", ":" + std::to_string(n), "-screen", "0", "1280x720x24", "-nolisten", "tcp"}, {}, true);
+        pid_t pid = spawn({"Xvfb", displayName(n), "-screen", "0", "1280x720x24", "-nolisten", "tcp"}, {}, true);
         if (pid < 0) return;
         if (waitForSocket(pid, n)) {
             pid_ = pid;
-            display_ = ":" + std::to_string(n);
+            display_ = displayName(n);
         }
     }
 }
