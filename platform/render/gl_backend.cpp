@@ -96,8 +96,7 @@ struct GpuTexture {
 
 class GlBackend : public RenderBackend {
 public:
-    GlBackend(Program mesh, Program sky, Program quad, Program screen)
-        : mesh_(std::move(mesh)), sky_(std::move(sky)), quad_(std::move(quad)), screen_(std::move(screen)) {
+    GlBackend(Program mesh, Program sky, Program quad) : mesh_(std::move(mesh)), sky_(std::move(sky)), quad_(std::move(quad)) {
         glGenVertexArrays(1, &emptyVao_);
         glGenVertexArrays(1, &quadVao_);
         glGenBuffers(1, &quadVbo_);
@@ -111,8 +110,6 @@ public:
         glUniform1i(mesh_.at("uLightmap"), 1);
         glUseProgram(quad_.id);
         glUniform1i(quad_.at("uTex"), 0);
-        glUseProgram(screen_.id);
-        glUniform1i(screen_.at("uTex"), 0);
         makeScreenBuffers();
     }
 
@@ -121,7 +118,7 @@ public:
         for (auto& [serial, t] : textures_) glDeleteTextures(1, &t.id);
         for (GLuint b : {quadVbo_, quadIbo_, screenVbo_, screenIbo_}) glDeleteBuffers(1, &b);
         for (GLuint a : {quadVao_, emptyVao_, screenVao_}) glDeleteVertexArrays(1, &a);
-        for (GLuint p : {mesh_.id, sky_.id, quad_.id, screen_.id}) glDeleteProgram(p);
+        for (GLuint p : {mesh_.id, sky_.id, quad_.id}) glDeleteProgram(p);
     }
 
     // The context's version and device, as the driver gives them.
@@ -152,7 +149,8 @@ public:
         return flipped;
     }
 
-    // Blended over the scene with no depth; the alpha written keeps the picture opaque.
+    // Blended over the scene with no depth; the alpha written keeps the picture opaque. The
+    // sprites' program draws it, its matrix taking pixels (origin top-left, z 0) to clip space.
     void drawScreen(const ScreenFrame& screen) override {
         if (screen.indices.empty()) return;
         glViewport(0, 0, screen.width, screen.height);
@@ -161,8 +159,10 @@ public:
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glEnable(GL_SCISSOR_TEST);
-        glUseProgram(screen_.id);
-        glUniform2f(screen_.at("uScreen"), static_cast<float>(screen.width), static_cast<float>(screen.height));
+        glUseProgram(quad_.id);
+        float w = static_cast<float>(screen.width), h = static_cast<float>(screen.height);
+        const float pixelsToClip[16] = {2 / w, 0, 0, 0, 0, -2 / h, 0, 0, 0, 0, 1, 0, -1, 1, 0, 1};
+        glUniformMatrix4fv(quad_.at("uViewProj"), 1, GL_FALSE, pixelsToClip);
         glBindVertexArray(screenVao_);
         glBindBuffer(GL_ARRAY_BUFFER, screenVbo_);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(screen.vertices.size() * sizeof(DrawVertex)), screen.vertices.data(), GL_STREAM_DRAW);
@@ -180,7 +180,7 @@ private:
         glBindVertexArray(screenVao_);
         glBindBuffer(GL_ARRAY_BUFFER, screenVbo_);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, screenIbo_);  // the element binding lives in the VAO
-        attribute(0, 2, sizeof(DrawVertex), offsetof(DrawVertex, position));
+        attribute(0, 2, sizeof(DrawVertex), offsetof(DrawVertex, position));  // z reads as 0
         attribute(1, 2, sizeof(DrawVertex), offsetof(DrawVertex, uv));
         attribute(2, 4, sizeof(DrawVertex), offsetof(DrawVertex, color));
         glBindVertexArray(0);
@@ -368,7 +368,7 @@ private:
         }
     }
 
-    Program mesh_, sky_, quad_, screen_;
+    Program mesh_, sky_, quad_;
     GLuint emptyVao_ = 0, quadVao_ = 0, quadVbo_ = 0, quadIbo_ = 0;
     GLuint screenVao_ = 0, screenVbo_ = 0, screenIbo_ = 0;
     std::size_t quadCapacity_ = 0;
@@ -389,10 +389,7 @@ Result<std::unique_ptr<RenderBackend>> makeGlBackend() {
     if (!sky) return Error{sky.error()};
     auto quad = link(gl_shaders::kQuadVertex, gl_shaders::kQuadFragment, "sprite");
     if (!quad) return Error{quad.error()};
-    auto screen = link(gl_shaders::kScreenVertex, gl_shaders::kScreenFragment, "screen");
-    if (!screen) return Error{screen.error()};
-    return std::unique_ptr<RenderBackend>(
-        std::make_unique<GlBackend>(std::move(*mesh), std::move(*sky), std::move(*quad), std::move(*screen)));
+    return std::unique_ptr<RenderBackend>(std::make_unique<GlBackend>(std::move(*mesh), std::move(*sky), std::move(*quad)));
 }
 
 }  // namespace platform

@@ -119,29 +119,4 @@ void main() {
 }
 )";
 
-// The UI and the GUI overlay: pixels with the origin top-left, straight to clip space.
-inline constexpr const char* kScreenVertex = R"(
-layout(location = 0) in vec2 aPos;
-layout(location = 1) in vec2 aUV;
-layout(location = 2) in vec4 aColor;
-uniform vec2 uScreen;
-out vec2 vUV;
-out vec4 vColor;
-void main() {
-    vUV = aUV;
-    vColor = aColor;
-    gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
-}
-)";
-
-inline constexpr const char* kScreenFragment = R"(
-in vec2 vUV;
-in vec4 vColor;
-uniform sampler2D uTex;
-out vec4 fragColor;
-void main() {
-    fragColor = texture(uTex, vUV) * vColor;
-}
-)";
-
 }  // namespace platform::gl_shaders

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <thread>
 
+#include "tests/platform/temp_dir.h"
+
 extern char** environ;
 
 namespace testing_support {
@@ -99,6 +101,25 @@ int runWindowProbe(const VirtualDisplay& display, const std::string& scene, int 
                          "ASAN_OPTIONS=detect_leaks=0"},
                         false);
     return probe > 0 ? waitFor(probe) : -1;
+}
+
+ProbeShot probeScreenshot(const std::string& scene, int frames, bool gles) {
+    ProbeShot out;
+    VirtualDisplay x;
+    if (!x.running()) {
+        out.noDisplay = true;
+        return out;
+    }
+    TempDir dir;
+    fs::path shot = dir.path() / (scene + ".png");
+    if (int rc = runWindowProbe(x, scene, frames, shot, gles); rc != 0) {
+        out.error = "the window probe failed with " + std::to_string(rc) + " (its error is above)";
+        return out;
+    }
+    auto picture = platform::Texture::load(shot);
+    if (picture) out.picture = std::move(*picture);
+    else out.error = picture.error();
+    return out;
 }
 
 Rgb mean(const platform::Texture& t, int x0, int x1, int y0, int y1) {

@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,14 @@ private:
 // writes the screenshot to `shot`; the probe's exit code (0 on success).
 int runWindowProbe(const VirtualDisplay& display, const std::string& scene, int frames,
                    const std::filesystem::path& shot, bool gles);
+
+// A screenshot by the probe on a virtual display of its own.
+struct ProbeShot {
+    bool noDisplay = false;  // no X server could be started: the test is to be skipped
+    std::string error;       // what failed when there is no picture
+    std::shared_ptr<platform::Texture> picture;
+};
+ProbeShot probeScreenshot(const std::string& scene, int frames, bool gles);
 
 struct Rgb {
     float r = 0, g = 0, b = 0;

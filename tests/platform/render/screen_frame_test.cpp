@@ -13,6 +13,17 @@ using namespace platform;
 
 namespace {
 
+// A text run of one line, its box's top-left at `at`.
+DrawCommand& textRun(DrawList& list, std::string text, float size, Vec2 at = {}) {
+    DrawCommand& c = list.commands.emplace_back();
+    c.kind = DrawCommand::Kind::Text;
+    c.text = std::move(text);
+    c.fontSize = size;
+    c.rect = {at.x, at.y, 0, size * 1.2f};
+    c.baseline = at.y + size;
+    return c;
+}
+
 class ScreenFrameTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -87,13 +98,7 @@ TEST_F(ScreenFrameTest, MeshesKeepTheirTrianglesClipAndTexture) {
 
 TEST_F(ScreenFrameTest, TextRunsBecomeOneAtlasQuadPerVisibleGlyph) {
     DrawList list;
-    DrawCommand& c = list.commands.emplace_back();
-    c.kind = DrawCommand::Kind::Text;
-    c.text = "Hi ж";
-    c.fontSize = 24;
-    c.rect = {100, 50, 60, 28};
-    c.baseline = 72;
-    c.color = Color::black();
+    textRun(list, "Hi ж", 24, {100, 48}).color = Color::black();
     append(list, font.get());
     ASSERT_EQ(frame.batches.size(), 1u);
     EXPECT_EQ(frame.batches[0].texture, &atlas.texture());
@@ -120,10 +125,7 @@ TEST_F(ScreenFrameTest, TextRunsBecomeOneAtlasQuadPerVisibleGlyph) {
 
 TEST_F(ScreenFrameTest, TextWithoutAFontDrawsNothing) {
     DrawList list;
-    DrawCommand& c = list.commands.emplace_back();
-    c.kind = DrawCommand::Kind::Text;
-    c.text = "lost";
-    c.fontSize = 20;
+    textRun(list, "lost", 20);
     append(list, nullptr);
     EXPECT_TRUE(frame.batches.empty());
     EXPECT_TRUE(frame.vertices.empty());

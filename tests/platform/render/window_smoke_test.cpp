@@ -3,16 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <string>
 
 #include "platform/render/texture.h"
-#include "support/test_engine.h"
 #include "support/window_probe_run.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using testing_support::mean;
 using testing_support::Rgb;
 
@@ -20,15 +17,10 @@ using testing_support::Rgb;
 class WindowSmoke : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(WindowSmoke, TheShowcaseShowsSkyAboveAndTerrainBelow) {
-    testing_support::VirtualDisplay x;
-    if (!x.running()) GTEST_SKIP() << "no X server could be started (Xvfb missing or failing): the window is not tested";
-    testing_support::TempDir dir;
-    fs::path shot = dir.path() / "showcase.png";
-    ASSERT_EQ(testing_support::runWindowProbe(x, "showcase", 8, shot, std::string(GetParam()) == "gles"), 0)
-        << "the window probe failed (its error is above)";
-    auto picture = platform::Texture::load(shot);
-    ASSERT_TRUE(picture.ok()) << picture.error();
-    const platform::Texture& t = **picture;
+    auto shot = testing_support::probeScreenshot("showcase", 8, std::string(GetParam()) == "gles");
+    if (shot.noDisplay) GTEST_SKIP() << "no X server could be started (Xvfb missing or failing): the window is not tested";
+    ASSERT_TRUE(shot.picture) << shot.error;
+    const platform::Texture& t = *shot.picture;
     ASSERT_EQ(t.width(), 1280);
     ASSERT_EQ(t.height(), 720);
 

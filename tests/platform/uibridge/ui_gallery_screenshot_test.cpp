@@ -3,16 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <string>
 
 #include "platform/render/texture.h"
-#include "support/test_engine.h"
 #include "support/window_probe_run.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using platform::Color;
 using platform::Texture;
 using testing_support::mean;
@@ -39,15 +36,10 @@ constexpr Rgb kBackground{0x2d / 255.0f, 0x3b / 255.0f, 0x2f / 255.0f};
 class GalleryShot : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(GalleryShot, LabelsButtonsAndBarsAreWhereTheSceneSays) {
-    testing_support::VirtualDisplay x;
-    if (!x.running()) GTEST_SKIP() << "no X server could be started (Xvfb missing or failing): the UI is not tested";
-    testing_support::TempDir dir;
-    fs::path shot = dir.path() / "gallery.png";
-    ASSERT_EQ(testing_support::runWindowProbe(x, "ui_gallery", 4, shot, std::string(GetParam()) == "gles"), 0)
-        << "the window probe failed (its error is above)";
-    auto picture = Texture::load(shot);
-    ASSERT_TRUE(picture.ok()) << picture.error();
-    const Texture& t = **picture;
+    auto shot = testing_support::probeScreenshot("ui_gallery", 4, std::string(GetParam()) == "gles");
+    if (shot.noDisplay) GTEST_SKIP() << "no X server could be started (Xvfb missing or failing): the UI is not tested";
+    ASSERT_TRUE(shot.picture) << shot.error;
+    const Texture& t = *shot.picture;
     ASSERT_EQ(t.width(), 1280);
     ASSERT_EQ(t.height(), 720);
 
