@@ -60,10 +60,15 @@ void UiBridge::beginFrame() {
     feedNavigation(*input);
 }
 
-// A press and its release can both fall in one frame (a quick click): the one still held went last.
+// A press and its release can both fall in one frame (a quick click): the one still held went
+// last. A locked cursor belongs to the game (aiming, firing), so the UI sees no mouse then.
 void UiBridge::feedMouse(Input& input) {
     auto* ui = engine_.system<UiSystem>();
     auto* gui = engine_.system<GuiOverlay>();
+    if (input.cursorLocked()) {
+        mouseKnown_ = false;
+        return;
+    }
     Vec2 at = topLeft(input.mousePosition());
     if (!mouseKnown_ || at.x != mouse_.x || at.y != mouse_.y) {
         bool moved = mouseKnown_ || input.mouseDelta().x != 0 || input.mouseDelta().y != 0 ||

@@ -115,6 +115,16 @@ TEST_F(UiBridgeTest, EachFingerIsItsOwnPointer) {
     EXPECT_TRUE(engine->log().contains("Probe got PingObject from ClickButton"));
 }
 
+// Aiming with a locked cursor fires the rifle; it clicks no widget under the screen's centre.
+TEST_F(UiBridgeTest, ALockedCursorClicksNothing) {
+    input->setCursorLocked(true);
+    click(lowerLeftCentre("IntButton"));
+    EXPECT_FALSE(engine->log().containsPart("PingInt"));
+    input->setCursorLocked(false);
+    click(lowerLeftCentre("IntButton"));
+    EXPECT_TRUE(engine->log().contains("Probe got PingInt 2")) << "unlocked, the mouse is the UI's again";
+}
+
 TEST_F(UiBridgeTest, AFingerCancelledByLostFocusClicksNothing) {
     input->injectTouch(3, TouchPhase::Began, lowerLeftCentre("IntButton"));
     engine->runFrames(1);
