@@ -153,6 +153,7 @@ void UiBridge::registerFontAtlas(Renderer& renderer) {
             const unsigned char* p = pixels + (static_cast<std::size_t>(y) * w + x) * 4;
             atlas->setPixel(x, y, {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f});
         }
+    atlas->smooth = false;  // ImGui places its glyphs on whole pixels: drawn 1:1, unfiltered
     renderer.registerTexture(kGuiFontTexture, std::move(atlas));
     atlasFor_ = &renderer;
 }

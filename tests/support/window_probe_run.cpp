@@ -92,9 +92,11 @@ VirtualDisplay::~VirtualDisplay() {
     waitFor(pid_);
 }
 
-int runWindowProbe(const VirtualDisplay& display, const std::string& scene, int frames, const fs::path& shot, bool gles) {
+int runWindowProbe(const VirtualDisplay& display, const std::string& scene, int frames, const fs::path& shot,
+                   ProbeFlags flags) {
     std::vector<std::string> args{SCOPEHUNT_WINDOW_PROBE, scene, std::to_string(frames), shot.string()};
-    if (gles) args.emplace_back("gles");
+    if (flags.gles) args.emplace_back("gles");
+    if (flags.overlay) args.emplace_back("overlay");
     pid_t probe = spawn(args,
                         {"DISPLAY=" + display.display(), "LIBGL_ALWAYS_SOFTWARE=1", "SDL_VIDEODRIVER=x11",
                          // Mesa and X keep allocations to process exit; they are not ours to chase.
@@ -103,7 +105,7 @@ int runWindowProbe(const VirtualDisplay& display, const std::string& scene, int 
     return probe > 0 ? waitFor(probe) : -1;
 }
 
-ProbeShot probeScreenshot(const std::string& scene, int frames, bool gles) {
+ProbeShot probeScreenshot(const std::string& scene, int frames, ProbeFlags flags) {
     ProbeShot out;
     VirtualDisplay x;
     if (!x.running()) {
@@ -112,7 +114,7 @@ ProbeShot probeScreenshot(const std::string& scene, int frames, bool gles) {
     }
     TempDir dir;
     fs::path shot = dir.path() / (scene + ".png");
-    if (int rc = runWindowProbe(x, scene, frames, shot, gles); rc != 0) {
+    if (int rc = runWindowProbe(x, scene, frames, shot, flags); rc != 0) {
         out.error = "the window probe failed with " + std::to_string(rc) + " (its error is above)";
         return out;
     }

@@ -32,10 +32,16 @@ private:
     std::string display_;
 };
 
-// Runs the probe on `display` for `frames` frames of `scene` (on GLES 3.0 when `gles`) and
-// writes the screenshot to `shot`; the probe's exit code (0 on success).
+// How the probe runs: on GLES 3.0 instead of GL 3.3 core; with its sample overlay.
+struct ProbeFlags {
+    bool gles = false;
+    bool overlay = false;
+};
+
+// Runs the probe on `display` for `frames` frames of `scene` and writes the screenshot to
+// `shot`; the probe's exit code (0 on success).
 int runWindowProbe(const VirtualDisplay& display, const std::string& scene, int frames,
-                   const std::filesystem::path& shot, bool gles);
+                   const std::filesystem::path& shot, ProbeFlags flags);
 
 // A screenshot by the probe on a virtual display of its own.
 struct ProbeShot {
@@ -43,7 +49,7 @@ struct ProbeShot {
     std::string error;       // what failed when there is no picture
     std::shared_ptr<platform::Texture> picture;
 };
-ProbeShot probeScreenshot(const std::string& scene, int frames, bool gles);
+ProbeShot probeScreenshot(const std::string& scene, int frames, ProbeFlags flags);
 
 struct Rgb {
     float r = 0, g = 0, b = 0;

@@ -17,7 +17,7 @@ using testing_support::Rgb;
 class WindowSmoke : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(WindowSmoke, TheShowcaseShowsSkyAboveAndTerrainBelow) {
-    auto shot = testing_support::probeScreenshot("showcase", 8, std::string(GetParam()) == "gles");
+    auto shot = testing_support::probeScreenshot("showcase", 8, {.gles = std::string(GetParam()) == "gles"});
     if (shot.noDisplay) GTEST_SKIP() << "no X server could be started (Xvfb missing or failing): the window is not tested";
     ASSERT_TRUE(shot.picture) << shot.error;
     const platform::Texture& t = *shot.picture;

@@ -7,6 +7,7 @@
 
 #include "platform/render/texture.h"
 #include "support/window_probe_run.h"
+#include "tests/platform/render/window_probe_overlay.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ constexpr Rgb kBackground{0x2d / 255.0f, 0x3b / 255.0f, 0x2f / 255.0f};
 class GalleryShot : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(GalleryShot, LabelsButtonsAndBarsAreWhereTheSceneSays) {
-    auto shot = testing_support::probeScreenshot("ui_gallery", 4, std::string(GetParam()) == "gles");
+    auto shot = testing_support::probeScreenshot("ui_gallery", 4, {.gles = std::string(GetParam()) == "gles", .overlay = true});
     if (shot.noDisplay) GTEST_SKIP() << "no X server could be started (Xvfb missing or failing): the UI is not tested";
     ASSERT_TRUE(shot.picture) << shot.error;
     const Texture& t = *shot.picture;
@@ -69,6 +70,17 @@ TEST_P(GalleryShot, LabelsButtonsAndBarsAreWhereTheSceneSays) {
     Rgb fill = mean(t, 750, 1000, 145, 165);
     EXPECT_TRUE(near(fill, {0x5f / 255.0f, 0xbf / 255.0f, 0x4a / 255.0f}, 0.05f)) << fill.r << " " << fill.g << " " << fill.b;
     EXPECT_FALSE(near(mean(t, 1030, 1150, 145, 165), fill, 0.1f));
+
+    // The overlay on top: a texture made in code, found by its name, over its whole rectangle,
+    // and a label whose wrapped lines stop at its box.
+    const platform::Rect m = probe_overlay::kMark;
+    Rgb mark = mean(t, int(m.x) + 2, int(m.right()) - 2, int(m.y) + 2, int(m.bottom()) - 2);
+    EXPECT_TRUE(near(mark, {1, 0, 1}, 0.02f)) << mark.r << " " << mark.g << " " << mark.b;
+    EXPECT_TRUE(near(mean(t, int(m.right()) + 2, int(m.right()) + 20, int(m.y), int(m.bottom())), kBackground, 0.03f));
+    const platform::Rect l = probe_overlay::kLabel;
+    EXPECT_GT(count(t, int(l.x), int(l.right()), int(l.y), int(l.bottom()), bright), 20) << "the label's first line";
+    EXPECT_EQ(count(t, int(l.x), int(l.right()) + 40, int(l.bottom()), int(l.bottom()) + 40, bright), 0)
+        << "the wrapped lines below the box are clipped";
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, GalleryShot, ::testing::Values("core", "gles"));
