@@ -60,39 +60,42 @@ void UiBridge::beginFrame() {
     feedNavigation(*input);
 }
 
-// A press and its release can both fall in one frame (a quick click): the one still held went
-// last. A locked cursor belongs to the game (aiming, firing), so the UI sees no mouse then.
-void UiBridge::feedMouse(Input& input) {
+void UiBridge::point(PointerStep step, int pointer, Vec2 at, ControlScheme scheme, bool overlay) {
     auto* ui = engine_.system<UiSystem>();
-    auto* gui = engine_.system<GuiOverlay>();
+    auto* gui = overlay ? engine_.system<GuiOverlay>() : nullptr;
+    switch (step) {
+    case PointerStep::Move:
+        if (ui) ui->pointerMoved(pointer, at, scheme);
+        if (gui) gui->pointerMoved(at);
+        break;
+    case PointerStep::Down:
+        if (ui) ui->pointerDown(pointer, at, scheme);
+        if (gui) gui->pointerMoved(at), gui->pointerDown(at);
+        break;
+    case PointerStep::Up:
+        if (ui) ui->pointerUp(pointer, at, scheme);
+        if (gui) gui->pointerUp(at);
+        break;
+    }
+}
+
+// A locked cursor belongs to the game (aiming, firing), so the UI sees no mouse then.
+void UiBridge::feedMouse(Input& input) {
     if (input.cursorLocked()) {
         mouseKnown_ = false;
         return;
     }
     Vec2 at = topLeft(input.mousePosition());
-    if (!mouseKnown_ || at.x != mouse_.x || at.y != mouse_.y) {
-        bool moved = mouseKnown_ || input.mouseDelta().x != 0 || input.mouseDelta().y != 0 ||
-                     input.mouseButtonDown(MouseButton::Left);
-        mouse_ = at;
-        mouseKnown_ = true;
-        if (moved && ui) ui->pointerMoved(kMousePointer, at, ControlScheme::Mouse);
-        if (moved && gui) gui->pointerMoved(at);
-    }
+    // Where the pointer rests before it first moves is no hover: only a motion makes one.
+    bool moved = mouseKnown_ ? at != mouse_ : input.mouseDelta() != Vec2{};
+    mouse_ = at;
+    mouseKnown_ = true;
+    if (moved) point(PointerStep::Move, kMousePointer, at, ControlScheme::Mouse, true);
+    // A press and its release can both fall in one frame (a quick click): the one still held went last.
     bool down = input.mouseButtonDown(MouseButton::Left), up = input.mouseButtonUp(MouseButton::Left);
-    bool held = input.mouseButton(MouseButton::Left);
-    auto press = [&] {
-        if (ui) ui->pointerDown(kMousePointer, at, ControlScheme::Mouse);
-        if (gui) gui->pointerDown(at);
-    };
-    auto release = [&] {
-        if (ui) ui->pointerUp(kMousePointer, at, ControlScheme::Mouse);
-        if (gui) gui->pointerUp(at);
-    };
-    if (down && up && held) release(), press();
-    else {
-        if (down) press();
-        if (up) release();
-    }
+    if (down && up && input.mouseButton(MouseButton::Left)) point(PointerStep::Up, kMousePointer, at, ControlScheme::Mouse, true);
+    if (down) point(PointerStep::Down, kMousePointer, at, ControlScheme::Mouse, true);
+    if (up && !input.mouseButton(MouseButton::Left)) point(PointerStep::Up, kMousePointer, at, ControlScheme::Mouse, true);
 }
 
 UiBridge::Finger* UiBridge::finger(std::int64_t id) {
@@ -106,29 +109,22 @@ void UiBridge::feedTouches(Input& input) {
 
 // Each finger is its own UI pointer; the overlay, which has one pointer, follows the first finger down.
 void UiBridge::feedTouch(const Touch& t) {
-    auto* ui = engine_.system<UiSystem>();
-    auto* gui = engine_.system<GuiOverlay>();
     Vec2 at = topLeft(t.position);
     if (t.phase == TouchPhase::Began && !finger(t.fingerId)) {
         int id = kFirstFingerPointer;
         while (std::any_of(fingers_.begin(), fingers_.end(), [id](const Finger& f) { return f.pointer == id; })) ++id;
         bool primary = std::none_of(fingers_.begin(), fingers_.end(), [](const Finger& f) { return f.primary; });
         fingers_.push_back({t.fingerId, id, primary});
-        if (ui) ui->pointerDown(id, at, ControlScheme::Touch);
-        if (gui && primary) gui->pointerMoved(at), gui->pointerDown(at);
+        point(PointerStep::Down, id, at, ControlScheme::Touch, primary);
         return;
     }
     Finger* f = finger(t.fingerId);
     if (!f) return;
-    bool ended = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled;
     if (t.phase == TouchPhase::Cancelled) at = kNowhere;
-    if (t.phase == TouchPhase::Moved || t.phase == TouchPhase::Cancelled) {
-        if (ui) ui->pointerMoved(f->pointer, at, ControlScheme::Touch);
-        if (gui && f->primary) gui->pointerMoved(at);
-    }
-    if (!ended) return;
-    if (ui) ui->pointerUp(f->pointer, at, ControlScheme::Touch);
-    if (gui && f->primary) gui->pointerUp(at);
+    if (t.phase == TouchPhase::Moved || t.phase == TouchPhase::Cancelled)
+        point(PointerStep::Move, f->pointer, at, ControlScheme::Touch, f->primary);
+    if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Cancelled) return;
+    point(PointerStep::Up, f->pointer, at, ControlScheme::Touch, f->primary);
     std::erase_if(fingers_, [id = t.fingerId](const Finger& g) { return g.fingerId == id; });
 }
 

@@ -42,6 +42,9 @@ private:
         int pointer;
         bool primary;  // the finger the single-pointer overlay follows
     };
+    enum class PointerStep { Move, Down, Up };
+    // One pointer step to the UI, and to the overlay when `overlay`.
+    void point(PointerStep step, int pointer, Vec2 at, ControlScheme scheme, bool overlay);
     void feedMouse(Input& input);
     void feedTouches(Input& input);
     void feedTouch(const Touch& touch);
