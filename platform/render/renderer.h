@@ -63,6 +63,7 @@ public:
     void drawScreen(std::span<const ScreenLayer> layers);
     // The last screen layers as triangles (kept headless too, for tests and tools).
     const ScreenFrame& screenFrame() const { return screenFrame_; }
+    // The glyphs of the UI's text drawn so far, in the texture the screen layers sample.
     const GlyphAtlas& glyphAtlas() const { return *glyphs_; }
 
     // The last drawn frame as RGBA8 rows, top first; empty headless.

@@ -29,6 +29,7 @@ struct ScreenBatch {
     std::uint32_t firstIndex = 0, indexCount = 0;
 };
 
+// One frame's screen layers, in the renderer's screen size.
 struct ScreenFrame {
     int width = 1, height = 1;
     std::vector<DrawVertex> vertices;     // screen pixels, origin top-left

@@ -19,6 +19,7 @@ class Renderer;
 class UiSystem;
 struct Touch;
 
+// Feeds the UI and the overlay from Input at the frame's start; draws them after the GUI pass.
 class UiBridge : public EngineSystem {
 public:
     // Pointer id of the mouse in the UI; fingers take ids from kFirstFingerPointer on.
