@@ -94,13 +94,20 @@ TEST_F(UiBridgeTest, ClicksAndTapsReachTheButtonUnderThePointer) {
     }
 }
 
-TEST_F(UiBridgeTest, AClickBetweenTwoFramesStillCounts) {
-    input->injectMouseMove(lowerLeftCentre("IntButton"));
+// A press and its release between two frames, by mouse and by finger.
+TEST_F(UiBridgeTest, AClickOrTapBetweenTwoFramesStillCounts) {
+    Vec2 at = lowerLeftCentre("IntButton");
+    input->injectMouseMove(at);
     engine->runFrames(1);
     input->injectMouseButton(MouseButton::Left, true);
     input->injectMouseButton(MouseButton::Left, false);
     engine->runFrames(2);
-    EXPECT_TRUE(engine->log().contains("Probe got PingInt 2"));
+    EXPECT_EQ(engine->log().lines(), (std::vector<std::string>{"Probe got PingInt 2"}));
+    engine->log().clear();
+    input->injectTouch(2, TouchPhase::Began, at);
+    input->injectTouch(2, TouchPhase::Ended, at);
+    engine->runFrames(2);
+    EXPECT_EQ(engine->log().lines(), (std::vector<std::string>{"Probe got PingInt 2"}));
 }
 
 // The mouse is pointer 0 and each finger its own pointer, so one finger resting on a button
