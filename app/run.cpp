@@ -12,6 +12,7 @@
 #include "platform/window/window.h"
 #include "platform/gui/gui.h"
 #include "platform/ui/ui.h"
+#include "platform/uibridge/uibridge.h"
 
 namespace {
 
@@ -31,7 +32,8 @@ void runHeadless(platform::Engine& engine, const LaunchOptions& options) {
         engine.runFrame(platform::Engine::kHeadlessFrameTime);
 }
 
-// The systems every run has; the device-bound ones stay silent and blank when headless.
+// The systems every run has; the device-bound ones stay silent and blank when headless. The
+// order is the frame's: input first, the bridge after the overlay whose pass it draws.
 void installSystems(platform::Engine& engine, bool headless) {
     platform::installInput(engine);
     platform::installPhysics(engine);
@@ -39,6 +41,7 @@ void installSystems(platform::Engine& engine, bool headless) {
     platform::installRenderer(engine, headless);
     engine.addSystem(std::make_unique<platform::UiSystem>(engine));
     engine.addSystem(std::make_unique<platform::GuiOverlay>(engine));
+    platform::installUiBridge(engine);
 }
 
 bool runWindow(platform::Engine& engine, const LaunchOptions& options) {

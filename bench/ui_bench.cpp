@@ -1,8 +1,11 @@
 // UI figures: one frame of a full screen — layout, a hit test under a moving pointer and the
-// draw submission — for 300 widgets of which 100 are labels whose text changes every frame.
+// draw submission — for 300 widgets of which 100 are labels whose text changes every frame;
+// and the same screen with a GUI overlay turned into the renderer's screen triangles.
 #include <benchmark/benchmark.h>
 
 #include "platform/core/core.h"
+#include "platform/gui/gui.h"
+#include "platform/render/render.h"
 #include "platform/ui/ui.h"
 
 namespace {
@@ -67,5 +70,41 @@ void BM_UiFrameOfThreeHundredWidgets(benchmark::State& state) {
     state.counters["commands"] = static_cast<double>(ui.drawList().commands.size());
 }
 BENCHMARK(BM_UiFrameOfThreeHundredWidgets)->Unit(benchmark::kMicrosecond);
+
+// One overlay pass of a busy HUD: 20 labels, 10 buttons, 4 textures and a text area.
+void overlayPass(platform::GuiOverlay& gui) {
+    gui.render();
+    for (int i = 0; i < 20; ++i)
+        gui.label({10, 10 + 18.0f * static_cast<float>(i), 300, 18}, "Distance " + std::to_string(100 + i) + " m");
+    for (int i = 0; i < 10; ++i) gui.button({400, 10 + 40.0f * static_cast<float>(i), 160, 36}, "Button");
+    for (int i = 0; i < 4; ++i) gui.drawTexture({600, 100.0f * static_cast<float>(i), 96, 96}, "weapon/scope");
+    gui.textArea({700, 10, 400, 200}, "Wind 3 m/s from the west\nTarget 412 m");
+    gui.gui();
+}
+
+// The conversion the renderer does after the GUI pass: the UI's quads and text runs (glyphs
+// from the atlas, already drawn) and the overlay's meshes into batched screen triangles.
+void BM_ScreenLayersOfTheUiAndAnOverlay(benchmark::State& state) {
+    platform::Engine engine(quiet());
+    auto& renderer = platform::installRenderer(engine, true);
+    auto& ui = static_cast<platform::UiSystem&>(engine.addSystem(std::make_unique<platform::UiSystem>(engine)));
+    auto& gui = static_cast<platform::GuiOverlay&>(engine.addSystem(std::make_unique<platform::GuiOverlay>(engine)));
+    renderer.registerTexture("weapon/scope", std::make_shared<platform::Texture>(64, 64));
+    renderer.registerTexture(platform::kGuiFontTexture, std::make_shared<platform::Texture>(4, 4));
+    std::vector<platform::Label*> labels;
+    buildScreen(engine, labels);
+    for (std::size_t i = 0; i < labels.size(); ++i) labels[i]->text = "Kills " + std::to_string(i);
+    ui.refresh();
+    overlayPass(gui);
+    const platform::ScreenLayer layers[] = {{&ui.drawList(), ui.font()}, {&gui.drawList(), nullptr}};
+    renderer.drawScreen(layers);  // the glyphs are drawn into the atlas once
+    for (auto _ : state) {
+        renderer.drawScreen(layers);
+        benchmark::DoNotOptimize(renderer.screenFrame().indices.data());
+    }
+    state.counters["triangles"] = static_cast<double>(renderer.screenFrame().indices.size() / 3);
+    state.counters["batches"] = static_cast<double>(renderer.screenFrame().batches.size());
+}
+BENCHMARK(BM_ScreenLayersOfTheUiAndAnOverlay)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -105,10 +105,10 @@ void install(platform::Engine& engine) {
     if (auto* audio = engine.system<platform::Audio>())
         for (auto& clip : {makeShot(), makeBoltOpen(), makeBoltClose(), makeEmptyClick()}) audio->addClip(clip);
     if (auto* renderer = engine.system<platform::Renderer>()) {
-        if (!renderer->hasTexture(kCrosshair)) renderer->addTexture(kCrosshair, makeCrosshair());
+        if (!renderer->hasTexture(kCrosshair)) renderer->registerTexture(kCrosshair, makeCrosshair());
         // Drawing the scope takes a moment, spent only where something will show it; a second
         // rig in the same run keeps the first one's.
-        if (!engine.headless() && !renderer->hasTexture(kScope)) renderer->addTexture(kScope, makeScope());
+        if (!engine.headless() && !renderer->hasTexture(kScope)) renderer->registerTexture(kScope, makeScope());
     }
 }
 

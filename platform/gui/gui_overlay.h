@@ -18,7 +18,7 @@ public:
     explicit GuiOverlay(Engine& engine);
     ~GuiOverlay() override;
 
-    // The screen (window) size in pixels; 1280 x 720 until the window says otherwise.
+    // The screen (window) size in pixels; the UI bridge keeps it the renderer's (1280 x 720 headless).
     void setScreenSize(Vec2 size) { screen_ = size; }
     Vec2 screenSize() const { return screen_; }
 

@@ -172,7 +172,7 @@ private:
     std::unique_ptr<State> state_;
 };
 
-// Adds the Input system to the engine (game controllers opened unless headless); returns it.
+// Adds the Input system to the engine once (game controllers opened unless headless); returns it.
 Input& installInput(Engine& engine);
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 namespace platform {
 
 class Texture;
+struct ScreenFrame;
 
 struct DrawItem {
     const MeshData* mesh = nullptr;
@@ -81,6 +82,8 @@ class RenderBackend {
 public:
     virtual ~RenderBackend() = default;
     virtual void draw(const FrameData& frame) = 0;
+    // Draws the screen layers over the last drawn frame, alpha-blended, each batch clipped.
+    virtual void drawScreen(const ScreenFrame& screen) {}
     // The last drawn frame as RGBA8 rows, top row first; empty when there are no pixels.
     virtual std::vector<std::uint8_t> readPixels(int& width, int& height) { width = height = 0; return {}; }
     virtual const char* name() const = 0;

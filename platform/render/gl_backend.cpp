@@ -6,12 +6,15 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <string>
 #include <unordered_map>
 
 #include "platform/render/gl_shaders.h"
+#include "platform/render/screen_frame.h"
 #include "platform/render/texture.h"
 
 namespace platform {
@@ -107,15 +110,14 @@ public:
         glUniform1i(mesh_.at("uLightmap"), 1);
         glUseProgram(quad_.id);
         glUniform1i(quad_.at("uTex"), 0);
+        makeScreenBuffers();
     }
 
     ~GlBackend() override {
         for (auto& [serial, m] : meshes_) release(m);
         for (auto& [serial, t] : textures_) glDeleteTextures(1, &t.id);
-        glDeleteBuffers(1, &quadVbo_);
-        glDeleteBuffers(1, &quadIbo_);
-        glDeleteVertexArrays(1, &quadVao_);
-        glDeleteVertexArrays(1, &emptyVao_);
+        for (GLuint b : {quadVbo_, quadIbo_, screenVbo_, screenIbo_}) glDeleteBuffers(1, &b);
+        for (GLuint a : {quadVao_, emptyVao_, screenVao_}) glDeleteVertexArrays(1, &a);
         for (GLuint p : {mesh_.id, sky_.id, quad_.id}) glDeleteProgram(p);
     }
 
@@ -147,7 +149,55 @@ public:
         return flipped;
     }
 
+    // Blended over the scene with no depth; the alpha written keeps the picture opaque. The
+    // sprites' program draws it, its matrix taking pixels (origin top-left, z 0) to clip space.
+    void drawScreen(const ScreenFrame& screen) override {
+        if (screen.indices.empty()) return;
+        glViewport(0, 0, screen.width, screen.height);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glEnable(GL_SCISSOR_TEST);
+        glUseProgram(quad_.id);
+        float w = static_cast<float>(screen.width), h = static_cast<float>(screen.height);
+        const float pixelsToClip[16] = {2 / w, 0, 0, 0, 0, -2 / h, 0, 0, 0, 0, 1, 0, -1, 1, 0, 1};
+        glUniformMatrix4fv(quad_.at("uViewProj"), 1, GL_FALSE, pixelsToClip);
+        glBindVertexArray(screenVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, screenVbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(screen.vertices.size() * sizeof(DrawVertex)), screen.vertices.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(screen.indices.size() * sizeof(GLuint)), screen.indices.data(), GL_STREAM_DRAW);
+        for (const ScreenBatch& b : screen.batches) drawScreenBatch(b, screen.height);
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_BLEND);
+    }
+
 private:
+    void makeScreenBuffers() {
+        glGenVertexArrays(1, &screenVao_);
+        glGenBuffers(1, &screenVbo_);
+        glGenBuffers(1, &screenIbo_);
+        glBindVertexArray(screenVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, screenVbo_);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, screenIbo_);  // the element binding lives in the VAO
+        attribute(0, 2, sizeof(DrawVertex), offsetof(DrawVertex, position));  // z reads as 0
+        attribute(1, 2, sizeof(DrawVertex), offsetof(DrawVertex, uv));
+        attribute(2, 4, sizeof(DrawVertex), offsetof(DrawVertex, color));
+        glBindVertexArray(0);
+    }
+
+    // GL's scissor counts rows from the bottom; clip rectangles count them from the top.
+    void drawScreenBatch(const ScreenBatch& b, int height) {
+        if (b.indexCount == 0) return;
+        int x0 = std::max(0, static_cast<int>(std::floor(b.clip.x))), y0 = static_cast<int>(std::floor(b.clip.y));
+        int x1 = static_cast<int>(std::ceil(b.clip.right())), y1 = static_cast<int>(std::ceil(b.clip.bottom()));
+        if (x1 <= x0 || y1 <= y0) return;
+        glScissor(x0, height - y1, x1 - x0, y1 - y0);
+        bindTexture(0, b.texture);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(static_cast<std::uintptr_t>(b.firstIndex * sizeof(GLuint))));
+    }
+
     void drawPass(const FrameData& frame, const CameraPass& pass) {
         const int* v = pass.viewport;
         glViewport(v[0], v[1], v[2], v[3]);
@@ -320,6 +370,7 @@ private:
 
     Program mesh_, sky_, quad_;
     GLuint emptyVao_ = 0, quadVao_ = 0, quadVbo_ = 0, quadIbo_ = 0;
+    GLuint screenVao_ = 0, screenVbo_ = 0, screenIbo_ = 0;
     std::size_t quadCapacity_ = 0;
     std::unique_ptr<Texture> white_;
     std::unordered_map<std::uint64_t, GpuMesh> meshes_;

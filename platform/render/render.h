@@ -1,13 +1,16 @@
 // platform/render — what the player sees: cameras, meshes, terrains, sprites, particle
-// effects, lights, fog, sky and lightmaps, textures from image files or made in code, and the
-// renderer system that gathers them into per-camera draw lists each frame.
-// Uses: platform/core, stb_image (decoding and PNG writing) and OpenGL 3.3 core / GLES 3.0
-// (only inside the GPU backend, gl_backend.cpp).
+// effects, lights, fog, sky and lightmaps, textures from image files or made in code, the
+// renderer system that gathers them into per-camera draw lists each frame, and the screen
+// layers (UI and GUI overlay draw lists, text as glyphs from a glyph atlas) drawn over them.
+// Uses: platform/core, platform/ui's draw list and font (plain data and text metrics),
+// stb_image (decoding and PNG writing), stb_truetype (glyph_atlas.cpp only) and OpenGL 3.3
+// core / GLES 3.0 (only inside the GPU backend, gl_backend.cpp).
 // Never touches: the window, input or audio devices (platform/window owns the GL context and
 // hands the renderer its GPU backend), physics, or any game rule.
 #pragma once
 #include "platform/render/camera.h"
 #include "platform/render/frame.h"
+#include "platform/render/glyph_atlas.h"
 #include "platform/render/material.h"
 #include "platform/render/matrix.h"
 #include "platform/render/mesh.h"
@@ -15,5 +18,6 @@
 #include "platform/render/renderer.h"
 #include "platform/render/renderers.h"
 #include "platform/render/screen.h"
+#include "platform/render/screen_frame.h"
 #include "platform/render/terrain.h"
 #include "platform/render/texture.h"

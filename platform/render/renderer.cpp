@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/render/camera.h"
+#include "platform/render/glyph_atlas.h"
 #include "platform/render/particles.h"
 #include "platform/render/renderers.h"
 
@@ -43,7 +44,8 @@ struct Renderer::QuadSource {
 };
 
 Renderer::Renderer(Engine& engine, std::unique_ptr<RenderBackend> backend)
-    : engine_(engine), backend_(backend ? std::move(backend) : std::make_unique<NullBackend>()), particleDot_(makeDot()) {}
+    : engine_(engine), backend_(backend ? std::move(backend) : std::make_unique<NullBackend>()),
+      glyphs_(std::make_unique<GlyphAtlas>()), particleDot_(makeDot()) {}
 
 Renderer::~Renderer() = default;
 
@@ -76,6 +78,21 @@ std::shared_ptr<Texture> Renderer::texture(const std::string& path) {
     if (!loaded) engine_.log().write("texture '" + path + "': " + error);
     textures_[path] = loaded;
     return loaded;
+}
+
+void Renderer::registerTexture(const std::string& name, std::shared_ptr<Texture> texture) {
+    if (texture) textures_[name] = std::move(texture);
+    else textures_.erase(name);
+}
+
+void Renderer::drawScreen(std::span<const ScreenLayer> layers) {
+    screenFrame_.clear();
+    screenFrame_.width = screen_.width;
+    screenFrame_.height = screen_.height;
+    glyphs_->beginFrame();
+    TextureLookup lookup = [this](const std::string& name) { return texture(name).get(); };
+    for (const ScreenLayer& layer : layers) appendScreenLayer(screenFrame_, layer, *glyphs_, lookup);
+    backend_->drawScreen(screenFrame_);
 }
 
 std::shared_ptr<const MeshData> Renderer::primitive(MeshKind kind) {

@@ -5,17 +5,20 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "platform/core/core.h"
 #include "platform/render/frame.h"
 #include "platform/render/screen.h"
+#include "platform/render/screen_frame.h"
 #include "platform/render/texture.h"
 
 namespace platform {
 
 class Camera;
+class GlyphAtlas;
 class RendererComponent;
 class MeshRenderer;
 class SpriteRenderer;
@@ -45,9 +48,10 @@ public:
     // A stored texture by path under assets/textures ("LightMap/2" finds LightMap/2.png or
     // .jpg), loaded once; null (and one log line) when it cannot be read.
     std::shared_ptr<Texture> texture(const std::string& path);
-    // Makes a texture drawn in code findable by `name`, as if it were stored (replaces one of that name).
-    void addTexture(const std::string& name, std::shared_ptr<Texture> texture) { textures_[name] = std::move(texture); }
-    // Whether a texture is already stored under `name` (made in code or loaded).
+    // Names a texture made in code ("weapon/crosshair") so materials, UI widgets and the GUI
+    // overlay find it by that name; replaces an earlier texture of the name (null forgets it).
+    void registerTexture(const std::string& name, std::shared_ptr<Texture> texture);
+    // Whether a texture is already known under `name` (made in code or loaded).
     bool hasTexture(const std::string& name) const { auto it = textures_.find(name); return it != textures_.end() && it->second; }
     // The shared unit primitive of a kind.
     std::shared_ptr<const MeshData> primitive(MeshKind kind);
@@ -55,6 +59,14 @@ public:
     // Installs the scene's lightmap list (replacing the RenderSettings list until the next scene).
     void setLightmaps(std::vector<std::shared_ptr<Texture>> lightmaps);
     const std::vector<std::shared_ptr<Texture>>& lightmaps();
+
+    // Draws the screen layers (UI, then GUI overlay) over this frame's scene, first to last;
+    // called once the GUI pass has closed. Textures are looked up by name as texture() does.
+    void drawScreen(std::span<const ScreenLayer> layers);
+    // The last screen layers as triangles (kept headless too, for tests and tools).
+    const ScreenFrame& screenFrame() const { return screenFrame_; }
+    // The glyphs of the UI's text drawn so far, in the texture the screen layers sample.
+    const GlyphAtlas& glyphAtlas() const { return *glyphs_; }
 
     // The last drawn frame as RGBA8 rows, top first; empty headless.
     std::vector<std::uint8_t> readPixels(int& width, int& height) { return backend_->readPixels(width, height); }
@@ -75,6 +87,8 @@ private:
     std::unique_ptr<RenderBackend> backend_;
     Screen screen_;
     FrameData frame_;
+    ScreenFrame screenFrame_;
+    std::unique_ptr<GlyphAtlas> glyphs_;
     std::map<std::string, std::shared_ptr<Texture>> textures_;
     std::map<MeshKind, std::shared_ptr<const MeshData>> primitives_;
     std::vector<std::shared_ptr<Texture>> lightmaps_;

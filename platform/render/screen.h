@@ -1,5 +1,6 @@
 // The size of the screen the game draws to, in pixels (the window's drawable size, which is
-// larger than its logical size on high-DPI displays). Headless runs keep 1280x720.
+// larger than its logical size on high-DPI displays). Headless runs keep 1280x720. The
+// renderer's is the one screen: the UI bridge passes it on to Input, the UI and the overlay.
 #pragma once
 
 namespace platform {

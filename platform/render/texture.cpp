@@ -1,6 +1,7 @@
 #include "platform/render/texture.h"
 
 #include <atomic>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -97,10 +98,10 @@ void Texture::setPixel(int x, int y, Color c) {
     ++version_;
 }
 
+// Converted once, copied everywhere: atlases of a million pixels are filled at start-up.
 void Texture::fill(Color c) {
-    for (std::size_t i = 0; i < pixels_.size(); i += 4) {
-        pixels_[i] = toByte(c.r), pixels_[i + 1] = toByte(c.g), pixels_[i + 2] = toByte(c.b), pixels_[i + 3] = toByte(c.a);
-    }
+    const std::uint8_t rgba[4] = {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)};
+    for (std::size_t i = 0; i < pixels_.size(); i += 4) std::memcpy(&pixels_[i], rgba, 4);
     ++version_;
 }
 

@@ -26,6 +26,18 @@ struct Font::Impl {
         advances.emplace(cp, adv);
         return adv;
     }
+    // Kerning of a pair in font units, cached for the same reason: the kern table walk is the
+    // dearest part of placing a line, and the UI places its labels every frame.
+    mutable std::unordered_map<std::uint64_t, int> kerns;
+
+    int kern(char32_t a, char32_t b) const {
+        std::uint64_t key = (static_cast<std::uint64_t>(a) << 32) | b;
+        auto it = kerns.find(key);
+        if (it != kerns.end()) return it->second;
+        int k = stbtt_GetCodepointKernAdvance(&info, static_cast<int>(a), static_cast<int>(b));
+        kerns.emplace(key, k);
+        return k;
+    }
     float scale(float px) const { return stbtt_ScaleForMappingEmToPixels(&info, px); }
 };
 
@@ -50,13 +62,13 @@ Result<std::unique_ptr<Font>> Font::load(const std::filesystem::path& file) {
 namespace {
 // Walks one line, calling visit(codepoint, x, advance) with kerning applied; returns its width.
 template <class Visit>
-float walkLine(const stbtt_fontinfo& info, std::string_view utf8, float scale,
+float walkLine(const std::function<int(char32_t, char32_t)>& kernOf, std::string_view utf8, float scale,
                const std::function<int(char32_t)>& advanceOf, Visit visit) {
     float x = 0;
     char32_t previous = 0;
     for (std::size_t pos = 0; pos < utf8.size();) {
         char32_t cp = codec::utf8::next(utf8, pos);
-        if (previous) x += scale * stbtt_GetCodepointKernAdvance(&info, int(previous), int(cp));
+        if (previous) x += scale * kernOf(previous, cp);
         float adv = scale * advanceOf(cp);
         visit(cp, x, adv);
         x += adv;
@@ -68,7 +80,8 @@ float walkLine(const stbtt_fontinfo& info, std::string_view utf8, float scale,
 
 std::vector<GlyphPlace> Font::layoutLine(std::string_view utf8, float pixelHeight) const {
     std::vector<GlyphPlace> out;
-    walkLine(impl_->info, utf8, impl_->scale(pixelHeight), [this](char32_t c) { return impl_->advance(c); },
+    walkLine([this](char32_t a, char32_t b) { return impl_->kern(a, b); }, utf8, impl_->scale(pixelHeight),
+             [this](char32_t c) { return impl_->advance(c); },
              [&out](char32_t cp, float x, float adv) { out.push_back({cp, x, adv}); });
     return out;
 }
@@ -76,9 +89,10 @@ std::vector<GlyphPlace> Font::layoutLine(std::string_view utf8, float pixelHeigh
 float Font::measure(std::string_view utf8, float pixelHeight) const {
     float s = impl_->scale(pixelHeight), widest = 0;
     auto advanceOf = [this](char32_t c) { return impl_->advance(c); };
+    auto kernOf = [this](char32_t a, char32_t b) { return impl_->kern(a, b); };
     while (true) {
         std::size_t nl = utf8.find('\n');
-        widest = std::max(widest, walkLine(impl_->info, utf8.substr(0, nl), s, advanceOf, [](char32_t, float, float) {}));
+        widest = std::max(widest, walkLine(kernOf, utf8.substr(0, nl), s, advanceOf, [](char32_t, float, float) {}));
         if (nl == std::string_view::npos) return widest;
         utf8.remove_prefix(nl + 1);
     }

@@ -6,8 +6,9 @@
 // per-frame draw list of quads and text runs.
 // Uses: platform/core (scene objects, components, messages, EngineSystem), stb_truetype and
 // the DejaVu Sans font file (inside font.cpp only).
-// Never touches: the window, GPU or input devices (the renderer reads drawList(), the input
-// system calls the pointer and navigation functions), nor any game rule.
+// Never touches: the window, GPU or input devices (platform/uibridge calls the pointer and
+// navigation functions from the input system and hands drawList() to the renderer), nor any
+// game rule.
 #pragma once
 #include "platform/ui/draw_list.h"
 #include "platform/ui/font.h"

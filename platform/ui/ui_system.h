@@ -1,8 +1,9 @@
 // The UI system: lays out every UiRoot's widgets, hit-tests the pointer against them, sends
 // pointer events to the widget objects as named messages and writes the frame's draw list.
 //
-// Input comes through the pointer and navigation calls below (the input system feeds them;
-// tests call them directly). Screen positions are pixels, origin top-left, y down.
+// Input comes through the pointer and navigation calls below (the UI bridge feeds them from
+// the Input system each frame; tests may call them directly). Screen positions are pixels,
+// origin top-left, y down.
 //
 // Messages sent to every component of the widget object (the topmost active object with an
 // enabled HitArea under the pointer); a hidden object is sent nothing:
@@ -49,7 +50,7 @@ public:
     ~UiSystem() override;
 
     // --- screen ---
-    // The screen (window) size in pixels; 1280 x 720 until the window says otherwise.
+    // The screen (window) size in pixels; the UI bridge keeps it the renderer's (1280 x 720 headless).
     void setScreenSize(Vec2 size) { screen_ = size; }
     Vec2 screenSize() const { return screen_; }
 

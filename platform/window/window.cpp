@@ -70,6 +70,10 @@ Window::~Window() {
 }
 
 Result<std::unique_ptr<Window>> Window::open(Engine& engine, const WindowOptions& options) {
+    // Each device reaches the game once, as itself: a finger is not also a mouse, nor the mouse a
+    // finger, or every tap on a button would click it twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(sdlError("cannot start SDL video"));
     auto impl = std::make_unique<Impl>(engine);
     std::unique_ptr<Window> w(new Window(std::move(impl)));  // closes what was opened on any failure below

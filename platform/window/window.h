@@ -1,5 +1,6 @@
 // platform/window — the game's window: SDL2 video, the OpenGL 3.3 core context, the event
-// pump (every SDL event is passed on to listeners such as input), fullscreen (F11 or
+// pump (every SDL event is passed on to listeners such as input; a finger is never also
+// reported as the mouse, nor the mouse as a finger), fullscreen (F11 or
 // Alt+Enter), vsync, high-DPI sizing, the title and an icon drawn in code, quitting on close
 // and background/foreground notices; and runWindowed, the real-time frame loop of the window
 // build with its --frames and --screenshot handling.

@@ -3,8 +3,10 @@
 #include "game/component_table.h"
 #include "platform/gui/gui.h"
 #include "platform/physics/physics.h"
+#include "platform/input/input.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/ui.h"
+#include "platform/uibridge/uibridge.h"
 
 namespace testing_support {
 
@@ -16,9 +18,12 @@ std::unique_ptr<platform::Engine> makeEngine(const TestEngineOptions& options) {
     eo.device = platform::DeviceInfo{options.deviceId, options.language};
     auto engine = std::make_unique<platform::Engine>(eo);
     registerComponents(engine->registry());
+    // In the game's order: input, the UI and the overlay, then the bridge that feeds and draws them.
+    platform::installInput(*engine);
     engine->addSystem(std::make_unique<platform::UiSystem>(*engine));
     engine->addSystem(std::make_unique<platform::GuiOverlay>(*engine));
     if (options.physics) platform::installPhysics(*engine);
+    platform::installUiBridge(*engine);
     if (!options.dataDir.empty()) {
         auto store = platform::PreferenceStore::open(options.dataDir);
         if (store) engine->setPrefs(std::move(*store));

@@ -20,8 +20,9 @@ struct TestEngineOptions {
     bool physics = true;  // with the physics world, as the game runs
 };
 
-// An engine with every game component registered, the UI system and GUI overlay, and the physics
-// world unless told otherwise.
+// An engine with every game component registered, the Input system (no devices), the UI system,
+// the GUI overlay and the bridge between them, and the physics world unless told otherwise; no
+// renderer unless a test installs one.
 std::unique_ptr<platform::Engine> makeEngine(const TestEngineOptions& options = {});
 
 // The test-data asset folder of a test folder (tests/<dir>/data).

@@ -1,18 +1,52 @@
-// A stand-in for the game's window build, for the window smoke test:
-//   scopehunt_window_probe SCENE FRAMES SCREENSHOT.png [gles]
-// loads SCENE with every game component, runs the window for FRAMES frames (on an OpenGL ES
-// 3.0 context with "gles") and writes the screenshot. Exit 0 on success; 1 with one line on standard error otherwise.
+// A stand-in for the game's window build, for the tests that look at real pixels:
+//   scopehunt_window_probe SCENE FRAMES SCREENSHOT.png [gles] [overlay]
+// loads SCENE with every game component and the game's systems (input, renderer, UI, overlay,
+// the bridge), runs the window for FRAMES frames (on an OpenGL ES 3.0 context with "gles") and
+// writes the screenshot. With "overlay" it also draws a sample overlay: a texture made in code
+// and registered by name at kOverlayMark, and a label clipped to kOverlayLabel.
+// Exit 0 on success; 2 on a bad command line; 1 with one line on standard error otherwise.
 #include <cstdio>
 #include <string>
 
 #include "game/component_table.h"
+#include "platform/gui/gui.h"
 #include "platform/input/input.h"
-#include "platform/render/renderer.h"
+#include "platform/render/render.h"
+#include "platform/ui/ui.h"
+#include "platform/uibridge/uibridge.h"
 #include "platform/window/window.h"
+#include "tests/platform/render/window_probe_overlay.h"
+
+namespace {
+
+// Draws the sample overlay in every GUI pass, as the rifle draws its crosshair.
+class OverlaySample : public platform::Component {
+public:
+    void onGui() override {
+        auto* gui = engine().system<platform::GuiOverlay>();
+        gui->drawTexture(probe_overlay::kMark, probe_overlay::kMarkTexture);
+        gui->label(probe_overlay::kLabel, "a label longer than its box, wrapped and clipped to it");
+    }
+};
+
+void addOverlaySample(platform::Engine& engine) {
+    auto mark = std::make_shared<platform::Texture>(8, 8, probe_overlay::kMarkColor, "probe mark");
+    engine.system<platform::Renderer>()->registerTexture(probe_overlay::kMarkTexture, std::move(mark));
+    engine.createObject("OverlaySample")->addComponent<OverlaySample>();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4 && !(argc == 5 && std::string(argv[4]) == "gles")) {
-        std::fprintf(stderr, "usage: %s SCENE FRAMES SCREENSHOT.png [gles]\n", argv[0]);
+    bool gles = false, overlay = false, bad = argc < 4;
+    for (int i = 4; i < argc; ++i) {
+        std::string flag = argv[i];
+        gles |= flag == "gles";
+        overlay |= flag == "overlay";
+        bad |= flag != "gles" && flag != "overlay";
+    }
+    if (bad) {
+        std::fprintf(stderr, "usage: %s SCENE FRAMES SCREENSHOT.png [gles] [overlay]\n", argv[0]);
         return 2;
     }
     platform::EngineOptions options;
@@ -20,18 +54,22 @@ int main(int argc, char** argv) {
     options.seed = 7;
     platform::Engine engine(options);
     registerComponents(engine.registry());
-    platform::installRenderer(engine, false);
     engine.addSystem(std::make_unique<platform::Input>(engine));  // the window feeds it, as in the game
+    platform::installRenderer(engine, false);
+    engine.addSystem(std::make_unique<platform::UiSystem>(engine));
+    engine.addSystem(std::make_unique<platform::GuiOverlay>(engine));
+    platform::installUiBridge(engine);
     if (platform::Status s = engine.loadSceneNow(argv[1]); !s) {
         std::fprintf(stderr, "probe: %s\n", s.error().c_str());
         return 1;
     }
+    if (overlay) addOverlaySample(engine);
     platform::WindowOptions window;
     window.title = "Scopehunt window probe";
     window.vsync = false;
     window.frames = std::stoll(argv[2]);
     window.screenshot = argv[3];
-    window.gles = argc == 5;
+    window.gles = gles;
     platform::Status s = platform::runWindowed(engine, window);
     engine.quit();
     if (!s) {

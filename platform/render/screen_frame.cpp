@@ -1,0 +1,81 @@
+#include "platform/render/screen_frame.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render/glyph_atlas.h"
+#include "platform/render/texture.h"
+#include "platform/ui/font.h"
+
+namespace platform {
+
+namespace {
+
+// The batch the next triangles join: the last one when texture and clip match.
+ScreenBatch& batchFor(ScreenFrame& frame, const Texture* texture, const Rect& clip) {
+    if (frame.batches.empty() || frame.batches.back().texture != texture || !(frame.batches.back().clip == clip))
+        frame.batches.push_back({texture, clip, static_cast<std::uint32_t>(frame.indices.size()), 0});
+    return frame.batches.back();
+}
+
+void addQuad(ScreenFrame& frame, ScreenBatch& batch, const Rect& r, const Rect& uv, Color color) {
+    auto base = static_cast<std::uint32_t>(frame.vertices.size());
+    frame.vertices.push_back({{r.x, r.y}, {uv.x, uv.y}, color});
+    frame.vertices.push_back({{r.right(), r.y}, {uv.right(), uv.y}, color});
+    frame.vertices.push_back({{r.right(), r.bottom()}, {uv.right(), uv.bottom()}, color});
+    frame.vertices.push_back({{r.x, r.bottom()}, {uv.x, uv.bottom()}, color});
+    for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) frame.indices.push_back(base + k);
+    batch.indexCount += 6;
+}
+
+// Pen positions are snapped to whole pixels: the atlas holds unfiltered glyphs, drawn 1:1.
+void addText(ScreenFrame& frame, const DrawCommand& c, const Rect& screen, const Font& font, GlyphAtlas& glyphs) {
+    ScreenBatch* batch = nullptr;
+    constexpr float kTexel = 1.0f / GlyphAtlas::kSize;
+    float baseline = std::round(c.baseline);
+    for (const GlyphPlace& place : font.layoutLine(c.text, c.fontSize)) {
+        const GlyphAtlas::Glyph* g = glyphs.glyph(font, c.fontSize, place.codepoint);
+        if (!g || g->bitmap.width <= 0) continue;
+        if (!batch) batch = &batchFor(frame, &glyphs.texture(), screen);
+        Rect r{std::round(c.rect.x + place.x) + g->offset.x, baseline + g->offset.y, g->bitmap.width, g->bitmap.height};
+        Rect uv{g->bitmap.x * kTexel, g->bitmap.y * kTexel, g->bitmap.width * kTexel, g->bitmap.height * kTexel};
+        addQuad(frame, *batch, r, uv, c.color);
+    }
+}
+
+void addMesh(ScreenFrame& frame, const DrawList& list, const DrawCommand& c, const Texture* texture) {
+    ScreenBatch& batch = batchFor(frame, texture, c.rect);
+    auto base = static_cast<std::uint32_t>(frame.vertices.size());
+    auto end = std::min<std::size_t>(list.indices.size(), std::size_t{c.firstIndex} + c.indexCount);
+    // ImGui meshes index a shared vertex pool: copy the vertices the command uses once each.
+    std::uint32_t lo = UINT32_MAX, hi = 0;
+    for (std::size_t i = c.firstIndex; i < end; ++i) lo = std::min(lo, list.indices[i]), hi = std::max(hi, list.indices[i]);
+    if (lo > hi || hi >= list.vertices.size()) return;
+    frame.vertices.insert(frame.vertices.end(), list.vertices.begin() + lo, list.vertices.begin() + hi + 1);
+    for (std::size_t i = c.firstIndex; i < end; ++i) frame.indices.push_back(base + list.indices[i] - lo);
+    batch.indexCount += static_cast<std::uint32_t>(end - c.firstIndex);
+}
+
+}  // namespace
+
+void appendScreenLayer(ScreenFrame& frame, const ScreenLayer& layer, GlyphAtlas& glyphs, const TextureLookup& lookup) {
+    if (!layer.list) return;
+    const Rect screen{0, 0, static_cast<float>(frame.width), static_cast<float>(frame.height)};
+    for (const DrawCommand& c : layer.list->commands) {
+        switch (c.kind) {
+        case DrawCommand::Kind::Quad: {
+            const Texture* t = c.texture.empty() ? nullptr : lookup(c.texture);
+            addQuad(frame, batchFor(frame, t, screen), c.rect, c.uv, c.color);
+            break;
+        }
+        case DrawCommand::Kind::Text:
+            if (layer.font && !c.text.empty()) addText(frame, c, screen, *layer.font, glyphs);
+            break;
+        case DrawCommand::Kind::Mesh:
+            addMesh(frame, *layer.list, c, lookup(c.texture.empty() ? kGuiFontTexture : c.texture));
+            break;
+        }
+    }
+}
+
+}  // namespace platform

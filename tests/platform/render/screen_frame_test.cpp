@@ -1,0 +1,176 @@
+// Screen layers turned into triangles: quads, glyphs of text runs and ImGui meshes, batched by
+// texture and clip; the glyph atlas behind the text; textures registered by name.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "platform/render/render.h"
+#include "platform/ui/font.h"
+#include "support/test_engine.h"
+
+using namespace platform;
+
+namespace {
+
+// A text run of one line, its box's top-left at `at`.
+DrawCommand& textRun(DrawList& list, std::string text, float size, Vec2 at = {}) {
+    DrawCommand& c = list.commands.emplace_back();
+    c.kind = DrawCommand::Kind::Text;
+    c.text = std::move(text);
+    c.fontSize = size;
+    c.rect = {at.x, at.y, 0, size * 1.2f};
+    c.baseline = at.y + size;
+    return c;
+}
+
+class ScreenFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        frame.width = 640;
+        frame.height = 480;
+        auto f = Font::load(kDefaultFontPath);
+        ASSERT_TRUE(f.ok()) << f.error();
+        font = std::move(*f);
+    }
+    void append(const DrawList& list, const Font* withFont = nullptr) {
+        appendScreenLayer(frame, {&list, withFont}, atlas, [this](const std::string& name) -> const Texture* {
+            asked.push_back(name);
+            auto it = textures.find(name);
+            return it == textures.end() ? nullptr : &it->second;
+        });
+    }
+    ScreenFrame frame;
+    GlyphAtlas atlas;
+    std::unique_ptr<Font> font;
+    std::map<std::string, Texture> textures{{"a", Texture(2, 2)}, {"b", Texture(2, 2)}, {kGuiFontTexture, Texture(2, 2)}};
+    std::vector<std::string> asked;
+};
+
+TEST_F(ScreenFrameTest, QuadsBecomeTwoTrianglesBatchedByTexture) {
+    DrawList list;
+    list.quad({10, 20, 100, 50}, Color::red());
+    list.quad({0, 0, 8, 8}, Color::white(), "a", {0.25f, 0.5f, 0.5f, 0.25f});
+    list.quad({8, 0, 8, 8}, Color::white(), "a");
+    list.quad({16, 0, 8, 8}, Color::white(), "b");
+    list.quad({24, 0, 8, 8}, Color::white(), "missing");  // drawn in plain colour
+    append(list);
+    ASSERT_EQ(frame.batches.size(), 4u);
+    const Texture* expected[] = {nullptr, &textures.at("a"), &textures.at("b"), nullptr};
+    const std::uint32_t counts[] = {6, 12, 6, 6};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(frame.batches[i].texture, expected[i]) << i;
+        EXPECT_EQ(frame.batches[i].indexCount, counts[i]) << i;
+        EXPECT_EQ(frame.batches[i].clip, (Rect{0, 0, 640, 480})) << "quads are clipped to the screen only";
+    }
+    // Corners clockwise from the top-left, with the uv rectangle's corners.
+    EXPECT_EQ(frame.vertices[0].position, (Vec2{10, 20}));
+    EXPECT_EQ(frame.vertices[2].position, (Vec2{110, 70}));
+    EXPECT_EQ(frame.vertices[0].color, Color::red());
+    EXPECT_EQ(frame.vertices[4].uv, (Vec2{0.25f, 0.5f}));
+    EXPECT_EQ(frame.vertices[6].uv, (Vec2{0.75f, 0.75f}));
+    EXPECT_EQ(std::vector<std::uint32_t>(frame.indices.begin(), frame.indices.begin() + 6), (std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3}));
+}
+
+// ImGui's commands index one shared vertex pool; each keeps its clip rectangle and texture.
+TEST_F(ScreenFrameTest, MeshesKeepTheirTrianglesClipAndTexture) {
+    DrawList list;
+    for (int i = 0; i < 8; ++i) list.vertices.push_back({{float(i), 0}, {0, 0}, Color::white()});
+    list.indices = {0, 1, 2, 5, 6, 7};
+    DrawCommand& font = list.commands.emplace_back();
+    font.kind = DrawCommand::Kind::Mesh;
+    font.rect = {0, 0, 100, 100};
+    font.firstIndex = 0, font.indexCount = 3;  // empty texture: the overlay's font atlas
+    DrawCommand image = font;
+    image.texture = "a";
+    image.rect = {10, 10, 20, 20};
+    image.firstIndex = 3;
+    list.commands.push_back(image);
+    append(list);
+    EXPECT_EQ(asked, (std::vector<std::string>{kGuiFontTexture, "a"}));
+    ASSERT_EQ(frame.batches.size(), 2u);
+    EXPECT_EQ(frame.batches[0].texture, &textures.at(kGuiFontTexture));
+    EXPECT_EQ(frame.batches[1].clip, (Rect{10, 10, 20, 20}));
+    ASSERT_EQ(frame.vertices.size(), 6u) << "only the vertices the commands use";
+    EXPECT_EQ(frame.indices, (std::vector<std::uint32_t>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(frame.vertices[3].position.x, 5);
+}
+
+TEST_F(ScreenFrameTest, TextRunsBecomeOneAtlasQuadPerVisibleGlyph) {
+    DrawList list;
+    textRun(list, "Hi ж", 24, {100, 48}).color = Color::black();
+    append(list, font.get());
+    ASSERT_EQ(frame.batches.size(), 1u);
+    EXPECT_EQ(frame.batches[0].texture, &atlas.texture());
+    EXPECT_EQ(frame.batches[0].indexCount, 3u * 6) << "H, i and ж; the space has no pixels";
+    float lastLeft = 0;
+    for (std::size_t q = 0; q < 3; ++q) {
+        const DrawVertex& topLeft = frame.vertices[q * 4];
+        const DrawVertex& bottomRight = frame.vertices[q * 4 + 2];
+        EXPECT_GT(topLeft.position.x, lastLeft) << "glyphs run left to right";
+        lastLeft = topLeft.position.x;
+        EXPECT_LT(topLeft.position.y, 72) << "letters stand on the baseline";
+        EXPECT_LE(bottomRight.position.y, 73);
+        EXPECT_EQ(topLeft.color, Color::black());
+        // The glyph's atlas cell has ink in it.
+        int x0 = int(topLeft.uv.x * GlyphAtlas::kSize), y0 = int(topLeft.uv.y * GlyphAtlas::kSize);
+        int x1 = int(bottomRight.uv.x * GlyphAtlas::kSize), y1 = int(bottomRight.uv.y * GlyphAtlas::kSize);
+        float ink = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) ink += atlas.texture().pixel(x, y).a;
+        EXPECT_GT(ink, 5) << "glyph " << q;
+    }
+    EXPECT_GE(frame.vertices[0].position.x, 100);
+}
+
+TEST_F(ScreenFrameTest, TextWithoutAFontDrawsNothing) {
+    DrawList list;
+    textRun(list, "lost", 20);
+    append(list, nullptr);
+    EXPECT_TRUE(frame.batches.empty());
+    EXPECT_TRUE(frame.vertices.empty());
+}
+
+// Labels set every frame cost a lookup: one glyph per font, whole pixel size and code point.
+TEST_F(ScreenFrameTest, TheAtlasDrawsEachGlyphOncePerPixelSize) {
+    const GlyphAtlas::Glyph* a20 = atlas.glyph(*font, 20, U'a');
+    ASSERT_NE(a20, nullptr);
+    EXPECT_EQ(atlas.glyph(*font, 20, U'a'), a20);
+    EXPECT_EQ(atlas.glyph(*font, 20.3f, U'a'), a20) << "sizes round to whole pixels";
+    const GlyphAtlas::Glyph* a30 = atlas.glyph(*font, 30, U'a');
+    ASSERT_NE(a30, nullptr);
+    EXPECT_NE(a30, a20);
+    EXPECT_GT(a30->bitmap.height, a20->bitmap.height);
+    EXPECT_EQ(atlas.size(), 2u);
+    const GlyphAtlas::Glyph* space = atlas.glyph(*font, 20, U' ');
+    ASSERT_NE(space, nullptr);
+    EXPECT_EQ(space->bitmap.width, 0);
+}
+
+TEST_F(ScreenFrameTest, AFullAtlasStartsOverAtTheNextFrame) {
+    int drawn = 0;
+    while (atlas.glyph(*font, 200, static_cast<char32_t>(U'A' + drawn % 26 + (drawn / 26) * 0x20)) && drawn < 500) ++drawn;
+    ASSERT_LT(drawn, 500) << "glyphs of 200 pixels fill a 1024 pixel atlas";
+    EXPECT_EQ(atlas.glyph(*font, 12, U'x'), nullptr) << "no room until the frame is over";
+    atlas.beginFrame();
+    EXPECT_EQ(atlas.size(), 0u);
+    EXPECT_NE(atlas.glyph(*font, 12, U'x'), nullptr);
+}
+
+// The rifle draws its crosshair and scope in code and names them for the overlay.
+TEST(RendererTextures, ATextureMadeInCodeIsFoundByItsName) {
+    auto engine = testing_support::makeEngine();
+    Renderer& r = installRenderer(*engine, true);
+    auto crosshair = std::make_shared<Texture>(16, 16, Color::red(), "crosshair");
+    r.registerTexture("weapon/crosshair", crosshair);
+    EXPECT_EQ(r.texture("weapon/crosshair"), crosshair);
+    EXPECT_TRUE(engine->log().lines().empty());
+    auto other = std::make_shared<Texture>(8, 8);
+    r.registerTexture("weapon/crosshair", other);
+    EXPECT_EQ(r.texture("weapon/crosshair"), other) << "a new texture of the name replaces the old";
+    r.registerTexture("weapon/crosshair", nullptr);
+    EXPECT_EQ(r.texture("weapon/crosshair"), nullptr);
+    EXPECT_TRUE(engine->log().containsPart("weapon/crosshair")) << "forgotten, it is looked for as a file";
+}
+
+}  // namespace

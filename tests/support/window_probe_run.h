@@ -1,0 +1,61 @@
+// Running the window probe (tests/platform/render/window_probe.cpp) under a virtual X server
+// of the test's own, for the tests that look at real pixels.
+#pragma once
+#include <sys/types.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/texture.h"
+
+namespace testing_support {
+
+// Starts a program with argv and extra environment entries; -1 when it cannot start.
+pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv, bool quiet);
+// Waits for a spawned program: its exit code, 128 + signal when killed, -1 when lost.
+int waitFor(pid_t pid);
+
+// A virtual X server (Xvfb, 1280x720x24) on a free display, stopped with the object.
+class VirtualDisplay {
+public:
+    VirtualDisplay();
+    ~VirtualDisplay();
+    VirtualDisplay(const VirtualDisplay&) = delete;
+    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+    bool running() const { return pid_ >= 0; }
+    const std::string& display() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+// How the probe runs: on GLES 3.0 instead of GL 3.3 core; with its sample overlay.
+struct ProbeFlags {
+    bool gles = false;
+    bool overlay = false;
+};
+
+// Runs the probe on `display` for `frames` frames of `scene` and writes the screenshot to
+// `shot`; the probe's exit code (0 on success).
+int runWindowProbe(const VirtualDisplay& display, const std::string& scene, int frames,
+                   const std::filesystem::path& shot, ProbeFlags flags);
+
+// A screenshot by the probe on a virtual display of its own.
+struct ProbeShot {
+    bool noDisplay = false;  // no X server could be started: the test is to be skipped
+    std::string error;       // what failed when there is no picture
+    std::shared_ptr<platform::Texture> picture;
+};
+ProbeShot probeScreenshot(const std::string& scene, int frames, ProbeFlags flags);
+
+struct Rgb {
+    float r = 0, g = 0, b = 0;
+};
+
+// Mean colour of rows [y0, y1) and columns [x0, x1).
+Rgb mean(const platform::Texture& t, int x0, int x1, int y0, int y1);
+
+}  // namespace testing_support
