@@ -1,6 +1,12 @@
 // game/weapon — the rifle and the shot: the weapon catalogue, camera look and touch areas,
 // the rifle controller, the bullet and its hit zones, the cinematic bullet camera, the help overlay.
-// Uses: platform/core (and the physics, render, input, audio and overlay systems as they join).
+// Uses: platform/core, physics, render, audio, input and the GUI overlay; the hunt counters of
+// game/hunt; a target's Status of game/quarry, which the hit zones hurt.
 // Never touches: the save format (it reads and changes the record only through DataManager).
 #pragma once
+#include "game/weapon/as_action_camera.h"
+#include "game/weapon/as_action_preset.h"
+#include "game/weapon/as_bullet.h"
+#include "game/weapon/as_bullet_hiter.h"
 #include "game/weapon/data_base_script.h"
+#include "game/weapon/how_to.h"
