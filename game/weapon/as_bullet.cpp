@@ -67,8 +67,19 @@ void AS_Bullet::steer() {
     body->setVelocity(transform().forward() * body->velocity().length());
 }
 
+// Asking the scene for its main camera walks every component; twenty bullets asking every
+// frame would cost more than their flight. The one found is kept while it stays a main camera
+// (enabled, shown, tagged), and looked for again once it is not.
+platform::Camera* AS_Bullet::mainCamera() {
+    platform::Camera* kept = mainCamera_.get();
+    if (kept && kept->isActiveAndEnabled() && kept->gameObject().tag == "MainCamera") return kept;
+    platform::Camera* found = platform::Camera::main(engine());
+    mainCamera_ = platform::Ref<platform::Camera>(found);
+    return found;
+}
+
 void AS_Bullet::showFromMainCamera() {
-    platform::Camera* main = platform::Camera::main(engine());
+    platform::Camera* main = mainCamera();
     platform::RendererComponent* look = rendererOf(gameObject());
     if (!main || !look) return;
     look->setEnabled(platform::distance(main->transform().position(), transform().position()) > kHiddenNearCamera);

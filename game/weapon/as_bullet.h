@@ -10,6 +10,10 @@
 class AS_ActionPreset;
 class AS_BulletHiter;
 
+namespace platform {
+class Camera;
+}
+
 class AS_Bullet : public platform::Component {
 public:
     // Every layer but 2 (ignored by rays), 4 (water), 26, 27 and 29.
@@ -58,4 +62,6 @@ private:
     void leaveEffect(const platform::TemplateRef& effect, platform::Vec3 point, platform::Quat rotation);
     void steer();
     void showFromMainCamera();
+    platform::Camera* mainCamera();
+    platform::Ref<platform::Camera> mainCamera_;
 };
