@@ -86,4 +86,16 @@ void BM_RangeFrame_20BulletsOver100Targets(benchmark::State& state) {
 }
 BENCHMARK(BM_RangeFrame_20BulletsOver100Targets)->Unit(benchmark::kMillisecond);
 
+// The same frame while the cinematic camera has the view: the scope camera is off, so no
+// camera is the main one.
+void BM_RangeFrame_DuringACut(benchmark::State& state) {
+    BusyRange range;
+    auto* cam = range.engine->world().findComponent<AS_ActionCamera>();
+    for (auto _ : state) {
+        cam->ActionBullet(1000);
+        range.frame();
+    }
+}
+BENCHMARK(BM_RangeFrame_DuringACut)->Unit(benchmark::kMillisecond);
+
 }  // namespace

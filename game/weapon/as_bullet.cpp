@@ -67,15 +67,20 @@ void AS_Bullet::steer() {
     body->setVelocity(transform().forward() * body->velocity().length());
 }
 
-// Asking the scene for its main camera walks every component; twenty bullets asking every
-// frame would cost more than their flight. The one found is kept while it stays a main camera
-// (enabled, shown, tagged), and looked for again once it is not.
+// The main camera as the renderer means it (the first enabled camera tagged "MainCamera"),
+// found without walking every component of the scene: twenty bullets asking every frame
+// would cost more than their flight. The one found is kept while it stays a main camera.
 platform::Camera* AS_Bullet::mainCamera() {
     platform::Camera* kept = mainCamera_.get();
     if (kept && kept->isActiveAndEnabled() && kept->gameObject().tag == "MainCamera") return kept;
-    platform::Camera* found = platform::Camera::main(engine());
-    mainCamera_ = platform::Ref<platform::Camera>(found);
-    return found;
+    mainCamera_.reset();
+    for (platform::GameObject* tagged : engine().world().findAllWithTag("MainCamera"))
+        for (platform::Camera* c : tagged->getComponents<platform::Camera>())
+            if (c->enabled()) {
+                mainCamera_ = platform::Ref<platform::Camera>(c);
+                return c;
+            }
+    return nullptr;
 }
 
 void AS_Bullet::showFromMainCamera() {
