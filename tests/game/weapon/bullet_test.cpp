@@ -100,12 +100,16 @@ TEST_F(BulletTest, PlayerAndOwnTagArePassedThrough) {
     for (const char* tag : {"Player", "Bullet"}) {
         GameObject* wall = engine->createObject(std::string("wall ") + tag);
         wall->tag = tag;
-        wall->transform().setPosition({0, 1.75f, 10});
+        wall->transform().setPosition({0, 1.75f, 25});  // met by a flight ray, after the look-ahead
         wall->addComponent<platform::BoxCollider>()->setSize({5, 5, 0.5f});
     }
     Game::damage = 60;
-    ObjectRef ref = fire({0, 1.75f, 0}, deerHead()).gameObject().ref();
-    runUntil([&] { return !ref; });
+    platform::Ref<AS_Bullet> bullet(&fire({0, 1.75f, 0}, deerHead()));
+    runUntil([&] { return !bullet || bullet->transform().position().z > 26; });
+    ASSERT_TRUE(bullet);
+    EXPECT_EQ(bullet->targetLookat.get(), find("Deer/Head"));  // passing them cleared nothing
+    EXPECT_EQ(bullet->hitcount, 0);
+    runUntil([&] { return !bullet; });
     EXPECT_EQ(Game::killed_mon, 1);
 }
 

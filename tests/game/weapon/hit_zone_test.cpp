@@ -108,10 +108,11 @@ TEST_F(HitZoneTest, CartridgeCaseSoundsAndPuffsAtEachLanding) {
         ASSERT_NE(shell->getComponent<platform::AudioSource>(), nullptr);  // brought with it
         if (withClips) drop.Sounds = {platform::AudioClipRef(engine->system<platform::Audio>()->clip("quarry/hit_head"))};
         drop.ParticleHit = platform::TemplateRef{"Quarry/Dust"};
-        engine->runFrames(40);
+        int frames = runUntil([&] { return find("Dust") != nullptr; }, 120);  // the landing's puff
+        EXPECT_GT(frames, 10);  // it fell first
+        EXPECT_LT(frames, 120);
         EXPECT_EQ(bool(drop.audiosource), withClips);
         EXPECT_EQ(shell->getComponent<platform::AudioSource>()->oneShotCount() > 0, withClips);
-        EXPECT_NE(find("Dust"), nullptr);
         engine->remove(*shell);
         engine->runFrames(200);
     }
