@@ -27,7 +27,14 @@ void AS_ActionCamera::describe(platform::TypeBuilder<AS_ActionCamera>& t) {
     t.message("TimeSet", &AS_ActionCamera::TimeSet).message("ClearTarget", &AS_ActionCamera::ClearTarget);
 }
 
-void AS_ActionCamera::onStart() { initialFixedTimeStep = engine().time().fixedDeltaTime; }
+void AS_ActionCamera::onStart() {
+    initialFixedTimeStep = engine().time().fixedDeltaTime;
+    started_ = true;
+}
+
+void AS_ActionCamera::onRemove() {
+    if (started_) engine().time().fixedDeltaTime = initialFixedTimeStep;
+}
 
 AS_ActionPreset* AS_ActionCamera::GetPresets() {
     if (ActionPresets.empty()) return nullptr;

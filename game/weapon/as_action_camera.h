@@ -36,6 +36,9 @@ public:
     static void describe(platform::TypeBuilder<AS_ActionCamera>& t);
     void onStart() override;
     void onFrame() override;
+    // Hands the physics step back at its normal length, so a scene left in slow motion does
+    // not pass a shortened step to the next one.
+    void onRemove() override;
 
     // The preset for a new bullet: the one at PresetIndex, or a random one; null with none.
     AS_ActionPreset* GetPresets();
@@ -55,4 +58,5 @@ public:
 
 private:
     void turnAndFollow();
+    bool started_ = false;  // initialFixedTimeStep holds the engine's own step
 };

@@ -21,6 +21,9 @@ TEST_F(ActionCameraTest, TimeScaleHalvesTheGapToItsTargetEachFrame) {
     EXPECT_NEAR(engine->time().timeScale, 0.2575f, 1e-5f);
     engine->runFrames(5);
     EXPECT_LT(engine->time().timeScale, 0.02f);
+    engine->remove(camera().gameObject());  // leaving the scene in slow motion
+    engine->runFrames(1);
+    EXPECT_FLOAT_EQ(engine->time().fixedDeltaTime, step);
 }
 
 TEST_F(ActionCameraTest, SlowMotionReturnsToNormalAfterItsGameClockDuration) {
