@@ -84,7 +84,10 @@ TEST_F(StatusTest, DeadBodyTakesThePoseIsThrownAndLastsFiveSeconds) {
     }
     engine->runFrames(1);
     EXPECT_EQ(find("Deer"), nullptr);
-    engine->runFrames(60 * 5 - 10);
+    engine->runFrames(60);
+    for (platform::Transform* part : body->transform().children())  // tumbled onto the ground, not into it
+        EXPECT_GT(part->position().y, -0.1f) << part->gameObject().name;
+    engine->runFrames(60 * 4 - 10);
     EXPECT_NE(find("DeerDead"), nullptr);
     engine->runFrames(20);
     EXPECT_EQ(find("DeerDead"), nullptr);
