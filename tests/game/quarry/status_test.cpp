@@ -68,7 +68,7 @@ TEST_F(StatusTest, DeadBodyTakesThePoseIsThrownAndLastsFiveSeconds) {
     std::map<std::string, std::pair<Vec3, platform::Quat>> pose;
     for (platform::Transform* part : deer.transform().children())
         pose[part->gameObject().name] = {part->position(), part->rotation()};
-    // Counted before the body exists: a body made at once sees the raised counters.
+    // Counted in the same call that swaps in the body.
     status("Deer").ApplyDamage(200, {0, 0, 300});
     EXPECT_EQ(Game::killed_mon, 1);
     EXPECT_EQ(Game::gold, 30);
