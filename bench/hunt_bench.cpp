@@ -1,43 +1,101 @@
-// Hunt figures: one headless frame of the range — the controller's HUD counters and forms,
-// the UI layout and every component of the scene — with the counters changing every frame.
+// A range frame at its busiest: 100 targets (a third walking rails) and 20 bullets always in
+// flight over them, with the cinematic camera, hit zones, hit effects and sounds, the physics
+// world and its contacts — one whole headless engine frame per iteration.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
+#include <memory>
 
 #include "game/component_table.h"
-#include "game/hunt/hunt.h"
+#include "game/hunt/game.h"
+#include "game/quarry/quarry.h"
+#include "game/weapon/weapon.h"
 #include "platform/audio/audio.h"
-#include "platform/input/input.h"
-#include "platform/prefs/prefs.h"
-#include "platform/ui/ui.h"
+#include "platform/core/core.h"
+#include "platform/physics/physics.h"
+#include "platform/render/render.h"
+
+using namespace platform;
 
 namespace {
 
-void BM_RangeFrameHeadless(benchmark::State& state) {
-    platform::EngineOptions o;
-    o.echoLog = false;
-    o.device = platform::DeviceInfo{"0123456789", "English"};
-    platform::Engine engine(o);
-    registerComponents(engine.registry());
-    platform::installInput(engine);
-    platform::installAudio(engine, true);
-    engine.addSystem(std::make_unique<platform::UiSystem>(engine));
-    auto dir = std::filesystem::temp_directory_path() / ("scopehunt-bench-" + std::to_string(engine.serial()));
-    auto store = platform::PreferenceStore::open(dir);
-    if (store) engine.setPrefs(std::move(*store));
-    if (!store || !engine.loadSceneNow("range").ok()) {
-        state.SkipWithError("the range could not be opened");
-        return;
+constexpr int kTargets = 100;
+constexpr int kBullets = 20;
+
+class BusyRange {
+public:
+    BusyRange() {
+        EngineOptions o;
+        o.echoLog = false;
+        o.seed = 7;
+        o.device = DeviceInfo{"bench", "English"};
+        engine = std::make_unique<Engine>(o);
+        registerComponents(engine->registry());
+        installPhysics(*engine);
+        installAudio(*engine, true);
+        addGround();
+        GameObject* scope = engine->createObject("Scope");
+        scope->tag = "MainCamera";
+        scope->transform().setPosition({0, 1.6f, 0});
+        scope->addComponent<Camera>();
+        // The camera is there for the bullets to ask; without presets the time scale stays 1,
+        // so every iteration is a full-speed frame.
+        GameObject* cam = engine->instantiate(TemplateRef{"Weapon/ActionCamera"});
+        cam->getComponent<AS_ActionCamera>()->ActionPresets.clear();
+        engine->createObject("Sounds")->addComponent<HitSoundBank>();
+        for (int i = 0; i < kTargets; ++i) addTarget(i);
+        Game::damage = 100;
+        for (int i = 0; i < 120; ++i) frame();  // bullets and effects reach their steady numbers
     }
-    engine.runFrames(2);
-    for (auto _ : state) {
-        Game::ammo = (Game::ammo + 1) % 100;
-        Game::gold += 10;
-        engine.runFrame(platform::Engine::kHeadlessFrameTime);
+
+    void frame() {
+        int flying = static_cast<int>(engine->world().findComponents<AS_Bullet>().size());
+        for (int i = flying; i < kBullets; ++i) fire();
+        engine->runFrame(Engine::kHeadlessFrameTime);
     }
-    state.counters["components"] = static_cast<double>(engine.world().componentCount());
-    std::filesystem::remove_all(dir);
+
+    std::unique_ptr<Engine> engine;
+
+private:
+    void addGround() {
+        GameObject* ground = engine->createObject("Ground");
+        ground->transform().setPosition({-100, 0, -20});
+        Heightfield h;
+        h.size = {200, 460};
+        h.resolution = 33;
+        ground->addComponent<TerrainCollider>()->setHeightfield(h);
+    }
+    void addTarget(int i) {
+        const char* kind = i % 2 ? "Quarry/Ogre" : "Quarry/Deer";
+        Vec3 at{-45.0f + 10.0f * static_cast<float>(i % 10), 0, 50.0f + 38.0f * static_cast<float>(i / 10)};
+        GameObject* t = engine->instantiate(TemplateRef{kind}, at, Quat::euler(0, 90.0f * static_cast<float>(i % 4), 0));
+        t->getComponent<::Status>()->hp = 1 << 30;  // the herd stays whole however often it is hit
+        if (i % 3 == 0) t->addComponent<RailMover>()->PointB = {4, 0, 0};
+    }
+    void fire() {
+        Random& r = engine->random();
+        Vec3 aim{r.range(-50.0f, 50.0f), r.range(0.3f, 3.0f), r.range(50.0f, 400.0f)};
+        Vec3 from{0, 1.6f, 0};
+        engine->instantiate(TemplateRef{"Weapon/Bullet"}, from, Quat::lookRotation(aim - from));
+    }
+};
+
+void BM_RangeFrame_20BulletsOver100Targets(benchmark::State& state) {
+    BusyRange range;
+    for (auto _ : state) range.frame();
+    state.counters["objects"] = static_cast<double>(range.engine->world().componentCount());
 }
-BENCHMARK(BM_RangeFrameHeadless);
+BENCHMARK(BM_RangeFrame_20BulletsOver100Targets)->Unit(benchmark::kMillisecond);
+
+// The same frame while the cinematic camera has the view: the scope camera is off, so no
+// camera is the main one.
+void BM_RangeFrame_DuringACut(benchmark::State& state) {
+    BusyRange range;
+    auto* cam = range.engine->world().findComponent<AS_ActionCamera>();
+    for (auto _ : state) {
+        cam->ActionBullet(1000);
+        range.frame();
+    }
+}
+BENCHMARK(BM_RangeFrame_DuringACut)->Unit(benchmark::kMillisecond);
 
 }  // namespace

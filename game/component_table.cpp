@@ -5,6 +5,7 @@
 #include "game/hunt/hunt.h"
 #include "game/menu/menu.h"
 #include "game/presentation/presentation.h"
+#include "game/quarry/quarry.h"
 #include "game/save/save.h"
 #include "game/weapon/weapon.h"
 #include "platform/anim/anim.h"
@@ -39,6 +40,29 @@ void registerComponents(platform::Registry& registry) {
     registry.add<DesktopControls>("DesktopControls");
     registry.add<RifleKit>("RifleKit");
     registry.add<MuzzleFlash>("MuzzleFlash");
+    // game/weapon: the bullet, its hit zones, the cinematic camera and the help overlay
+    registry.add<AS_Bullet>("AS_Bullet");
+    registry.add<AS_BulletHiter>("AS_BulletHiter");
+    registry.add<Hit_Body>("Hit_Body");
+    registry.add<Hit_Head>("Hit_Head");
+    registry.add<Hit_Normal>("Hit_Normal");
+    registry.add<AS_SoundOnHit>("AS_SoundOnHit");
+    registry.add<ShellDrop>("ShellDrop");
+    registry.add<AS_ActionCamera>("AS_ActionCamera");
+    registry.add<AS_ActionPreset>("AS_ActionPreset");
+    registry.add<AP_BulletFollowPreset>("AP_BulletFollowPreset");
+    registry.add<AP_FastHit>("AP_FastHit");
+    registry.add<AP_HitSlowPreset>("AP_HitSlowPreset");
+    registry.add<AP_SlowHitPreset>("AP_SlowHitPreset");
+    registry.add<HowTo>("HowTo");
+
+    // game/quarry
+    registry.add<Status>("Status");
+    registry.add<Die_mon>("Die_mon");
+    registry.add<hit>("hit");
+    registry.add<RGB_Damaged>("RGB_Damaged");
+    registry.add<RailMover>("RailMover");
+    registry.add<HitSoundBank>("HitSoundBank");
 
     // platform/physics
     registry.add<platform::Rigidbody>("Rigidbody");

@@ -1,11 +1,15 @@
 // game/weapon — the rifle and the shot: the weapon catalogue, camera look and touch areas,
 // the rifle controller, its desktop and gamepad controls, its sounds and overlay textures made
 // in code, the bullet and its hit zones, the cinematic bullet camera, the help overlay.
-// Uses: platform/core, the input, audio, anim, render and GUI overlay systems, and the hunt
-// counters of game/hunt.
+// Uses: platform/core, physics, render, audio, input, anim and the GUI overlay; the hunt
+// counters of game/hunt; a target's Status of game/quarry, which the hit zones hurt.
 // Never touches: the save format (it reads and changes the record only through DataManager),
 // nor the hunt's HUD and forms (it only reads the hunt counters and sends "pause").
 #pragma once
+#include "game/weapon/as_action_camera.h"
+#include "game/weapon/as_action_preset.h"
+#include "game/weapon/as_bullet.h"
+#include "game/weapon/as_bullet_hiter.h"
 #include "game/weapon/data_base_script.h"
 #include "game/weapon/desktop_controls.h"
 #include "game/weapon/gun.h"
@@ -13,3 +17,4 @@
 #include "game/weapon/muzzle_flash.h"
 #include "game/weapon/rifle_kit.h"
 #include "game/weapon/touch_screen_val.h"
+#include "game/weapon/how_to.h"

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/hunt/hunt.h"
+#include "game/weapon/weapon.h"
 #include "game/save/save.h"
 #include "platform/audio/audio.h"
 #include "platform/input/input.h"
@@ -190,6 +191,9 @@ TEST_F(HuntTest, EachStateSetsItsFormsAndTheClock) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.state);
         hunt();
+        // The cinematic camera eases the clock every frame; without it, only Game could touch it.
+        engine->remove(*engine->world().find("ActionCamera"));
+        engine->runFrames(1);
         engine->time().timeScale = 0.5f;
         Game::game_state = c.state;
         engine->runFrames(3);
@@ -206,6 +210,9 @@ TEST_F(HuntTest, EachStateSetsItsFormsAndTheClock) {
 
 TEST_F(HuntTest, BackKeyPausesOnlyAPlayingHunt) {
     hunt();
+    // The help overlay's own back key leaves for the first scene; this is about Game's alone.
+    engine->remove(*game().getComponent<HowTo>());
+    engine->runFrames(1);
     backKey();
     EXPECT_EQ(Game::game_state, Game::kPaused);
     EXPECT_FALSE(shown(game().PasueForm)) << "the pause form comes on the next frame";

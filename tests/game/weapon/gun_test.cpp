@@ -86,18 +86,20 @@ TEST_F(GunTest, EmptyMagazineClicksOnEveryPressAndEndsNothing) {
     Game::ammo = 1;
     gun->Shoot();
     ASSERT_EQ(Game::ammo, 0);
-    int bulletsFired = bullets();
     seconds(1);
     ASSERT_EQ(gun->state(), Gun::kBolt);
     int sounding = sound->oneShotCount();
+    int inFlight = bullets();
     gun->Shoot();  // the ammunition test comes before the bolt test
     EXPECT_EQ(sound->oneShotCount(), sounding + 1);
+    EXPECT_EQ(bullets(), inFlight) << "an empty press fires nothing";
     seconds(3);
     sounding = sound->oneShotCount();
+    inFlight = bullets();
     gun->Shoot();
     EXPECT_EQ(sound->oneShotCount(), sounding + 1);
     EXPECT_EQ(Game::ammo, 0);
-    EXPECT_EQ(bullets(), bulletsFired);
+    EXPECT_EQ(bullets(), inFlight);
     EXPECT_EQ(gun->state(), Gun::kReady);
     EXPECT_EQ(Game::game_state, Game::kPlaying);
 }

@@ -1,0 +1,181 @@
+#include "game/weapon/as_bullet.h"
+
+#include "game/weapon/as_action_camera.h"
+#include "game/weapon/as_action_preset.h"
+#include "game/weapon/as_bullet_hiter.h"
+#include "platform/physics/physics.h"
+#include "platform/render/render.h"
+
+namespace {
+
+constexpr float kShortestStrikeRay = 0.5f;
+constexpr float kHitEffectLife = 5.0f;
+constexpr float kHiddenNearCamera = 5.0f;  // closer than this the bullet would fill the view
+
+platform::RendererComponent* rendererOf(const platform::GameObject& bullet) {
+    return bullet.getComponentInChildren<platform::RendererComponent>(true);
+}
+
+bool carriesTerrain(const platform::GameObject& object) {
+    return object.getComponent<platform::TerrainCollider>() || object.getComponent<platform::TerrainRenderer>();
+}
+
+}  // namespace
+
+void AS_Bullet::describe(platform::TypeBuilder<AS_Bullet>& t) {
+    t.field("ParticleHit", &AS_Bullet::ParticleHit).field("ForceShoot", &AS_Bullet::ForceShoot);
+    t.field("LifeTime", &AS_Bullet::LifeTime).field("HitForce", &AS_Bullet::HitForce);
+    t.field("HitCountMax", &AS_Bullet::HitCountMax).field("DestroyWhenHit", &AS_Bullet::DestroyWhenHit);
+    t.field("BulletRaylength", &AS_Bullet::BulletRaylength).field("RunningRaylength", &AS_Bullet::RunningRaylength);
+    t.field("FirstRaylength", &AS_Bullet::FirstRaylength).field("TargetLocked", &AS_Bullet::TargetLocked);
+}
+
+void AS_Bullet::onStart() {
+    if (auto* camera = engine().world().findComponent<AS_ActionCamera>())
+        actionPreset = platform::Ref<AS_ActionPreset>(camera->GetPresets());
+    if (AS_ActionPreset* preset = actionPreset.get()) {
+        preset->Initialize();
+        preset->Shoot(gameObject());
+        BulletRaylength = preset->BulletRaylength;
+        RunningRaylength = preset->RunningRaylength;
+        FirstRaylength = preset->FirstRaylength;
+    }
+    RayShoot(true);
+    FirstDetectTarget();
+    if (auto* body = getComponent<platform::Rigidbody>())
+        body->addForce(transform().forward() * ForceShoot, platform::ForceMode::Force);
+    engine().remove(gameObject(), static_cast<float>(LifeTime));
+    if (auto* look = rendererOf(gameObject())) look->setEnabled(false);
+}
+
+void AS_Bullet::onFrame() {
+    if (!hited) {
+        RayShoot(false);
+        RunningDetectTarget();
+    }
+    AS_ActionPreset* preset = actionPreset.get();
+    if (preset && hitcount >= targetcount && preset->ActionCam) preset->ActionCam->ObjectFollowing.reset();
+    steer();
+    showFromMainCamera();
+}
+
+void AS_Bullet::steer() {
+    auto* body = getComponent<platform::Rigidbody>();
+    platform::GameObject* target = targetLookat.get();
+    if (!TargetLocked || !body || !target) return;
+    transform().lookAt(target->transform().position() + targetLookatOffset);
+    body->setVelocity(transform().forward() * body->velocity().length());
+}
+
+// The main camera as the renderer means it (the first enabled camera tagged "MainCamera"),
+// found without walking every component of the scene: twenty bullets asking every frame
+// would cost more than their flight. The one found is kept while it stays a main camera.
+platform::Camera* AS_Bullet::mainCamera() {
+    platform::Camera* kept = mainCamera_.get();
+    if (kept && kept->isActiveAndEnabled() && kept->gameObject().tag == "MainCamera") return kept;
+    mainCamera_.reset();
+    for (platform::GameObject* tagged : engine().world().findAllWithTag("MainCamera"))
+        for (platform::Camera* c : tagged->getComponents<platform::Camera>())
+            if (c->enabled()) {
+                mainCamera_ = platform::Ref<platform::Camera>(c);
+                return c;
+            }
+    return nullptr;
+}
+
+void AS_Bullet::showFromMainCamera() {
+    platform::Camera* main = mainCamera();
+    platform::RendererComponent* look = rendererOf(gameObject());
+    if (!main || !look) return;
+    look->setEnabled(platform::distance(main->transform().position(), transform().position()) > kHiddenNearCamera);
+}
+
+bool AS_Bullet::passesThrough(const platform::RaycastHit& hit) const {
+    const std::string& tag = hit.object->tag;
+    return tag == "Player" || tag == gameObject().tag;
+}
+
+void AS_Bullet::RayShoot(bool first) {
+    auto* physics = engine().system<platform::PhysicsWorld>();
+    if (!physics) return;
+    float length = std::max(BulletRaylength * engine().time().timeScale, kShortestStrikeRay);
+    for (const platform::RaycastHit& hit :
+         physics->raycastAll(transform().position(), transform().forward(), length, ignoreWalkThru)) {
+        if (!hit.collider || !hit.object || passesThrough(hit)) continue;
+        strikeOne(hit, first);
+    }
+    if (!hited) return;
+    if (AS_ActionPreset* preset = actionPreset.get()) preset->OnBulletDestroy();
+    engine().remove(gameObject());
+}
+
+void AS_Bullet::strikeOne(const platform::RaycastHit& hit, bool first) {
+    targetLookat.reset();
+    TargetLocked = false;
+    platform::GameObject& struck = *hit.object.get();
+    if (hittedObjectCheck(struck)) return;
+    addHitedObject(struck);
+    hitcount += 1;
+    transform().setPosition(hit.point);
+    if (platform::Rigidbody* body = hit.body.get())
+        body->addForceAtPosition(transform().forward() * static_cast<float>(HitForce), hit.point, platform::ForceMode::Force);
+    if (auto* zone = struck.getComponent<AS_BulletHiter>()) strikeZone(hit, *zone, first);
+    else leaveEffect(ParticleHit, hit.point, struck.transform().rotation());
+    if (DestroyWhenHit || hitcount >= HitCountMax || carriesTerrain(struck)) hited = true;
+}
+
+void AS_Bullet::strikeZone(const platform::RaycastHit& hit, AS_BulletHiter& zone, bool first) {
+    platform::GameObject& struck = *hit.object.get();
+    zone.PositionFocusOffset = hit.point - zone.transform().position();
+    leaveEffect(zone.ParticleHit, hit.point, struck.transform().rotation());
+    if (first) cameraLook = true;
+    else if (AS_ActionPreset* preset = actionPreset.get()) preset->TargetHited(struck, gameObject(), zone);
+    zone.OnHit(hit, *this);
+}
+
+void AS_Bullet::leaveEffect(const platform::TemplateRef& effect, platform::Vec3 point, platform::Quat rotation) {
+    if (effect.empty()) return;
+    if (platform::GameObject* copy = engine().instantiate(effect, point, rotation)) engine().remove(*copy, kHitEffectLife);
+}
+
+void AS_Bullet::lookAtZone(AS_BulletHiter& zone, platform::Vec3 point) {
+    zone.PositionFocusOffset = point - zone.transform().position();
+    targetLookat = zone.gameObject().ref();
+    targetLookatOffset = zone.PositionFocusOffset;
+}
+
+void AS_Bullet::FirstDetectTarget() {
+    targetcount = 0;
+    auto* physics = engine().system<platform::PhysicsWorld>();
+    if (!physics) return;
+    for (const platform::RaycastHit& hit :
+         physics->raycastAll(transform().position(), transform().forward(), FirstRaylength, ignoreWalkThru)) {
+        if (!hit.collider || !hit.object || passesThrough(hit)) continue;
+        auto* zone = hit.object->getComponent<AS_BulletHiter>();
+        if (!zone) continue;
+        targetcount += 1;
+        lookAtZone(*zone, hit.point);
+        if (AS_ActionPreset* preset = actionPreset.get()) preset->FirstDetected(*hit.object.get(), gameObject(), *zone);
+    }
+}
+
+void AS_Bullet::RunningDetectTarget() {
+    auto* physics = engine().system<platform::PhysicsWorld>();
+    if (!physics || cameraLook) return;
+    std::optional<platform::RaycastHit> hit =
+        physics->raycast(transform().position(), transform().forward(), RunningRaylength, ignoreWalkThru);
+    if (!hit || !hit->collider || !hit->object || passesThrough(*hit)) return;
+    cameraLook = true;
+    auto* zone = hit->object->getComponent<AS_BulletHiter>();
+    if (!zone) return;
+    lookAtZone(*zone, hit->point);
+    if (AS_ActionPreset* preset = actionPreset.get()) preset->TargetDetected(*hit->object.get(), gameObject(), *zone);
+}
+
+void AS_Bullet::addHitedObject(platform::GameObject& object) { objectHittedList.push_back(object.ref()); }
+
+bool AS_Bullet::hittedObjectCheck(const platform::GameObject& object) const {
+    for (const platform::ObjectRef& r : objectHittedList)
+        if (r == &object) return true;
+    return false;
+}

@@ -1,0 +1,103 @@
+#include "game/weapon/as_bullet_hiter.h"
+
+#include "game/hunt/game.h"
+#include "game/quarry/status.h"
+#include "game/weapon/as_bullet.h"
+
+namespace {
+
+constexpr float kBodyThrow = 100.0f;
+constexpr float kHeadThrow = 300.0f;
+constexpr float kSoundLife = 3.0f;
+constexpr float kShellPuffLife = 3.0f;
+
+platform::AudioSource& ensureSource(platform::GameObject& object) {
+    if (auto* s = object.getComponent<platform::AudioSource>()) return *s;
+    return *object.addComponent<platform::AudioSource>();
+}
+
+}  // namespace
+
+void AS_BulletHiter::describe(platform::TypeBuilder<AS_BulletHiter>& t) {
+    t.field("PositionFocusOffset", &AS_BulletHiter::PositionFocusOffset).field("ParticleHit", &AS_BulletHiter::ParticleHit);
+    t.field("RootObject", &AS_BulletHiter::RootObject).field("Sounds", &AS_BulletHiter::Sounds);
+}
+
+void AS_BulletHiter::onCreate() {
+    if (!RootObject) RootObject = gameObject().ref();
+}
+
+void AS_BulletHiter::AddAudio(platform::Vec3 point) {
+    platform::GameObject* sound = engine().createObject("SoundHit");
+    sound->transform().setPosition(point);
+    sound->addComponent<platform::AudioSource>()->spatialBlend = 1;
+    sound->addComponent<AS_SoundOnHit>()->Sounds = Sounds;
+    engine().remove(*sound, kSoundLife);
+}
+
+void AS_BulletHiter::strike(const platform::RaycastHit& hit, int damage, platform::Vec3 velocity) {
+    if (platform::GameObject* root = RootObject.get())
+        if (auto* status = root->getComponent<Status>()) status->ApplyDamage(damage, velocity);
+    AddAudio(hit.point);
+}
+
+void Hit_Body::OnHit(const platform::RaycastHit& hit, AS_Bullet& bullet) {
+    strike(hit, Game::damage, bullet.transform().forward() * kBodyThrow);
+    AS_BulletHiter::OnHit(hit, bullet);
+}
+
+void Hit_Head::OnHit(const platform::RaycastHit& hit, AS_Bullet& bullet) {
+    strike(hit, 2 * Game::damage, bullet.transform().forward() * kHeadThrow);
+    AS_BulletHiter::OnHit(hit, bullet);
+}
+
+void Hit_Normal::OnHit(const platform::RaycastHit& hit, AS_Bullet& bullet) {
+    AddAudio(hit.point);
+    AS_BulletHiter::OnHit(hit, bullet);
+}
+
+// --- sounds ---
+
+void AS_SoundOnHit::describe(platform::TypeBuilder<AS_SoundOnHit>& t) { t.field("Sounds", &AS_SoundOnHit::Sounds); }
+
+void AS_SoundOnHit::onCreate() { ensureSource(gameObject()); }
+
+void AS_SoundOnHit::playRandom(platform::AudioSource& source, const std::vector<platform::AudioClipRef>& clips,
+                               platform::Random& random) {
+    int pick = random.range(0, static_cast<int>(clips.size()));
+    source.playOneShot(clips[static_cast<std::size_t>(pick)]);
+}
+
+void AS_SoundOnHit::onStart() {
+    auto* source = getComponent<platform::AudioSource>();
+    if (!source || Sounds.empty()) return;
+    audiosource = platform::Ref<platform::AudioSource>(source);
+    source->pitch = pitchFor(engine().time().timeScale);
+    playRandom(*source, Sounds, engine().random());
+}
+
+void AS_SoundOnHit::onFrame() {
+    if (audiosource && !Sounds.empty()) audiosource->pitch = pitchFor(engine().time().timeScale);
+}
+
+void ShellDrop::describe(platform::TypeBuilder<ShellDrop>& t) {
+    t.field("ParticleHit", &ShellDrop::ParticleHit).field("Sounds", &ShellDrop::Sounds);
+}
+
+void ShellDrop::onCreate() { ensureSource(gameObject()); }
+
+void ShellDrop::onStart() {
+    auto* source = getComponent<platform::AudioSource>();
+    if (source && !Sounds.empty()) audiosource = platform::Ref<platform::AudioSource>(source);
+}
+
+void ShellDrop::onFrame() {
+    if (audiosource && !Sounds.empty()) audiosource->pitch = AS_SoundOnHit::pitchFor(engine().time().timeScale);
+}
+
+void ShellDrop::onCollisionBegin(const platform::Contact& contact) {
+    if (audiosource && !Sounds.empty()) AS_SoundOnHit::playRandom(*audiosource.get(), Sounds, engine().random());
+    if (ParticleHit.empty()) return;
+    if (platform::GameObject* puff = engine().instantiate(ParticleHit, transform().position(), transform().rotation()))
+        engine().remove(*puff, kShellPuffLife);
+}
