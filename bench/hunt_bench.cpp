@@ -3,6 +3,8 @@
 // world and its contacts — one whole headless engine frame per iteration.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_support.h"
+
 #include <memory>
 
 #include "game/component_table.h"
@@ -24,10 +26,7 @@ constexpr int kBullets = 20;
 class BusyRange {
 public:
     BusyRange() {
-        EngineOptions o;
-        o.echoLog = false;
-        o.seed = 7;
-        o.device = DeviceInfo{"bench", "English"};
+        EngineOptions o = quietEngine(7);
         engine = std::make_unique<Engine>(o);
         registerComponents(engine->registry());
         installPhysics(*engine);

@@ -1,21 +1,12 @@
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_support.h"
+
 #include "platform/anim/anim.h"
 #include "platform/audio/audio.h"
 #include "platform/input/input.h"
 
 using namespace platform;
-
-namespace {
-
-EngineOptions quietEngine() {
-    EngineOptions o;
-    o.echoLog = false;
-    o.device = DeviceInfo{"bench", "English"};
-    return o;
-}
-
-}  // namespace
 
 // A busy frame of input: ten fingers moving, a key pressed, the stick pushed, then the frame step.
 static void BM_InputFrameWithTenFingers(benchmark::State& state) {

@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_support.h"
+
 #include <memory>
 #include <vector>
 
@@ -17,10 +19,7 @@ constexpr float kStep = 0.02f;
 class Herd {
 public:
     Herd() {
-        EngineOptions o;
-        o.echoLog = false;
-        o.seed = 99;
-        o.device = DeviceInfo{"bench", "English"};
+        EngineOptions o = quietEngine(99);
         engine = std::make_unique<Engine>(o);
         registerComponents(engine->registry());
         physics = &installPhysics(*engine);

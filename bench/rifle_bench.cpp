@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_support.h"
+
 #include "game/component_table.h"
 #include "game/hunt/game.h"
 #include "game/weapon/weapon.h"
@@ -9,17 +11,6 @@
 #include "platform/render/render.h"
 
 using namespace platform;
-
-namespace {
-
-EngineOptions quietEngine() {
-    EngineOptions o;
-    o.echoLog = false;
-    o.device = DeviceInfo{"bench", "English"};
-    return o;
-}
-
-}  // namespace
 
 // One frame of the player's rig while aiming through the scope: the mouse moving, the look
 // swaying, the rifle easing its zoom, drawing its overlay and firing every half second.
