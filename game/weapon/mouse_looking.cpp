@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/physics/physics.h"
 #include "platform/render/render.h"
 
 using platform::Input;
@@ -18,6 +19,7 @@ void MouseLooking::describe(platform::TypeBuilder<MouseLooking>& t) {
 }
 
 void MouseLooking::onStart() {
+    if (auto* body = getComponent<platform::Rigidbody>()) body->setFreezeRotation(true);  // the look turns the rig, not physics
     originalRotation = transform().localRotation;
     Input* input = engine().system<Input>();
     int w = input ? input->screenWidth() : platform::screenOf(engine()).width;

@@ -1,5 +1,6 @@
 // The camera look on the real rig: drags through the input system's touches, recoil, sway
 // with the breath held, limits, and the angle helper.
+#include "platform/physics/physics.h"
 #include "tests/game/weapon/rig_fixture.h"
 
 using platform::Key;
@@ -133,3 +134,13 @@ TEST_F(LookTest, AShotKicksTheViewUpAndItSettles) {
 }
 
 }  // namespace
+
+TEST(LookRig, ARigWithABodyHasItsRotationFrozenByTheLook) {
+    auto engine = testing_support::makeEngine();
+    platform::GameObject* rig = engine->createObject("Player");
+    auto* body = rig->addComponent<platform::Rigidbody>();
+    rig->addComponent<MouseLooking>();
+    ASSERT_FALSE(body->freezeRotation());
+    engine->runFrames(1);
+    EXPECT_TRUE(body->freezeRotation());
+}
