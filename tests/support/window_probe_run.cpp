@@ -97,6 +97,7 @@ int runWindowProbe(const VirtualDisplay& display, const std::string& scene, int 
     std::vector<std::string> args{SCOPEHUNT_WINDOW_PROBE, scene, std::to_string(frames), shot.string()};
     if (flags.gles) args.emplace_back("gles");
     if (flags.overlay) args.emplace_back("overlay");
+    if (flags.zoom) args.emplace_back("zoom");
     pid_t probe = spawn(args,
                         {"DISPLAY=" + display.display(), "LIBGL_ALWAYS_SOFTWARE=1", "SDL_VIDEODRIVER=x11",
                          // Mesa and X keep allocations to process exit; they are not ours to chase.

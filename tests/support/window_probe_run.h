@@ -32,10 +32,12 @@ private:
     std::string display_;
 };
 
-// How the probe runs: on GLES 3.0 instead of GL 3.3 core; with its sample overlay.
+// How the probe runs: on GLES 3.0 instead of GL 3.3 core; with its sample overlay; with the
+// hunt's rifle zoomed.
 struct ProbeFlags {
     bool gles = false;
     bool overlay = false;
+    bool zoom = false;
 };
 
 // Runs the probe on `display` for `frames` frames of `scene` and writes the screenshot to

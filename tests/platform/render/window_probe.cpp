@@ -1,16 +1,19 @@
 // A stand-in for the game's window build, for the tests that look at real pixels:
-//   scopehunt_window_probe SCENE FRAMES SCREENSHOT.png [gles] [overlay]
+//   scopehunt_window_probe SCENE FRAMES SCREENSHOT.png [gles] [overlay] [zoom]
 // loads SCENE with every game component and the game's systems (input, renderer, UI, overlay,
 // the bridge), runs the window for FRAMES frames (on an OpenGL ES 3.0 context with "gles") and
 // writes the screenshot. With "overlay" it also draws a sample overlay: a texture made in code
-// and registered by name at kOverlayMark, and a label clipped to kOverlayLabel.
+// and registered by name at kOverlayMark, and a label clipped to kOverlayLabel. With "zoom" the
+// hunt's rifle ("Player/Rifle") is sent "Zoom" on the second frame, as the HUD's zoom button does.
 // Exit 0 on success; 2 on a bad command line; 1 with one line on standard error otherwise.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "game/component_table.h"
 #include "platform/gui/gui.h"
 #include "platform/input/input.h"
+#include "platform/prefs/prefs.h"
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
 #include "platform/uibridge/uibridge.h"
@@ -35,24 +38,44 @@ void addOverlaySample(platform::Engine& engine) {
     engine.createObject("OverlaySample")->addComponent<OverlaySample>();
 }
 
+// Raises the rifle's scope once the rifle has started (its start lowers it).
+class ZoomOnce : public platform::Component {
+public:
+    void onFrame() override {
+        if (++frames_ != 2) return;
+        if (platform::GameObject* rifle = engine().world().find("Player/Rifle")) engine().sendMessage(*rifle, "Zoom");
+    }
+
+private:
+    int frames_ = 0;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool gles = false, overlay = false, bad = argc < 4;
+    bool gles = false, overlay = false, zoom = false, bad = argc < 4;
     for (int i = 4; i < argc; ++i) {
         std::string flag = argv[i];
         gles |= flag == "gles";
         overlay |= flag == "overlay";
-        bad |= flag != "gles" && flag != "overlay";
+        zoom |= flag == "zoom";
+        bad |= flag != "gles" && flag != "overlay" && flag != "zoom";
     }
     if (bad) {
-        std::fprintf(stderr, "usage: %s SCENE FRAMES SCREENSHOT.png [gles] [overlay]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s SCENE FRAMES SCREENSHOT.png [gles] [overlay] [zoom]\n", argv[0]);
         return 2;
     }
     platform::EngineOptions options;
     options.headless = false;
     options.seed = 7;
     platform::Engine engine(options);
+    // The hunt reads and writes preferences, as in the game: a fresh store beside the screenshot.
+    auto store = platform::PreferenceStore::open(std::filesystem::path(argv[3]).parent_path() / "probe-prefs");
+    if (!store) {
+        std::fprintf(stderr, "probe: %s\n", store.error().c_str());
+        return 1;
+    }
+    engine.setPrefs(std::move(*store));
     registerComponents(engine.registry());
     engine.addSystem(std::make_unique<platform::Input>(engine));  // the window feeds it, as in the game
     platform::installRenderer(engine, false);
@@ -64,6 +87,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (overlay) addOverlaySample(engine);
+    if (zoom) engine.createObject("ZoomOnce")->addComponent<ZoomOnce>();
     platform::WindowOptions window;
     window.title = "Scopehunt window probe";
     window.vsync = false;

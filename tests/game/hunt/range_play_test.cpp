@@ -1,0 +1,159 @@
+// The range played as a player plays it, headless: the start scene brings the record and the
+// catalogue, the range is loaded, the rig is turned onto a target's head before its first
+// frame, and the HUD's shoot button is tapped with a finger through Input and the UI bridge.
+// Nothing stands in for the rifle, the bullet, the hit zones or the targets.
+#include <gtest/gtest.h>
+
+#include "game/hunt/hunt.h"
+#include "game/quarry/quarry.h"
+#include "game/save/save.h"
+#include "game/weapon/weapon.h"
+#include "platform/audio/audio.h"
+#include "platform/input/input.h"
+#include "platform/render/render.h"
+#include "platform/ui/ui.h"
+#include "support/test_engine.h"
+
+using namespace platform;
+
+namespace {
+
+class RangePlayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing_support::TestEngineOptions o;
+        o.dataDir = dir.path();
+        engine = testing_support::makeEngine(o);
+        installAudio(*engine, true);
+        installRenderer(*engine, true);
+        input = engine->system<Input>();
+        ui = engine->system<UiSystem>();
+        ASSERT_TRUE(engine->loadSceneNow("start").ok());
+        engine->runFrames(1);
+        data = Singleton<DataManager>::Instance(*engine);
+        ASSERT_NE(data, nullptr);
+    }
+    void TearDown() override {
+        engine.reset();
+        Game::game_state = Game::kPlaying;
+    }
+
+    // Loads the range with the rig turned so the shot's line (it leaves from the lower-left
+    // corner of the view camera's near plane, along the camera) meets `target`'s head; then
+    // lets the clock pass the rifle's fire rate.
+    void huntAimedAt(const std::string& target) {
+        ASSERT_TRUE(engine->loadSceneNow("range").ok());
+        GameObject* head = engine->world().find("Targets/" + target + "/Head");
+        ASSERT_NE(head, nullptr) << target;
+        aimAt(head->transform().position());
+        seconds(0.5);
+    }
+    void aimAt(Vec3 point) {
+        Transform& rig = engine->world().find("Player")->transform();
+        auto* cam = engine->world().find("Player/Rifle/ViewCamera")->getComponent<Camera>();
+        for (int i = 0; i < 4; ++i) {
+            Vec3 from = cam->screenToWorldPoint({0, 0, cam->nearClip});
+            rig.localRotation = Quat::lookRotation(point - from);
+        }
+    }
+    // A finger taps the middle of a HUD widget: down on one frame, up on the next.
+    void tap(const std::string& path) {
+        ui->refresh();
+        Transform* t = engine->world().find("Canvas")->transform().find(path);
+        ASSERT_NE(t, nullptr) << path;
+        Vec2 topLeft = t->gameObject().getComponent<UiVisual>()->placedRect().center();
+        Vec2 at{topLeft.x, static_cast<float>(input->screenHeight()) - topLeft.y};
+        input->injectTouch(7, TouchPhase::Began, at);
+        engine->runFrames(1);
+        input->injectTouch(7, TouchPhase::Ended, at);
+        engine->runFrames(1);
+    }
+    // Runs frames until the game clock has passed `s` more seconds.
+    void seconds(double s) {
+        double until = engine->time().time + s;
+        for (int n = 0; engine->time().time < until && n < 100000; ++n) engine->runFrames(1);
+    }
+    // Runs frames until `done` holds, at most `limit`; whether it came to hold.
+    template <class F>
+    bool runUntil(F done, int limit = 1200) {
+        for (int n = 0; !done() && n < limit; ++n) engine->runFrames(1);
+        return done();
+    }
+    GameObject* target(const std::string& name) { return engine->world().find("Targets/" + name); }
+    int bodiesNamed(const std::string& name) {
+        int n = 0;
+        for (GameObject* root : engine->world().roots()) n += root->name == name && !root->isBeingRemoved();
+        return n;
+    }
+    int storedGold() {
+        data->gameData.gold = -1;
+        data->LoadData();
+        return data->gameData.gold;
+    }
+
+    testing_support::TempDir dir;
+    std::unique_ptr<Engine> engine;
+    Input* input = nullptr;
+    UiSystem* ui = nullptr;
+    DataManager* data = nullptr;
+};
+
+// One head shot kills the deer, however its health is reckoned (the ogre's test weighs it).
+TEST_F(RangePlayTest, ATapOnShootSendsABulletThatKillsTheDeerThroughItsHead) {
+    huntAimedAt("Deer1");
+    ASSERT_EQ(Game::damage, 100) << "weapon 0 at level 0";
+    const int ammo = Game::ammo;
+    const Vec3 stood = target("Deer1")->transform().position();
+    tap("Hud/Shoot");
+    EXPECT_EQ(Game::ammo, ammo - 1);
+    ASSERT_TRUE(runUntil([&] { return target("Deer1") == nullptr; })) << "the bullet never killed the deer";
+    EXPECT_EQ(Game::killed_mon, 1);
+    EXPECT_EQ(Game::gold, 30);
+    EXPECT_EQ(bodiesNamed("DeerDead"), 1);
+    GameObject* body = engine->world().find("DeerDead");
+    ASSERT_NE(body, nullptr);
+    EXPECT_LT(distance(body->transform().position(), stood), 3.0f) << "the body lies where the deer stood";
+    EXPECT_NE(target("Deer2"), nullptr) << "one shot, one target";
+}
+
+// The ogre has 300 health: one head shot leaves 100 (a body shot would leave 200), and a
+// second, after the bolt has cycled, kills it.
+TEST_F(RangePlayTest, TheOgreTakesTwoHeadShotsAndTheBoltBetweenThem) {
+    huntAimedAt("Ogre1");
+    const int ammo = Game::ammo;
+    ::Status* status = target("Ogre1")->getComponent<::Status>();
+    tap("Hud/Shoot");
+    ASSERT_TRUE(runUntil([&] { return status->hp < 300; })) << "the first bullet never landed";
+    EXPECT_EQ(status->hp, 100);
+    EXPECT_EQ(Game::killed_mon, 0);
+    tap("Hud/Shoot");
+    EXPECT_EQ(Game::ammo, ammo - 1) << "the bolt is still cycling";
+    // Cool-down and bolt run on the game clock, which the cinematic camera may have slowed.
+    seconds(Game::cooldowntime + 2.5);
+    tap("Hud/Shoot");
+    EXPECT_EQ(Game::ammo, ammo - 2);
+    ASSERT_TRUE(runUntil([&] { return target("Ogre1") == nullptr; })) << "the second bullet never killed it";
+    EXPECT_EQ(Game::killed_mon, 1);
+    EXPECT_EQ(Game::gold, 80);
+    EXPECT_EQ(bodiesNamed("OgreDead"), 1);
+}
+
+// However the hunt ends, the gold its kill earned goes onto the stored record once.
+TEST_F(RangePlayTest, AKillsGoldIsBankedOnceWhenTheHuntEnds) {
+    for (int end : {Game::kGameOver, Game::kCleared}) {
+        SCOPED_TRACE(end);
+        data->gameData.gold = 1000;
+        data->SaveData();
+        huntAimedAt("Deer1");
+        tap("Hud/Shoot");
+        ASSERT_TRUE(runUntil([&] { return Game::killed_mon == 1; }));
+        Game::game_state = end;
+        engine->runFrames(30);
+        EXPECT_EQ(storedGold(), 1030);
+        engine->runFrames(30);
+        EXPECT_EQ(data->gameData.gold, 1030);
+        EXPECT_EQ(storedGold(), 1030);
+    }
+}
+
+}  // namespace
