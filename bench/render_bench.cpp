@@ -52,7 +52,7 @@ std::unique_ptr<Engine> busyScene() {
 // CPU time to gather and order one frame's draws (what every frame costs before the GPU).
 static void BM_SubmitFrame_1000Meshes_200Particles_50Sprites(benchmark::State& state) {
     auto engine = busyScene();
-    Renderer& renderer = *engine->system<Renderer>();
+    Renderer& renderer = *engine->findSystem<Renderer>();
     for (auto _ : state) {
         const FrameData& frame = renderer.buildFrame();
         benchmark::DoNotOptimize(frame.passes.data());

@@ -164,7 +164,7 @@ void Game::applyState() {
 }
 
 bool Game::backPressed() const {
-    const auto* input = engine().system<platform::Input>();
+    const auto* input = engine().findSystem<platform::Input>();
     return input && input->backPressed();
 }
 

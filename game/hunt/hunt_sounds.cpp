@@ -33,7 +33,7 @@ platform::ClipHandle HuntSounds::makeClear() {
 }
 
 void HuntSounds::onCreate() {
-    auto* audio = engine().system<platform::Audio>();
+    auto* audio = engine().findSystem<platform::Audio>();
     if (!audio) return;
     audio->addClip(makeGameOver());
     audio->addClip(makeClear());

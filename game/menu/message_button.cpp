@@ -27,12 +27,12 @@ void UIButtonMessageInt::describe(platform::TypeBuilder<UIButtonMessageInt>& t) 
 }
 
 bool MessageButton::highlighted() const {
-    auto* ui = engine().system<platform::UiSystem>();
+    auto* ui = engine().findSystem<platform::UiSystem>();
     return ui && ui->isHighlighted(gameObject());
 }
 
 platform::ControlScheme MessageButton::controlScheme() const {
-    auto* ui = engine().system<platform::UiSystem>();
+    auto* ui = engine().findSystem<platform::UiSystem>();
     return ui ? ui->controlScheme() : platform::ControlScheme::Mouse;
 }
 

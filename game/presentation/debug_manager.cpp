@@ -43,7 +43,7 @@ void DebugManager::GetData(std::string Datastring) {
 
 void DebugManager::onGui() {
     if (!TestMode) return;
-    auto* gui = engine().system<platform::GuiOverlay>();
+    auto* gui = engine().findSystem<platform::GuiOverlay>();
     if (!gui) return;
     for (std::size_t i = 0; i < DebugText.size(); ++i)
         gui->label({0, kLineHeight * static_cast<float>(i), gui->screenSize().x, kLineHeight}, DebugText[i]);

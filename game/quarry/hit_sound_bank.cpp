@@ -32,5 +32,5 @@ void installHitSounds(platform::Audio& audio) {
 }
 
 void HitSoundBank::onCreate() {
-    if (auto* audio = engine().system<platform::Audio>()) installHitSounds(*audio);
+    if (auto* audio = engine().findSystem<platform::Audio>()) installHitSounds(*audio);
 }

@@ -14,6 +14,6 @@ void installHitSounds(platform::Audio& audio);
 class HitSoundBank : public platform::Component {
 public:
     static void describe(platform::TypeBuilder<HitSoundBank>&) {}
-    // Installs the sounds when the game has an audio system (a run without one stays silent).
+    // Installs the sounds when the game has an audio system; a run without one stays silent.
     void onCreate() override;
 };

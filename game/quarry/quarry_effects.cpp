@@ -26,7 +26,7 @@ void RGB_Damaged::describe(platform::TypeBuilder<RGB_Damaged>& t) {
 }
 
 void RGB_Damaged::onGui() {
-    auto* gui = engine().system<platform::GuiOverlay>();
+    auto* gui = engine().findSystem<platform::GuiOverlay>();
     if (gui && gui->button({0, 0, 200, 200}, "sdsd")) startFlash();
 }
 

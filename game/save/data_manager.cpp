@@ -119,7 +119,7 @@ void DataManager::DeleteAll() { PlayerPrefsPro2::DeleteAll(engine().prefs()); }
 
 void DataManager::onGui() {
     if (!TestMode) return;
-    auto* gui = engine().system<platform::GuiOverlay>();
+    auto* gui = engine().findSystem<platform::GuiOverlay>();
     if (!gui) return;
     if (gui->button({100, 10, 100, 100}, "SaveData")) SaveData();
     if (gui->button({210, 10, 100, 100}, "LoadData")) LoadData();

@@ -53,7 +53,7 @@ void AS_ActionPreset::OnBulletDestroy() {
 }
 
 platform::Vec3 AS_ActionPreset::PositionOnTerrain(platform::Vec3 point) {
-    auto* physics = engine().system<platform::PhysicsWorld>();
+    auto* physics = engine().findSystem<platform::PhysicsWorld>();
     if (!physics || !physics->hasTerrain()) return point;
     std::optional<platform::RaycastHit> ground = physics->groundBelow(point);
     return ground ? ground->point : point;

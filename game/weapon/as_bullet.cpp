@@ -96,7 +96,7 @@ bool AS_Bullet::passesThrough(const platform::RaycastHit& hit) const {
 }
 
 void AS_Bullet::RayShoot(bool first) {
-    auto* physics = engine().system<platform::PhysicsWorld>();
+    auto* physics = engine().findSystem<platform::PhysicsWorld>();
     if (!physics) return;
     float length = std::max(BulletRaylength * engine().time().timeScale, kShortestStrikeRay);
     for (const platform::RaycastHit& hit :
@@ -146,7 +146,7 @@ void AS_Bullet::lookAtZone(AS_BulletHiter& zone, platform::Vec3 point) {
 
 void AS_Bullet::FirstDetectTarget() {
     targetcount = 0;
-    auto* physics = engine().system<platform::PhysicsWorld>();
+    auto* physics = engine().findSystem<platform::PhysicsWorld>();
     if (!physics) return;
     for (const platform::RaycastHit& hit :
          physics->raycastAll(transform().position(), transform().forward(), FirstRaylength, ignoreWalkThru)) {
@@ -160,7 +160,7 @@ void AS_Bullet::FirstDetectTarget() {
 }
 
 void AS_Bullet::RunningDetectTarget() {
-    auto* physics = engine().system<platform::PhysicsWorld>();
+    auto* physics = engine().findSystem<platform::PhysicsWorld>();
     if (!physics || cameraLook) return;
     std::optional<platform::RaycastHit> hit =
         physics->raycast(transform().position(), transform().forward(), RunningRaylength, ignoreWalkThru);

@@ -80,7 +80,7 @@ void DesktopControls::padButtons(Input& input, MouseLooking* look) {
 }
 
 void DesktopControls::onFrame() {
-    Input* input = engine().system<Input>();
+    Input* input = engine().findSystem<Input>();
     if (!input) return;
     MouseLooking* look = getComponent<MouseLooking>();
     if (look) moveFinger(*input, *look);
@@ -91,6 +91,6 @@ void DesktopControls::onFrame() {
 
 void DesktopControls::onLateFrame() {
     // The look locks the cursor every frame; the pause and end forms need it free.
-    if (Input* input = engine().system<Input>(); input && Game::game_state != Game::kPlaying)
+    if (Input* input = engine().findSystem<Input>(); input && Game::game_state != Game::kPlaying)
         input->setCursorLocked(false);
 }

@@ -137,7 +137,7 @@ void Gun::onFrame() {
 
 void Gun::onGui() {
     Camera* cam = camera();
-    auto* gui = engine().system<platform::GuiOverlay>();
+    auto* gui = engine().findSystem<platform::GuiOverlay>();
     if (Game::game_state != Game::kPlaying || !cam || !cam->isActiveAndEnabled() || !gui) return;
     if (!Zooming) {
         if (!CrosshairImg.empty()) drawCentredCrosshair(engine(), CrosshairImg);
@@ -150,8 +150,8 @@ void Gun::onGui() {
 }
 
 void drawCentredCrosshair(Engine& engine, const std::string& texture) {
-    auto* gui = engine.system<platform::GuiOverlay>();
-    auto* renderer = engine.system<platform::Renderer>();
+    auto* gui = engine.findSystem<platform::GuiOverlay>();
+    auto* renderer = engine.findSystem<platform::Renderer>();
     std::shared_ptr<platform::Texture> image = renderer ? renderer->texture(texture) : nullptr;
     if (!gui || !image) return;
     platform::Vec2 screen = gui->screenSize();

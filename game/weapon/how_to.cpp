@@ -15,8 +15,8 @@ constexpr const char* kControls =
 std::string HowTo::helpText() const { return kControls + presetname; }
 
 void HowTo::onGui() {
-    if (auto* gui = engine().system<platform::GuiOverlay>()) gui->textArea({20, 20, 300, 150}, helpText());
-    auto* input = engine().system<platform::Input>();
+    if (auto* gui = engine().findSystem<platform::GuiOverlay>()) gui->textArea({20, 20, 300, 150}, helpText());
+    auto* input = engine().findSystem<platform::Input>();
     if (!input) return;
     if (input->keyDown(platform::Key::Escape)) engine().loadScene(0);
     if (input->keyDown(platform::Key::F)) stepPreset();

@@ -21,7 +21,7 @@ void MouseLooking::describe(platform::TypeBuilder<MouseLooking>& t) {
 void MouseLooking::onStart() {
     if (auto* body = getComponent<platform::Rigidbody>()) body->setFreezeRotation(true);  // the look turns the rig, not physics
     originalRotation = transform().localRotation;
-    Input* input = engine().system<Input>();
+    Input* input = engine().findSystem<Input>();
     int w = input ? input->screenWidth() : platform::screenOf(engine()).width;
     int h = input ? input->screenHeight() : platform::screenOf(engine()).height;
     touch.emplace(platform::Rect{static_cast<float>(w / 2), 0, static_cast<float>(w), static_cast<float>(h)});
@@ -34,7 +34,7 @@ float MouseLooking::ClampAngle(float angle, float min, float max) {
 }
 
 TouchFrame MouseLooking::gatherTouches() {
-    Input* input = engine().system<Input>();
+    Input* input = engine().findSystem<Input>();
     frameTouches_.clear();
     if (input) frameTouches_ = input->touches();
     frameTouches_.insert(frameTouches_.end(), fed_.begin(), fed_.end());
@@ -57,7 +57,7 @@ void MouseLooking::swayStep() {
 
 void MouseLooking::onFrame() {
     sensitivityY = sensitivityX;
-    if (Input* input = engine().system<Input>()) input->setCursorLocked(true);
+    if (Input* input = engine().findSystem<Input>()) input->setCursorLocked(true);
     stunY += (0 - stunY) / 20;
     swayStep();
     TouchFrame frame = gatherTouches();
@@ -81,7 +81,7 @@ void MouseLooking::onFrame() {
 void GunHanddle::describe(platform::TypeBuilder<GunHanddle>& t) { t.field("Guns", &GunHanddle::Guns); }
 
 void GunHanddle::onFrame() {
-    Input* input = engine().system<Input>();
+    Input* input = engine().findSystem<Input>();
     MouseLooking* look = getComponent<MouseLooking>();
     if (!input || !look) return;
     if (input->keyDown(platform::Key::LeftShift)) look->Holdbreath(0);

@@ -102,9 +102,9 @@ std::shared_ptr<Texture> makeScope(int size) {
 }
 
 void install(platform::Engine& engine) {
-    if (auto* audio = engine.system<platform::Audio>())
+    if (auto* audio = engine.findSystem<platform::Audio>())
         for (auto& clip : {makeShot(), makeBoltOpen(), makeBoltClose(), makeEmptyClick()}) audio->addClip(clip);
-    if (auto* renderer = engine.system<platform::Renderer>()) {
+    if (auto* renderer = engine.findSystem<platform::Renderer>()) {
         if (!renderer->hasTexture(kCrosshair)) renderer->registerTexture(kCrosshair, makeCrosshair());
         // Drawing the scope takes a moment, spent only where something will show it; a second
         // rig in the same run keeps the first one's.

@@ -210,7 +210,7 @@ private:
     std::unique_ptr<Device> device_;
 };
 
-// Adds the Audio system (silent when `headless`); returns it.
+// Adds the Audio system, silent when `headless`, and returns it.
 Audio& installAudio(Engine& engine, bool headless);
 
 }  // namespace platform

@@ -125,7 +125,7 @@ Status FieldCodec<AudioClipRef>::read(const DataNode& n, AudioClipRef& out, Load
 
 ClipHandle AudioClipRef::resolve(Engine& engine) {
     if (clip || name.empty()) return clip;
-    if (Audio* audio = engine.system<Audio>()) clip = audio->clip(name);
+    if (Audio* audio = engine.findSystem<Audio>()) clip = audio->clip(name);
     return clip;
 }
 

@@ -14,7 +14,7 @@ void AudioSource::describe(TypeBuilder<AudioSource>& t) {
     t.message("Play", &AudioSource::play).message("Stop", &AudioSource::stop);
 }
 
-Audio* AudioSource::audio() const { return engine().system<Audio>(); }
+Audio* AudioSource::audio() const { return engine().findSystem<Audio>(); }
 
 void AudioSource::play() {
     release(main_);

@@ -132,7 +132,7 @@ public:
     void notifyBackground(bool paused);
 
     // --- systems ---
-    template <class T> T* system() const {
+    template <class T> T* findSystem() const {
         for (auto& s : systems_)
             if (auto* t = dynamic_cast<T*>(s.get())) return t;
         return nullptr;

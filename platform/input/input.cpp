@@ -238,7 +238,7 @@ bool Input::gamepadButtonUp(GamepadButton b, int pad) const {
 ControlScheme Input::controlScheme() const { return state_->scheme; }
 
 Input& installInput(Engine& engine) {
-    if (Input* existing = engine.system<Input>()) return *existing;
+    if (Input* existing = engine.findSystem<Input>()) return *existing;
     auto input = std::make_unique<Input>(engine, !engine.headless());
     return static_cast<Input&>(engine.addSystem(std::move(input)));
 }

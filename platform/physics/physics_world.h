@@ -74,7 +74,7 @@ private:
     friend class CharacterMover;
     friend class Body2D;
     friend PhysicsWorld& installPhysics(Engine& engine);
-    static PhysicsWorld* of(const Engine& engine) { return engine.system<PhysicsWorld>(); }
+    static PhysicsWorld* of(const Engine& engine) { return engine.findSystem<PhysicsWorld>(); }
     void adoptLiveComponents();
 
     Engine& engine_;

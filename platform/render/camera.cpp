@@ -7,7 +7,7 @@
 namespace platform {
 
 Screen screenOf(const Engine& engine) {
-    if (const Renderer* r = engine.system<Renderer>()) return r->screen();
+    if (const Renderer* r = engine.findSystem<Renderer>()) return r->screen();
     return Screen{};
 }
 

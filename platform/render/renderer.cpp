@@ -289,7 +289,7 @@ void Renderer::addQuad(CameraPass& pass, const Texture* texture, const Vec3 corn
 
 Renderer& installRenderer(Engine& engine, bool headless) {
     (void)headless;  // both builds start on the null backend; the window swaps in the GPU one
-    if (Renderer* r = engine.system<Renderer>()) return *r;
+    if (Renderer* r = engine.findSystem<Renderer>()) return *r;
     return static_cast<Renderer&>(engine.addSystem(std::make_unique<Renderer>(engine)));
 }
 

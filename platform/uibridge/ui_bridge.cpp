@@ -35,25 +35,25 @@ Vec2 UiBridge::topLeft(Vec2 lowerLeft) const { return {lowerLeft.x, screenHeight
 // Only with a renderer, the screen's owner: without one (tests of a part alone) each part keeps
 // the size it was given.
 void UiBridge::syncScreen() {
-    if (!engine_.system<Renderer>()) return;
+    if (!engine_.findSystem<Renderer>()) return;
     Screen s = screenOf(engine_);
     screenHeight_ = static_cast<float>(s.height);
     Vec2 size{static_cast<float>(s.width), static_cast<float>(s.height)};
-    if (auto* ui = engine_.system<UiSystem>()) ui->setScreenSize(size);
-    if (auto* gui = engine_.system<GuiOverlay>()) gui->setScreenSize(size);
-    Input* input = engine_.system<Input>();
+    if (auto* ui = engine_.findSystem<UiSystem>()) ui->setScreenSize(size);
+    if (auto* gui = engine_.findSystem<GuiOverlay>()) gui->setScreenSize(size);
+    Input* input = engine_.findSystem<Input>();
     if (input && (input->screenWidth() != s.width || input->screenHeight() != s.height))
         input->setScreenSize(s.width, s.height, s.dpiScale);
 }
 
 void UiBridge::beginFrame() {
     syncScreen();
-    Input* input = engine_.system<Input>();
+    Input* input = engine_.findSystem<Input>();
     if (!input) return;
     // The UI keeps its own scheme too (tests and menus set it); only a change of device overrides it.
     if (input->controlScheme() != lastScheme_) {
         lastScheme_ = input->controlScheme();
-        if (auto* ui = engine_.system<UiSystem>()) ui->setControlScheme(lastScheme_);
+        if (auto* ui = engine_.findSystem<UiSystem>()) ui->setControlScheme(lastScheme_);
     }
     feedMouse(*input);
     feedTouches(*input);
@@ -61,8 +61,8 @@ void UiBridge::beginFrame() {
 }
 
 void UiBridge::point(PointerStep step, int pointer, Vec2 at, ControlScheme scheme, bool overlay) {
-    auto* ui = engine_.system<UiSystem>();
-    auto* gui = overlay ? engine_.system<GuiOverlay>() : nullptr;
+    auto* ui = engine_.findSystem<UiSystem>();
+    auto* gui = overlay ? engine_.findSystem<GuiOverlay>() : nullptr;
     switch (step) {
     case PointerStep::Move:
         if (ui) ui->pointerMoved(pointer, at, scheme);
@@ -129,7 +129,7 @@ void UiBridge::feedTouch(const Touch& t) {
 }
 
 void UiBridge::feedNavigation(Input& input) {
-    auto* ui = engine_.system<UiSystem>();
+    auto* ui = engine_.findSystem<UiSystem>();
     if (!ui) return;
     for (const NavKey& n : kNavKeys)
         if (input.keyDown(n.key) || input.gamepadButtonDown(n.pad)) ui->navigate(n.direction);
@@ -138,7 +138,7 @@ void UiBridge::feedNavigation(Input& input) {
 }
 
 void UiBridge::registerFontAtlas(Renderer& renderer) {
-    auto* gui = engine_.system<GuiOverlay>();
+    auto* gui = engine_.findSystem<GuiOverlay>();
     if (!gui || atlasFor_ == &renderer) return;
     int w = 0, h = 0;
     const unsigned char* pixels = gui->fontAtlas(w, h);
@@ -155,11 +155,11 @@ void UiBridge::registerFontAtlas(Renderer& renderer) {
 }
 
 void UiBridge::gui() {
-    Renderer* renderer = engine_.system<Renderer>();
+    Renderer* renderer = engine_.findSystem<Renderer>();
     if (!renderer) return;
     registerFontAtlas(*renderer);
-    auto* ui = engine_.system<UiSystem>();
-    auto* gui = engine_.system<GuiOverlay>();
+    auto* ui = engine_.findSystem<UiSystem>();
+    auto* gui = engine_.findSystem<GuiOverlay>();
     ScreenLayer layers[2];
     std::size_t n = 0;
     if (ui) layers[n++] = {&ui->drawList(), ui->font()};
@@ -168,7 +168,7 @@ void UiBridge::gui() {
 }
 
 UiBridge& installUiBridge(Engine& engine) {
-    if (UiBridge* b = engine.system<UiBridge>()) return *b;
+    if (UiBridge* b = engine.findSystem<UiBridge>()) return *b;
     return static_cast<UiBridge&>(engine.addSystem(std::make_unique<UiBridge>(engine)));
 }
 

@@ -159,8 +159,8 @@ void Window::drawableSize(int& width, int& height, float& dpiScale) const {
 void Window::syncScreen() {
     Screen s;
     drawableSize(s.width, s.height, s.dpiScale);
-    if (Renderer* r = impl_->engine.system<Renderer>()) r->setScreen(s);
-    if (Input* input = impl_->engine.system<Input>()) input->setScreenSize(s.width, s.height, s.dpiScale);
+    if (Renderer* r = impl_->engine.findSystem<Renderer>()) r->setScreen(s);
+    if (Input* input = impl_->engine.findSystem<Input>()) input->setScreenSize(s.width, s.height, s.dpiScale);
 }
 
 namespace {
@@ -186,7 +186,7 @@ Status runWindowed(Engine& engine, const WindowOptions& options) {
     auto gpu = makeGlBackend();
     if (!gpu) return Error{gpu.error()};
     renderer.setBackend(std::move(*gpu));
-    if (Input* input = engine.system<Input>())
+    if (Input* input = engine.findSystem<Input>())
         window.addEventListener([input](const void* e) { input->handleSdlEvent(e); });
     engine.log().write(std::string("renderer: ") + renderer.backend().name());
     window.syncScreen();

@@ -20,7 +20,7 @@ struct TestEngineOptions {
     bool physics = true;  // with the physics world, as the game runs
 };
 
-// An engine with every game component registered, the Input system (no devices), the UI system,
+// An engine with every game component registered, the Input system with no devices, the UI system,
 // the GUI overlay and the bridge between them, and the physics world unless told otherwise; no
 // renderer unless a test installs one.
 std::unique_ptr<platform::Engine> makeEngine(const TestEngineOptions& options = {});

@@ -42,7 +42,7 @@ protected:
         engine->registry().add<RifleProbe>("RifleProbe");
         audio = &installAudio(*engine, true);
         input = &installInput(*engine);
-        ui = engine->system<UiSystem>();
+        ui = engine->findSystem<UiSystem>();
         ASSERT_TRUE(engine->loadSceneNow("start").ok());
         engine->runFrames(1);
         data = Singleton<DataManager>::Instance(*engine);

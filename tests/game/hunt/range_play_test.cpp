@@ -26,8 +26,8 @@ protected:
         engine = testing_support::makeEngine(o);
         installAudio(*engine, true);
         installRenderer(*engine, true);
-        input = engine->system<Input>();
-        ui = engine->system<UiSystem>();
+        input = engine->findSystem<Input>();
+        ui = engine->findSystem<UiSystem>();
         ASSERT_TRUE(engine->loadSceneNow("start").ok());
         engine->runFrames(1);
         data = Singleton<DataManager>::Instance(*engine);

@@ -40,7 +40,7 @@ protected:
         engine = makeEngine(o);
         engine->registry().add<Screen>("Screen");
         Screen::journal = &journal;
-        ui = engine->system<UiSystem>();
+        ui = engine->findSystem<UiSystem>();
         start();
     }
     void TearDown() override { Screen::journal = nullptr; }
@@ -202,7 +202,7 @@ TEST(GalleryButtons, TheGallerysButtonsReachItsProbe) {
     auto engine = makeEngine();
     ASSERT_TRUE(engine->loadSceneNow("ui_gallery").ok());
     engine->runFrames(1);
-    auto* ui = engine->system<UiSystem>();
+    auto* ui = engine->findSystem<UiSystem>();
     for (Vec2 p : {Vec2{200, 650}, Vec2{420, 650}, Vec2{1080, 650}, Vec2{1080, 650}}) {
         ui->pointerDown(0, p);
         ui->pointerUp(0, p);

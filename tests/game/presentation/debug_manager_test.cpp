@@ -13,7 +13,7 @@ class DebugManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine = testing_support::makeEngine();
-        gui = engine->system<GuiOverlay>();
+        gui = engine->findSystem<GuiOverlay>();
         gui->setScreenSize({800, 600});
         debug = engine->createObject("Debug")->addComponent<DebugManager>();
         debug->TestMode = true;

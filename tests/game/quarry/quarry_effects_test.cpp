@@ -50,7 +50,7 @@ TEST_F(QuarryEffectsTest, DieMonLeavesOneCopyWhereItWakes) {
 }
 
 TEST_F(QuarryEffectsTest, FlashButtonTurnsRenderersRedThenGrey) {
-    auto* gui = engine->system<platform::GuiOverlay>();
+    auto* gui = engine->findSystem<platform::GuiOverlay>();
     GameObject& deer = *engine->world().find("Deer");
     deer.transform().find("Head")->gameObject().setActive(false);  // hidden parts flash too
     engine->runFrames(1);

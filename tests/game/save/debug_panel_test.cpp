@@ -19,7 +19,7 @@ protected:
         engine->runFrames(2);  // the first record is made and saved
         manager = engine->world().findComponent<DataManager>();
         ASSERT_NE(manager, nullptr);
-        gui = engine->system<platform::GuiOverlay>();
+        gui = engine->findSystem<platform::GuiOverlay>();
     }
     void press(platform::Vec2 at) {
         gui->pointerMoved(at);

@@ -106,7 +106,7 @@ TEST_F(HitZoneTest, CartridgeCaseSoundsAndPuffsAtEachLanding) {
         shell->addComponent<platform::SphereCollider>()->setRadius(0.05f);
         ShellDrop& drop = *shell->addComponent<ShellDrop>();
         ASSERT_NE(shell->getComponent<platform::AudioSource>(), nullptr);  // brought with it
-        if (withClips) drop.Sounds = {platform::AudioClipRef(engine->system<platform::Audio>()->clip("quarry/hit_head"))};
+        if (withClips) drop.Sounds = {platform::AudioClipRef(engine->findSystem<platform::Audio>()->clip("quarry/hit_head"))};
         drop.ParticleHit = platform::TemplateRef{"Quarry/Dust"};
         int frames = runUntil([&] { return find("Dust") != nullptr; }, 120);  // the landing's puff
         EXPECT_GT(frames, 10);  // it fell first

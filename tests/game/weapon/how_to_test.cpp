@@ -13,7 +13,7 @@ protected:
         engine->runFrames(1);
     }
     void press(platform::Key key) {
-        auto* input = engine->system<platform::Input>();
+        auto* input = engine->findSystem<platform::Input>();
         input->injectKey(key, true);
         engine->runFrames(1);
         input->injectKey(key, false);
@@ -21,7 +21,7 @@ protected:
     }
     // The text area the overlay drew in the last GUI pass.
     std::string shownText() {
-        for (const auto& item : engine->system<platform::GuiOverlay>()->items())
+        for (const auto& item : engine->findSystem<platform::GuiOverlay>()->items())
             if (item.kind == platform::GuiOverlay::Item::Kind::TextArea && item.rect == platform::Rect{20, 20, 300, 150})
                 return item.text;
         return "(none)";

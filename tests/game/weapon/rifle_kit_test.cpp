@@ -29,14 +29,14 @@ TEST(RifleKit, CrosshairIsAnOpenCross) {
 }
 
 TEST_F(RigTest, TheRigLeavesItsSoundsAndTexturesByName) {
-    auto* audio = engine->system<platform::Audio>();
+    auto* audio = engine->findSystem<platform::Audio>();
     for (const char* name : {rifle_kit::kShot, rifle_kit::kBoltOpen, rifle_kit::kBoltClose, rifle_kit::kEmpty}) {
         auto clip = audio->clip(name);
         ASSERT_NE(clip, nullptr) << name;
         EXPECT_GT(clip->length(), 0.03f) << name;
     }
     EXPECT_GT(audio->clip(rifle_kit::kShot)->length(), audio->clip(rifle_kit::kEmpty)->length());
-    auto* renderer = engine->system<platform::Renderer>();
+    auto* renderer = engine->findSystem<platform::Renderer>();
     EXPECT_EQ(renderer->texture(rifle_kit::kCrosshair)->width(), 64);
     EXPECT_FALSE(renderer->hasTexture(rifle_kit::kScope));  // headless: nothing would show it
 }

@@ -67,7 +67,7 @@ protected:
         for (auto* root : engine->world().roots()) n += root->name == "Bullet" && !root->isBeingRemoved();
         return n;
     }
-    platform::GuiOverlay& gui() { return *engine->system<platform::GuiOverlay>(); }
+    platform::GuiOverlay& gui() { return *engine->findSystem<platform::GuiOverlay>(); }
 
     std::unique_ptr<platform::Engine> engine;
     platform::Input* input = nullptr;

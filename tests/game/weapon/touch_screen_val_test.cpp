@@ -99,7 +99,7 @@ class AreaPainter : public platform::Component {
 public:
     TouchScreenVal area{kRightHalf};
     bool background = true;
-    void onGui() override { area.Draw(*engine().system<platform::GuiOverlay>(), "circle", background); }
+    void onGui() override { area.Draw(*engine().findSystem<platform::GuiOverlay>(), "circle", background); }
 };
 
 TEST(TouchScreenVal, DrawsTheAreaThenBothDragPointsFiftyPixelsWide) {
@@ -108,7 +108,7 @@ TEST(TouchScreenVal, DrawsTheAreaThenBothDragPointsFiftyPixelsWide) {
     drag(painter->area, true, {finger(TouchPhase::Began, {800, 300})});
     drag(painter->area, true, {finger(TouchPhase::Moved, {840, 300})});  // next (840, 420), reference (820, 420)
     engine->runFrames(1);
-    const auto& items = engine->system<platform::GuiOverlay>()->items();
+    const auto& items = engine->findSystem<platform::GuiOverlay>()->items();
     ASSERT_EQ(items.size(), 3u);
     EXPECT_EQ(items[0].rect, kRightHalf);
     EXPECT_EQ(items[1].rect, (Rect{815, 395, 50, 50}));
@@ -116,7 +116,7 @@ TEST(TouchScreenVal, DrawsTheAreaThenBothDragPointsFiftyPixelsWide) {
     for (const auto& item : items) EXPECT_EQ(item.text, "circle");
     painter->background = false;
     engine->runFrames(1);
-    EXPECT_EQ(engine->system<platform::GuiOverlay>()->items().size(), 2u);
+    EXPECT_EQ(engine->findSystem<platform::GuiOverlay>()->items().size(), 2u);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ class GuiUser : public Component {
 public:
     std::function<void(GuiOverlay&)> draw;
     void onGui() override {
-        if (draw) draw(*engine().system<GuiOverlay>());
+        if (draw) draw(*engine().findSystem<GuiOverlay>());
     }
 };
 
@@ -26,7 +26,7 @@ class GuiOverlayTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine = makeEngine();
-        gui = engine->system<GuiOverlay>();
+        gui = engine->findSystem<GuiOverlay>();
         ASSERT_NE(gui, nullptr);
         user = engine->createObject("user")->addComponent<GuiUser>();
     }
@@ -133,7 +133,7 @@ TEST_F(GuiOverlayTest, TwoEnginesKeepTheirOwnOverlays) {
     engine->runFrames(1);
     ASSERT_EQ(gui->items().size(), 1u);
     EXPECT_EQ(gui->items()[0].text, "mine");
-    EXPECT_EQ(other->system<GuiOverlay>()->items()[0].text, "other");
+    EXPECT_EQ(other->findSystem<GuiOverlay>()->items()[0].text, "other");
 }
 
 }  // namespace

@@ -301,7 +301,7 @@ class BackCounter : public Component {
 public:
     int presses = 0;
     void onFrame() override {
-        if (engine().system<Input>()->backPressed()) ++presses;
+        if (engine().findSystem<Input>()->backPressed()) ++presses;
     }
 };
 

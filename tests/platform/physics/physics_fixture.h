@@ -47,7 +47,7 @@ protected:
         o.assetDir = testing_support::testData("platform/physics");
         engine = testing_support::makeEngine(o);
         engine->time().fixedDeltaTime = 0.02f;
-        physics = engine->system<platform::PhysicsWorld>();
+        physics = engine->findSystem<platform::PhysicsWorld>();
         ASSERT_NE(physics, nullptr);
     }
 

@@ -100,7 +100,7 @@ TEST_F(RaycastTest, AllHitsComeInTheWorldsOwnOrderTheSameEachTime) {
     testing_support::TestEngineOptions o;
     o.assetDir = testing_support::testData("platform/physics");
     auto other = testing_support::makeEngine(o);
-    auto elsewhere = buildAndCast(*other, *other->system<PhysicsWorld>());
+    auto elsewhere = buildAndCast(*other, *other->findSystem<PhysicsWorld>());
     EXPECT_EQ(first.size(), 12u);
     EXPECT_EQ(again, first);
     EXPECT_EQ(elsewhere, first);

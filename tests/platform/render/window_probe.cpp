@@ -26,7 +26,7 @@ namespace {
 class OverlaySample : public platform::Component {
 public:
     void onGui() override {
-        auto* gui = engine().system<platform::GuiOverlay>();
+        auto* gui = engine().findSystem<platform::GuiOverlay>();
         gui->drawTexture(probe_overlay::kMark, probe_overlay::kMarkTexture);
         gui->label(probe_overlay::kLabel, "a label longer than its box, wrapped and clipped to it");
     }
@@ -34,7 +34,7 @@ public:
 
 void addOverlaySample(platform::Engine& engine) {
     auto mark = std::make_shared<platform::Texture>(8, 8, probe_overlay::kMarkColor, "probe mark");
-    engine.system<platform::Renderer>()->registerTexture(probe_overlay::kMarkTexture, std::move(mark));
+    engine.findSystem<platform::Renderer>()->registerTexture(probe_overlay::kMarkTexture, std::move(mark));
     engine.createObject("OverlaySample")->addComponent<OverlaySample>();
 }
 

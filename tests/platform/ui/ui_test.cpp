@@ -39,7 +39,7 @@ protected:
         engine = makeEngine();
         engine->registry().add<UiProbe>("UiProbe");
         UiProbe::journal = &journal;
-        ui = engine->system<UiSystem>();
+        ui = engine->findSystem<UiSystem>();
         ASSERT_NE(ui, nullptr);
         root = engine->createObject("Canvas");
         root->addComponent<UiRoot>();  // 1280 x 720, the screen's default size

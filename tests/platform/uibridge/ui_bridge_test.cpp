@@ -22,8 +22,8 @@ class UiBridgeTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine = testing_support::makeEngine();
-        input = engine->system<Input>();
-        ui = engine->system<UiSystem>();
+        input = engine->findSystem<Input>();
+        ui = engine->findSystem<UiSystem>();
         ASSERT_NE(input, nullptr);
         ASSERT_NE(ui, nullptr);
         renderer = &installRenderer(*engine, true);
@@ -196,7 +196,7 @@ TEST_F(UiBridgeTest, TheRenderersScreenIsEveryonesScreen) {
     EXPECT_EQ(input->screenHeight(), 450);
     EXPECT_EQ(ui->screenSize().x, 800);
     EXPECT_EQ(ui->screenSize().y, 450);
-    EXPECT_EQ(engine->system<GuiOverlay>()->screenSize().y, 450);
+    EXPECT_EQ(engine->findSystem<GuiOverlay>()->screenSize().y, 450);
     click(lowerLeftCentre("IntButton"));  // laid out for 800 x 450 and hit there
     EXPECT_TRUE(engine->log().contains("Probe got PingInt 2"));
 }
@@ -206,7 +206,7 @@ class GuiUser : public Component {
 public:
     std::function<void(GuiOverlay&)> draw;
     void onGui() override {
-        if (draw) draw(*engine().system<GuiOverlay>());
+        if (draw) draw(*engine().findSystem<GuiOverlay>());
     }
 };
 
