@@ -146,7 +146,7 @@ void Gun::onGui() {
     if (CrosshairZoom.empty()) return;
     platform::Vec2 screen = gui->screenSize();
     float s = 1.8f * screen.y;
-    gui->drawTexture({screen.x / 2 - s / 2, screen.y / 2 - s / 2, s, s}, CrosshairZoom);
+    gui->drawBackdrop({screen.x / 2 - s / 2, screen.y / 2 - s / 2, s, s}, CrosshairZoom);  // the HUD stays above it
 }
 
 void drawCentredCrosshair(Engine& engine, const std::string& texture) {
@@ -157,7 +157,7 @@ void drawCentredCrosshair(Engine& engine, const std::string& texture) {
     platform::Vec2 screen = gui->screenSize();
     auto w = static_cast<float>(image->width()), h = static_cast<float>(image->height());
     gui->setColor({1, 1, 1, 0.8f});
-    gui->drawTexture({screen.x / 2 - w / 2, screen.y / 2 - h / 2, w, h}, texture);
+    gui->drawBackdrop({screen.x / 2 - w / 2, screen.y / 2 - h / 2, w, h}, texture);
     gui->setColor(platform::Color::white());
 }
 

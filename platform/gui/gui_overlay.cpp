@@ -142,23 +142,26 @@ void GuiOverlay::endPass() {
     inPass_ = false;
     items_.swap(building_);
     drawList_.clear();
+    backdrop_.clear();
     const ImDrawData* data = ImGui::GetDrawData();
-    for (int l = 0; data && l < data->CmdListsCount; ++l) {
-        const ImDrawList* list = data->CmdLists[l];
-        auto base = static_cast<std::uint32_t>(drawList_.vertices.size());
-        for (const ImDrawVert& v : list->VtxBuffer)
-            drawList_.vertices.push_back({{v.pos.x, v.pos.y}, {v.uv.x, v.uv.y}, unpacked(v.col)});
-        for (const ImDrawCmd& cmd : list->CmdBuffer) {
-            if (cmd.UserCallback || cmd.ElemCount == 0) continue;
-            DrawCommand& c = drawList_.commands.emplace_back();
-            c.kind = DrawCommand::Kind::Mesh;
-            c.rect = {cmd.ClipRect.x, cmd.ClipRect.y, cmd.ClipRect.z - cmd.ClipRect.x, cmd.ClipRect.w - cmd.ClipRect.y};
-            c.texture = impl_->textureName(cmd.TextureId);
-            c.firstIndex = static_cast<std::uint32_t>(drawList_.indices.size());
-            c.indexCount = cmd.ElemCount;
-            for (unsigned i = 0; i < cmd.ElemCount; ++i)
-                drawList_.indices.push_back(base + cmd.VtxOffset + list->IdxBuffer[cmd.IdxOffset + i]);
-        }
+    const ImDrawList* background = ImGui::GetBackgroundDrawList();
+    for (int l = 0; data && l < data->CmdListsCount; ++l)
+        appendList(*data->CmdLists[l], data->CmdLists[l] == background ? backdrop_ : drawList_);
+}
+
+void GuiOverlay::appendList(const ImDrawList& list, DrawList& out) const {
+    auto base = static_cast<std::uint32_t>(out.vertices.size());
+    for (const ImDrawVert& v : list.VtxBuffer) out.vertices.push_back({{v.pos.x, v.pos.y}, {v.uv.x, v.uv.y}, unpacked(v.col)});
+    for (const ImDrawCmd& cmd : list.CmdBuffer) {
+        if (cmd.UserCallback || cmd.ElemCount == 0) continue;
+        DrawCommand& c = out.commands.emplace_back();
+        c.kind = DrawCommand::Kind::Mesh;
+        c.rect = {cmd.ClipRect.x, cmd.ClipRect.y, cmd.ClipRect.z - cmd.ClipRect.x, cmd.ClipRect.w - cmd.ClipRect.y};
+        c.texture = impl_->textureName(cmd.TextureId);
+        c.firstIndex = static_cast<std::uint32_t>(out.indices.size());
+        c.indexCount = cmd.ElemCount;
+        for (unsigned i = 0; i < cmd.ElemCount; ++i)
+            out.indices.push_back(base + cmd.VtxOffset + list.IdxBuffer[cmd.IdxOffset + i]);
     }
 }
 
@@ -184,6 +187,14 @@ void GuiOverlay::drawTexture(Rect rect, std::string_view texture) {
     ContextScope scope(impl_->context);
     ImGui::GetWindowDrawList()->AddImage(impl_->textureId(texture), {rect.x, rect.y}, {rect.right(), rect.bottom()},
                                          {0, 0}, {1, 1}, packed(color_));
+    record(Item::Kind::Texture, rect, texture);
+}
+
+void GuiOverlay::drawBackdrop(Rect rect, std::string_view texture) {
+    if (!inPass_) return;
+    ContextScope scope(impl_->context);
+    ImGui::GetBackgroundDrawList()->AddImage(impl_->textureId(texture), {rect.x, rect.y}, {rect.right(), rect.bottom()},
+                                             {0, 0}, {1, 1}, packed(color_));
     record(Item::Kind::Texture, rect, texture);
 }
 

@@ -11,6 +11,8 @@
 #include "platform/core/engine.h"
 #include "platform/ui/draw_list.h"
 
+struct ImDrawList;  // Dear ImGui's, kept out of this header
+
 namespace platform {
 
 class GuiOverlay : public EngineSystem {
@@ -31,6 +33,8 @@ public:
     // --- calls for onGui; outside a pass they draw nothing and return false ---
     // Stretches the named texture over `rect`.
     void drawTexture(Rect rect, std::string_view texture);
+    // The same, on the backdrop: under the retained UI, so a scope or crosshair never hides the HUD.
+    void drawBackdrop(Rect rect, std::string_view texture);
     // Text wrapped inside `rect` and clipped to it.
     void label(Rect rect, std::string_view text);
     // A push button; true in the pass in which a press on it was released over it.
@@ -54,6 +58,8 @@ public:
     const std::vector<Item>& items() const { return items_; }
     // The last finished pass as triangles (texture kGuiFontTexture is the font atlas).
     const DrawList& drawList() const { return drawList_; }
+    // The last finished pass's backdrop as triangles, drawn before the retained UI.
+    const DrawList& backdropList() const { return backdrop_; }
     // The font atlas as RGBA pixels, for the renderer to upload once.
     const unsigned char* fontAtlas(int& width, int& height) const;
 
@@ -64,6 +70,7 @@ private:
     struct Impl;
     void beginPass();
     void endPass();
+    void appendList(const ImDrawList& list, DrawList& out) const;
     void record(Item::Kind kind, Rect rect, std::string_view text);
 
     Engine& engine_;
@@ -73,6 +80,7 @@ private:
     bool inPass_ = false;
     std::vector<Item> items_, building_;
     DrawList drawList_;
+    DrawList backdrop_;
 };
 
 }  // namespace platform

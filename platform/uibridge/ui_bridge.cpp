@@ -160,8 +160,9 @@ void UiBridge::gui() {
     registerFontAtlas(*renderer);
     auto* ui = engine_.findSystem<UiSystem>();
     auto* gui = engine_.findSystem<GuiOverlay>();
-    ScreenLayer layers[2];
+    ScreenLayer layers[3];
     std::size_t n = 0;
+    if (gui) layers[n++] = {&gui->backdropList(), nullptr};
     if (ui) layers[n++] = {&ui->drawList(), ui->font()};
     if (gui) layers[n++] = {&gui->drawList(), nullptr};
     renderer->drawScreen(std::span<const ScreenLayer>(layers, n));

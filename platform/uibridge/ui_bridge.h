@@ -31,7 +31,7 @@ public:
 
     // Screen size, control scheme, pointers and navigation of this frame.
     void beginFrame() override;
-    // Draws the UI and then the overlay over the scene.
+    // Draws the overlay's backdrop, the UI, then the rest of the overlay over the scene.
     void gui() override;
 
     // Tells Input, the UI and the overlay the renderer's screen; nothing without a renderer.

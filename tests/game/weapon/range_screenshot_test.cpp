@@ -68,7 +68,7 @@ TEST(RangeShot, TheRaisedScopeIsABlackFieldRoundARoundLens) {
         }
     EXPECT_FALSE(black(mean(t, kCx + lensInside - 8, kCx + lensInside, kCy + 40, kCy + 48)));
     EXPECT_TRUE(black(mean(t, kCx + lensOutside, kCx + lensOutside + 8, kCy + 40, kCy + 48)));
-    EXPECT_TRUE(black(mean(t, kCx - lensOutside - 8, kCx - lensOutside, kCy - 48, kCy - 40)));
+    EXPECT_TRUE(black(mean(t, kCx - lensOutside - 8, kCx - lensOutside, kCy + 40, kCy + 48)));  // under the HUD's counters
     for (auto [x, y] : {std::pair{0, 0}, {1272, 0}, {0, 712}, {1272, 712}})
         EXPECT_TRUE(black(mean(t, x, x + 8, y, y + 8))) << x << "," << y;
     // The reticle: black hairs through the middle of the lens.

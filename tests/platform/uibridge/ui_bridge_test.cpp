@@ -242,4 +242,21 @@ TEST_F(UiBridgeTest, BothLayersReachTheRendererAfterTheGuiPass) {
     EXPECT_TRUE(engine->log().lines().empty()) << engine->log().lines().front();
 }
 
+// A backdrop (the scope, the crosshair) is drawn first, under the UI's buttons.
+TEST_F(UiBridgeTest, TheBackdropGoesUnderTheUi) {
+    auto scope = std::make_shared<Texture>(4, 4, Color::black());
+    renderer->registerTexture("test/scope", scope);
+    engine->createObject("user")->addComponent<GuiUser>()->draw = [](GuiOverlay& g) {
+        g.drawBackdrop({0, 0, 1280, 720}, "test/scope");
+    };
+    engine->runFrames(1);
+    const ScreenFrame& s = renderer->screenFrame();
+    ASSERT_FALSE(s.batches.empty());
+    EXPECT_EQ(s.batches.front().texture, scope.get());
+    auto scopeBatches = std::count_if(s.batches.begin(), s.batches.end(),
+                                      [&](const ScreenBatch& b) { return b.texture == scope.get(); });
+    EXPECT_EQ(scopeBatches, 1);
+    EXPECT_TRUE(engine->findSystem<GuiOverlay>()->drawList().commands.empty()) << "nothing above the UI";
+}
+
 }  // namespace
