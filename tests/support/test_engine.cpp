@@ -1,6 +1,7 @@
 #include "support/test_engine.h"
 
 #include "game/component_table.h"
+#include "game/save/save.h"
 #include "platform/gui/gui.h"
 #include "platform/physics/physics.h"
 #include "platform/input/input.h"
@@ -29,6 +30,23 @@ std::unique_ptr<platform::Engine> makeEngine(const TestEngineOptions& options) {
         if (store) engine->setPrefs(std::move(*store));
     }
     return engine;
+}
+
+void runGameSeconds(platform::Engine& engine, double seconds) {
+    double until = engine.time().time + seconds;
+    for (int n = 0; engine.time().time < until - 1e-9 && n < 100000; ++n) engine.runFrames(1);
+}
+
+int liveRootsNamed(platform::Engine& engine, const std::string& name) {
+    int n = 0;
+    for (platform::GameObject* root : engine.world().roots()) n += root->name == name && !root->isBeingRemoved();
+    return n;
+}
+
+int storedGold(DataManager& data) {
+    data.gameData.gold = -1;
+    data.LoadData();
+    return data.gameData.gold;
 }
 
 std::filesystem::path testData(const std::string& dir) {

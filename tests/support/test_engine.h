@@ -8,6 +8,8 @@
 #include "platform/core/core.h"
 #include "tests/platform/temp_dir.h"
 
+class DataManager;
+
 namespace testing_support {
 
 using TempDir = ::TempDir;
@@ -24,6 +26,16 @@ struct TestEngineOptions {
 // the GUI overlay and the bridge between them, and the physics world unless told otherwise; no
 // renderer unless a test installs one.
 std::unique_ptr<platform::Engine> makeEngine(const TestEngineOptions& options = {});
+
+// Runs headless frames until the game clock has passed `seconds` more (a frozen clock stops
+// after a bounded number of frames).
+void runGameSeconds(platform::Engine& engine, double seconds);
+
+// Root objects called `name` that are not on their way out (bullets, dead bodies).
+int liveRootsNamed(platform::Engine& engine, const std::string& name);
+
+// The gold of the record as stored now (the live record is reloaded from the store).
+int storedGold(DataManager& data);
 
 // The test-data asset folder of a test folder (tests/<dir>/data).
 std::filesystem::path testData(const std::string& dir);

@@ -84,11 +84,7 @@ protected:
         input->injectKey(Key::Escape, false);
     }
     bool shown(const ObjectRef& form) { return form && form->activeSelf(); }
-    int storedGold() {
-        data->gameData.gold = -1;
-        data->LoadData();
-        return data->gameData.gold;
-    }
+    int storedGold() { return testing_support::storedGold(*data); }
 
     testing_support::TempDir dir;
     std::unique_ptr<Engine> engine;

@@ -69,10 +69,7 @@ protected:
         engine->runFrames(1);
     }
     // Runs frames until the game clock has passed `s` more seconds.
-    void seconds(double s) {
-        double until = engine->time().time + s;
-        for (int n = 0; engine->time().time < until && n < 100000; ++n) engine->runFrames(1);
-    }
+    void seconds(double s) { testing_support::runGameSeconds(*engine, s); }
     // Runs frames until `done` holds, at most `limit`; whether it came to hold.
     template <class F>
     bool runUntil(F done, int limit = 1200) {
@@ -80,16 +77,8 @@ protected:
         return done();
     }
     GameObject* target(const std::string& name) { return engine->world().find("Targets/" + name); }
-    int bodiesNamed(const std::string& name) {
-        int n = 0;
-        for (GameObject* root : engine->world().roots()) n += root->name == name && !root->isBeingRemoved();
-        return n;
-    }
-    int storedGold() {
-        data->gameData.gold = -1;
-        data->LoadData();
-        return data->gameData.gold;
-    }
+    int bodiesNamed(const std::string& name) { return testing_support::liveRootsNamed(*engine, name); }
+    int storedGold() { return testing_support::storedGold(*data); }
 
     testing_support::TempDir dir;
     std::unique_ptr<Engine> engine;

@@ -50,10 +50,7 @@ protected:
     platform::GameObject* find(const std::string& path) const { return &player->transform().find(path)->gameObject(); }
     void frames(int n) { engine->runFrames(n); }
     // Runs frames until the game clock has passed `seconds` more.
-    void seconds(double s) {
-        double until = engine->time().time + s;
-        while (engine->time().time < until - 1e-9) engine->runFrames(1);
-    }
+    void seconds(double s) { testing_support::runGameSeconds(*engine, s); }
     void pause() {
         Game::game_state = Game::kPaused;
         engine->time().timeScale = 0;
@@ -62,11 +59,7 @@ protected:
         Game::game_state = Game::kPlaying;
         engine->time().timeScale = 1;
     }
-    int bullets() const {
-        int n = 0;
-        for (auto* root : engine->world().roots()) n += root->name == "Bullet" && !root->isBeingRemoved();
-        return n;
-    }
+    int bullets() const { return testing_support::liveRootsNamed(*engine, "Bullet"); }
     platform::GuiOverlay& gui() { return *engine->findSystem<platform::GuiOverlay>(); }
 
     std::unique_ptr<platform::Engine> engine;
