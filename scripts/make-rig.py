@@ -3,8 +3,11 @@
 
 The rifles are built from primitives, so each one's outline is a handful of numbers below;
 run this again after changing them. Units are metres, z forward from the rifle's grip."""
-import json
 import pathlib
+import sys
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+from scenefmt import dumps  # noqa: E402
 
 WOOD, DARK_WOOD, WALNUT = [0.45, 0.28, 0.15], [0.30, 0.18, 0.10], [0.38, 0.22, 0.12]
 BLUED, STEEL, BLACK = [0.16, 0.17, 0.19], [0.45, 0.46, 0.48], [0.08, 0.08, 0.09]
@@ -154,7 +157,7 @@ def flash():
 
 
 def write(path, data):
-    path.write_text(json.dumps(data, indent=1) + "\n")
+    path.write_text(dumps(data))
 
 
 root = pathlib.Path(__file__).resolve().parent.parent / "assets" / "templates"
