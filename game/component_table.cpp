@@ -39,7 +39,6 @@ void registerComponents(platform::Registry& registry) {
     registry.add<Crosshair>("Crosshair");
     registry.add<DesktopControls>("DesktopControls");
     registry.add<RifleKit>("RifleKit");
-    registry.add<MuzzleFlash>("MuzzleFlash");
     // game/weapon: the bullet, its hit zones, the cinematic camera and the help overlay
     registry.add<AS_Bullet>("AS_Bullet");
     registry.add<AS_BulletHiter>("AS_BulletHiter");
@@ -106,4 +105,14 @@ void registerComponents(platform::Registry& registry) {
 
     // game/presentation
     registry.add<DebugManager>("DebugManager");
+    registry.add<Billboard>("Billboard");
+    registry.add<WaterAnimSpeed>("WaterAnimSpeed");
+    registry.add<Weapon_Rotate>("Weapon_Rotate");
+    registry.add<TouchRotation>("TouchRotation");
+    registry.add<UI_MOVE>("UI_MOVE");
+    registry.add<SpriteSorter>("SpriteSorter");
+    registry.add<TopDownCharacter>("TopDownCharacter");
+    registry.add<ParticleSetting>("ParticleSetting");
+    registry.add<LightMap>("LightMap");
+    registry.add<StartMessages>("StartMessages");
 }

@@ -153,7 +153,8 @@ def flash():
          "speed": 2.5, "speedSpread": 1, "spread": 18, "size": 0.05, "endSize": 0.2,
          "startColor": [1, 0.85, 0.45, 1], "endColor": [1, 0.4, 0.1, 0], "material": {"lit": False, "transparent": True}},
         {"type": "Light", "kind": "point", "color": [1, 0.75, 0.4], "intensity": 3, "range": 6},
-        {"type": "MuzzleFlash", "LifeTime": 0.15}]}
+        # The flash lives 0.15 s and its light fades from 3 to dark over that time.
+        {"type": "ParticleSetting", "LifeTime": 0.15, "LightIntensityMult": -20}]}
 
 
 def write(path, data):

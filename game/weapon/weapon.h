@@ -14,7 +14,6 @@
 #include "game/weapon/desktop_controls.h"
 #include "game/weapon/gun.h"
 #include "game/weapon/mouse_looking.h"
-#include "game/weapon/muzzle_flash.h"
 #include "game/weapon/rifle_kit.h"
 #include "game/weapon/touch_screen_val.h"
 #include "game/weapon/how_to.h"
