@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "game/component_table.h"
+#include "platform/ads/ads.h"
 #include "platform/core/core.h"
 #include "platform/audio/audio.h"
 #include "platform/input/input.h"
@@ -41,6 +42,7 @@ void installSystems(platform::Engine& engine, bool headless) {
     platform::installRenderer(engine, headless);
     engine.addSystem(std::make_unique<platform::UiSystem>(engine));
     engine.addSystem(std::make_unique<platform::GuiOverlay>(engine));
+    platform::installAds(engine);  // after input, before the bridge: a card takes input first
     platform::installUiBridge(engine);
 }
 

@@ -30,6 +30,8 @@ void registerComponents(platform::Registry& registry) {
 
     // game/ads
     registry.add<AdManager>("AdManager");
+    registry.add<AdsManager>("AdsManager");
+    registry.add<ShowVideoAd>("ShowVideoAd");
 
     // game/weapon
     registry.add<DataBaseScript>("DataBaseScript");

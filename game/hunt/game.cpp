@@ -123,11 +123,11 @@ void Game::runEndActions() {
         auto& prefs = engine().prefs();
         if (prefs.getInt("clear_stage") < prefs.getInt("stage")) prefs.setInt("clear_stage", prefs.getInt("stage"));
         gameclear = true;
-        AdManager::requestInterstitial();
+        AdManager::requestInterstitial(engine());
     } else if (game_state == kGameOver && !gameover) {
         endHunt(sfx_gameover);
         gameover = true;
-        AdManager::requestInterstitial();
+        AdManager::requestInterstitial(engine());
     }
 }
 
@@ -186,7 +186,7 @@ void Game::leave(bool raiseMaxScore, bool advanceStage, bool interstitial, const
     prefs.setInt("killed_monster", prefs.getInt("killed_monster") + killed_mon);
     if (raiseMaxScore && prefs.getInt("max_score") < killed_mon) prefs.setInt("max_score", killed_mon);
     if (advanceStage) prefs.setInt("stage", prefs.getInt("stage") + 1);
-    if (interstitial) AdManager::requestInterstitial();
+    if (interstitial) AdManager::requestInterstitial(engine());
     engine().loadScene(scene);
 }
 

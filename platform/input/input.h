@@ -165,6 +165,10 @@ public:
     // Window focus lost: touches are cancelled and held keys and buttons released.
     void injectFocusLost();
 
+    // A layer above the game (an ad card) took this frame's input, after reading it: the game
+    // sees what it held let go (touches cancelled, keys and buttons up) and nothing new.
+    void withholdFrame();
+
     struct State;
 
 private:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ads/ad_system.h"
 #include "platform/gui/gui_overlay.h"
 #include "platform/input/input.h"
 #include "platform/render/renderer.h"
@@ -160,11 +161,14 @@ void UiBridge::gui() {
     registerFontAtlas(*renderer);
     auto* ui = engine_.findSystem<UiSystem>();
     auto* gui = engine_.findSystem<GuiOverlay>();
-    ScreenLayer layers[3];
+    auto* ads = engine_.findSystem<AdSystem>();
+    ScreenLayer layers[4];
     std::size_t n = 0;
     if (gui) layers[n++] = {&gui->backdropList(), nullptr};
     if (ui) layers[n++] = {&ui->drawList(), ui->font()};
     if (gui) layers[n++] = {&gui->drawList(), nullptr};
+    // Ads lie over everything: a card covers the whole game.
+    if (ads) layers[n++] = {&ads->drawList(), ui ? ui->font() : nullptr};
     renderer->drawScreen(std::span<const ScreenLayer>(layers, n));
 }
 

@@ -2,6 +2,7 @@
 
 #include "game/component_table.h"
 #include "game/save/save.h"
+#include "platform/ads/ads.h"
 #include "platform/gui/gui.h"
 #include "platform/physics/physics.h"
 #include "platform/input/input.h"
@@ -24,6 +25,7 @@ std::unique_ptr<platform::Engine> makeEngine(const TestEngineOptions& options) {
     engine->addSystem(std::make_unique<platform::UiSystem>(*engine));
     engine->addSystem(std::make_unique<platform::GuiOverlay>(*engine));
     if (options.physics) platform::installPhysics(*engine);
+    platform::installAds(*engine);
     platform::installUiBridge(*engine);
     if (!options.dataDir.empty()) {
         auto store = platform::PreferenceStore::open(options.dataDir);
