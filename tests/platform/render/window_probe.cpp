@@ -1,16 +1,19 @@
 // A stand-in for the game's window build, for the tests that look at real pixels:
-//   scopehunt_window_probe SCENE FRAMES SCREENSHOT.png [gles] [overlay] [zoom]
+//   scopehunt_window_probe SCENE FRAMES SCREENSHOT.png [gles] [overlay] [zoom] [banner] [video]
 // loads SCENE with every game component and the game's systems (input, renderer, UI, overlay,
 // the bridge), runs the window for FRAMES frames (on an OpenGL ES 3.0 context with "gles") and
 // writes the screenshot. With "overlay" it also draws a sample overlay: a texture made in code
 // and registered by name at kOverlayMark, and a label clipped to kOverlayLabel. With "zoom" the
 // hunt's rifle ("Player/Rifle") is sent "Zoom" on the second frame, as the HUD's zoom button does.
+// With "banner" a test banner of the second ad service is loaded and shown; with "video" its
+// rewarded video is loaded and shown a few frames in.
 // Exit 0 on success; 2 on a bad command line; 1 with one line on standard error otherwise.
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "game/component_table.h"
+#include "platform/ads/ads.h"
 #include "platform/gui/gui.h"
 #include "platform/input/input.h"
 #include "platform/prefs/prefs.h"
@@ -50,19 +53,44 @@ private:
     int frames_ = 0;
 };
 
+// Puts the second ad service's test banner, or its rewarded video, on screen.
+class AdsOnce : public platform::Component {
+public:
+    bool video = false;
+    void onFrame() override {
+        ++frames_;
+        auto request = platform::AdRequest::Builder().addTestDevice(platform::kEmulatorDevice).build();
+        if (frames_ == 1 && !video) {
+            banner_ = std::make_unique<platform::BannerView>(engine(), platform::kTestBannerUnit, platform::AdSize::banner(),
+                                                             platform::AdPosition::Bottom);
+            banner_->loadAd(request);
+            banner_->show();
+        }
+        auto* rewarded = platform::RewardBasedVideoAd::instance(engine());
+        if (frames_ == 1 && video) rewarded->loadAd(request, platform::kTestRewardedVideoUnit);
+        if (frames_ == 3 && video) rewarded->show();
+    }
+
+private:
+    int frames_ = 0;
+    std::unique_ptr<platform::BannerView> banner_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool gles = false, overlay = false, zoom = false, bad = argc < 4;
+    bool gles = false, overlay = false, zoom = false, banner = false, video = false, bad = argc < 4;
     for (int i = 4; i < argc; ++i) {
         std::string flag = argv[i];
         gles |= flag == "gles";
         overlay |= flag == "overlay";
         zoom |= flag == "zoom";
-        bad |= flag != "gles" && flag != "overlay" && flag != "zoom";
+        banner |= flag == "banner";
+        video |= flag == "video";
+        bad |= flag != "gles" && flag != "overlay" && flag != "zoom" && flag != "banner" && flag != "video";
     }
     if (bad) {
-        std::fprintf(stderr, "usage: %s SCENE FRAMES SCREENSHOT.png [gles] [overlay] [zoom]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s SCENE FRAMES SCREENSHOT.png [gles] [overlay] [zoom] [banner] [video]\n", argv[0]);
         return 2;
     }
     platform::EngineOptions options;
@@ -81,6 +109,9 @@ int main(int argc, char** argv) {
     platform::installRenderer(engine, false);
     engine.addSystem(std::make_unique<platform::UiSystem>(engine));
     engine.addSystem(std::make_unique<platform::GuiOverlay>(engine));
+    platform::AdNetworkSettings adSettings;
+    adSettings.fillLatency = 0;  // the probe runs a few frames
+    platform::installAds(engine, adSettings);
     platform::installUiBridge(engine);
     if (platform::Status s = engine.loadSceneNow(argv[1]); !s) {
         std::fprintf(stderr, "probe: %s\n", s.error().c_str());
@@ -88,6 +119,11 @@ int main(int argc, char** argv) {
     }
     if (overlay) addOverlaySample(engine);
     if (zoom) engine.createObject("ZoomOnce")->addComponent<ZoomOnce>();
+    if (banner || video) {
+        platform::GameObject* ads = engine.createObject("AdsOnce");
+        ads->markSurviveSceneChanges();
+        ads->addComponent<AdsOnce>()->video = video;
+    }
     platform::WindowOptions window;
     window.title = "Scopehunt window probe";
     window.vsync = false;
