@@ -1,6 +1,8 @@
 // The renderer: each frame it gathers the scene's cameras, renderers, lights and settings
 // into a FrameData (opaque first, then transparent back to front, then sprites and particles
-// by sorting order) and hands it to its backend. Headless it keeps the null backend, so the
+// by sorting order) and hands it to its backend. Per camera, meshes wholly outside its view
+// are left out; the opaque ones are grouped by mesh and look (texture, lightmap, lit) and the
+// transparent ones merged where back-to-front order allows, each group one instanced draw. Headless it keeps the null backend, so the
 // gathering (and its cost) is the same with or without a GPU.
 #pragma once
 #include <map>

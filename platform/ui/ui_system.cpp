@@ -21,9 +21,9 @@ struct UiSystem::Node {
     std::uint32_t firstVisual, visualCount;  // into visuals_
 };
 
-// One object as the last layout walked it.
+// One object as the last layout walked it. A new object at the address of a removed one has
+// other components, so `last` tells them apart (one with none adds nothing to the layout).
 struct UiSystem::Seen {
-    ObjectRef ref;
     GameObject* object;
     bool shown;  // active in the hierarchy and not being removed; a hidden object ends its branch
     std::size_t components;
@@ -104,7 +104,7 @@ bool UiSystem::layoutIsCurrent() {
 bool UiSystem::unchanged(GameObject& object, std::size_t& next) const {
     if (next >= seen_.size()) return false;
     const Seen& s = seen_[next++];
-    if (s.object != &object || s.ref.get() != &object) return false;
+    if (s.object != &object) return false;
     bool shown = object.activeInHierarchy() && !object.isBeingRemoved();
     if (shown != s.shown) return false;
     if (!shown) return true;
@@ -150,7 +150,7 @@ void UiSystem::layoutTree(GameObject& object, const Rect& parent, float scale, i
     bool shown = object.activeInHierarchy() && !object.isBeingRemoved();
     const auto& components = object.components();
     std::size_t seenAt = seen_.size();
-    seen_.push_back({ObjectRef(&object), &object, shown, components.size(),
+    seen_.push_back({&object, shown, components.size(),
                      Ref<Component>(components.empty() ? nullptr : components.back().get()),
                      object.transform().children().size(), static_cast<std::uint32_t>(tracked_.size()), 0});
     if (!shown) return;
