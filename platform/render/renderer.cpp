@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <tuple>
 #include <cmath>
 
 #include "platform/render/camera.h"
@@ -303,19 +304,15 @@ void Renderer::buildPass(Camera& camera, CameraPass& pass) {
 }
 
 // Opaque meshes are depth-tested, so their order does not decide what shows: items of one
-// mesh and look are brought together (looks in order of first appearance, scene order inside
-// each) so that each look is one instanced draw.
+// mesh and look are brought together (looks ordered by their serial numbers, scene order
+// inside each) so that each look is one instanced draw.
 void Renderer::groupOpaque(CameraPass& pass) {
-    lookOf_.clear();
-    groupScratch_.clear();
-    for (std::uint32_t i : pass.opaque) {
+    auto serial = [](const Texture* t) { return t ? t->serial() : 0; };
+    auto key = [&](std::uint32_t i) {
         const DrawItem& item = frame_.items[i];
-        LookKey key{item.mesh, item.texture, item.lightmap, item.lit};
-        auto [it, added] = lookOf_.try_emplace(key, static_cast<std::uint32_t>(lookOf_.size()));
-        groupScratch_.push_back({it->second, i});
-    }
-    std::stable_sort(groupScratch_.begin(), groupScratch_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (std::size_t k = 0; k < groupScratch_.size(); ++k) pass.opaque[k] = groupScratch_[k].second;
+        return std::tuple(item.mesh->serial, serial(item.texture), serial(item.lightmap), item.lit);
+    };
+    std::stable_sort(pass.opaque.begin(), pass.opaque.end(), [&](std::uint32_t a, std::uint32_t b) { return key(a) < key(b); });
 }
 
 // One batch per run of consecutive items of one mesh and look; their instances follow the

@@ -9,7 +9,6 @@
 #include <memory>
 #include <span>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/core/core.h"
@@ -82,21 +81,6 @@ private:
     void gatherEnvironment(RenderSettings* settings, const std::vector<Camera*>& cameras);
     void gatherItems();
     void addItem(RendererComponent& r, const MeshData* mesh, const Texture* lightmap, Vec4 lightmapST);
-    struct LookKey {
-        const MeshData* mesh;
-        const Texture* texture;
-        const Texture* lightmap;
-        bool lit;
-        bool operator==(const LookKey&) const = default;
-    };
-    struct LookHash {
-        std::size_t operator()(const LookKey& k) const {
-            std::size_t h = std::hash<const void*>{}(k.mesh);
-            for (const void* p : {static_cast<const void*>(k.texture), static_cast<const void*>(k.lightmap)})
-                h = h * 1000003u ^ std::hash<const void*>{}(p);
-            return h * 2 + (k.lit ? 1 : 0);
-        }
-    };
     void buildPass(Camera& camera, CameraPass& pass);
     void groupOpaque(CameraPass& pass);
     void addBatches(CameraPass& pass, const std::vector<std::uint32_t>& order, std::vector<MeshBatch>& batches);
@@ -121,8 +105,6 @@ private:
     std::vector<SpriteRenderer*> sprites_;
     std::vector<ParticleSystem*> particles_;
     std::vector<std::pair<float, std::uint32_t>> sortScratch_;
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> groupScratch_;
-    std::unordered_map<LookKey, std::uint32_t, LookHash> lookOf_;
 };
 
 // Adds the renderer to the engine with the null backend; the window build gives it the GPU

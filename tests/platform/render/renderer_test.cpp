@@ -2,6 +2,8 @@
 // order, what each draws and in what order, lights, lightmaps and bad data.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/render/render.h"
 #include "support/test_engine.h"
 
@@ -175,15 +177,20 @@ TEST_F(RendererBatchTest, OneMeshAndLookIsOneInstancedDrawWhateverItsColour) {
     mesh("Box", {-1, 2, 10});  // joins the first boxes, though it comes after the others in the scene
     const CameraPass& p = pass();
     ASSERT_EQ(p.opaqueBatches.size(), 4u);
-    EXPECT_EQ(p.opaqueBatches[0].count, 7u);
-    EXPECT_EQ(p.opaqueBatches[0].first, 0u);
-    for (std::size_t b = 1; b < 4; ++b) EXPECT_EQ(p.opaqueBatches[b].count, 1u);
-    EXPECT_EQ(p.opaqueBatches[2].texture, tex.get());
-    EXPECT_FALSE(p.opaqueBatches[3].lit);
+    auto batchOf = [&](auto pick) {
+        auto it = std::find_if(p.opaqueBatches.begin(), p.opaqueBatches.end(), pick);
+        return it == p.opaqueBatches.end() ? MeshBatch{} : *it;
+    };
+    const MeshData* box = renderer->primitive(MeshKind::Box).get();
+    MeshBatch boxes = batchOf([&](const MeshBatch& b) { return b.mesh == box && !b.texture && b.lit; });
+    EXPECT_EQ(boxes.count, 7u);
+    EXPECT_EQ(batchOf([&](const MeshBatch& b) { return b.texture == tex.get(); }).count, 1u);
+    EXPECT_EQ(batchOf([&](const MeshBatch& b) { return !b.lit; }).count, 1u);
+    EXPECT_EQ(batchOf([&](const MeshBatch& b) { return b.mesh != box; }).count, 1u);
     // Instances keep their own pose and colour, in scene order within the batch.
     ASSERT_EQ(p.instances.size(), 10u);
-    EXPECT_FLOAT_EQ(p.instances[1].color.r, 0.1f);
-    EXPECT_FLOAT_EQ(p.instances[6].model.at(1, 3), 2);
+    EXPECT_FLOAT_EQ(p.instances[boxes.first + 1].color.r, 0.1f);
+    EXPECT_FLOAT_EQ(p.instances[boxes.first + 6].model.at(1, 3), 2);
     // The sky, then one call per batch.
     EXPECT_EQ(renderer->drawCalls(), 5u);
 }
