@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <tuple>
 #include <cmath>
 
 #include "platform/render/camera.h"
@@ -294,25 +293,59 @@ void Renderer::buildPass(Camera& camera, CameraPass& pass) {
     std::stable_sort(sortScratch_.begin(), sortScratch_.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     pass.transparent.clear();
     for (const auto& entry : sortScratch_) pass.transparent.push_back(entry.second);
-    groupOpaque(pass);
     pass.instances.clear();
-    pass.opaqueBatches.clear();
+    batchOpaque(pass);
     pass.transparentBatches.clear();
-    addBatches(pass, pass.opaque, pass.opaqueBatches);
     addBatches(pass, pass.transparent, pass.transparentBatches);
     gatherQuads(pass);
 }
 
 // Opaque meshes are depth-tested, so their order does not decide what shows: items of one
-// mesh and look are brought together (looks ordered by their serial numbers, scene order
-// inside each) so that each look is one instanced draw.
-void Renderer::groupOpaque(CameraPass& pass) {
-    auto serial = [](const Texture* t) { return t ? t->serial() : 0; };
-    auto key = [&](std::uint32_t i) {
-        const DrawItem& item = frame_.items[i];
-        return std::tuple(item.mesh->serial, serial(item.texture), serial(item.lightmap), item.lit);
-    };
-    std::stable_sort(pass.opaque.begin(), pass.opaque.end(), [&](std::uint32_t a, std::uint32_t b) { return key(a) < key(b); });
+// mesh and look are brought together (looks in order of first appearance, scene order inside
+// each) so that each look is one instanced draw. A counting sort: one pass to count, one to place.
+void Renderer::batchOpaque(CameraPass& pass) {
+    std::vector<MeshBatch>& looks = pass.opaqueBatches;
+    looks.clear();
+    lookIndex_.clear();
+    lookOfItem_.resize(pass.opaque.size());
+    std::uint32_t last = 0;
+    for (std::size_t k = 0; k < pass.opaque.size(); ++k) {
+        const DrawItem& item = frame_.items[pass.opaque[k]];
+        if (looks.empty() || !sameLook(item, looks[last])) last = findLook(looks, item);
+        lookOfItem_[k] = last;
+        ++looks[last].count;
+    }
+    std::uint32_t next = static_cast<std::uint32_t>(pass.instances.size());
+    for (MeshBatch& b : looks) b.first = next, next += b.count, b.count = 0;
+    pass.instances.resize(next);
+    orderScratch_.resize(pass.opaque.size());
+    for (std::size_t k = 0; k < pass.opaque.size(); ++k) {
+        MeshBatch& b = looks[lookOfItem_[k]];
+        std::uint32_t at = b.first + b.count++;
+        const DrawItem& item = frame_.items[pass.opaque[k]];
+        pass.instances[at] = {item.model, item.color, item.lightmapST};
+        orderScratch_[at - looks.front().first] = pass.opaque[k];
+    }
+    pass.opaque.swap(orderScratch_);
+}
+
+// The look of `item` among `looks`, added when new: a scan while there are few, a table after.
+std::uint32_t Renderer::findLook(std::vector<MeshBatch>& looks, const DrawItem& item) {
+    constexpr std::size_t kScanned = 16;
+    LookKey key{item.mesh, item.texture, item.lightmap, item.lit};
+    if (looks.size() <= kScanned) {
+        for (std::uint32_t g = 0; g < looks.size(); ++g)
+            if (sameLook(item, looks[g])) return g;
+    } else if (auto found = lookIndex_.find(key); found != lookIndex_.end()) {
+        return found->second;
+    }
+    auto g = static_cast<std::uint32_t>(looks.size());
+    looks.push_back({item.mesh, item.texture, item.lightmap, item.lit, 0, 0});
+    if (looks.size() == kScanned + 1)  // from now on the table answers: it takes in every look so far
+        for (std::uint32_t k = 0; k < looks.size(); ++k) lookIndex_.emplace(LookKey{looks[k].mesh, looks[k].texture, looks[k].lightmap, looks[k].lit}, k);
+    else if (looks.size() > kScanned + 1)
+        lookIndex_.emplace(key, g);
+    return g;
 }
 
 // One batch per run of consecutive items of one mesh and look; their instances follow the

@@ -9,6 +9,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/core.h"
@@ -82,7 +83,23 @@ private:
     void gatherItems();
     void addItem(RendererComponent& r, const MeshData* mesh, const Texture* lightmap, Vec4 lightmapST);
     void buildPass(Camera& camera, CameraPass& pass);
-    void groupOpaque(CameraPass& pass);
+    struct LookKey {
+        const MeshData* mesh;
+        const Texture* texture;
+        const Texture* lightmap;
+        bool lit;
+        bool operator==(const LookKey&) const = default;
+    };
+    struct LookHash {
+        std::size_t operator()(const LookKey& k) const {
+            std::size_t h = std::hash<const void*>{}(k.mesh);
+            h = h * 1000003u ^ std::hash<const void*>{}(k.texture);
+            h = h * 1000003u ^ std::hash<const void*>{}(k.lightmap);
+            return h * 2 + (k.lit ? 1 : 0);
+        }
+    };
+    void batchOpaque(CameraPass& pass);
+    std::uint32_t findLook(std::vector<MeshBatch>& looks, const DrawItem& item);
     void addBatches(CameraPass& pass, const std::vector<std::uint32_t>& order, std::vector<MeshBatch>& batches);
     void gatherQuads(CameraPass& pass);
     void addSpriteQuads(CameraPass& pass, SpriteRenderer& sprite);
@@ -105,6 +122,8 @@ private:
     std::vector<SpriteRenderer*> sprites_;
     std::vector<ParticleSystem*> particles_;
     std::vector<std::pair<float, std::uint32_t>> sortScratch_;
+    std::vector<std::uint32_t> lookOfItem_, orderScratch_;
+    std::unordered_map<LookKey, std::uint32_t, LookHash> lookIndex_;
 };
 
 // Adds the renderer to the engine with the null backend; the window build gives it the GPU
