@@ -1,6 +1,12 @@
 // The UI system: lays out every UiRoot's widgets, hit-tests the pointer against them, sends
 // pointer events to the widget objects as named messages and writes the frame's draw list.
 //
+// Its cost follows what changes: the layout is kept and made again only when something it
+// depends on changed (objects shown, hidden, added, removed or moved in the hierarchy,
+// components added, removed, enabled or disabled, a UiRect or UiRoot field, the screen size);
+// the draw list is kept and written again only when the layout or a widget's look changed;
+// widgets wholly off the screen are left out of it. Hit tests use the kept layout.
+//
 // Input comes through the pointer and navigation calls below (the UI bridge feeds them from
 // the Input system each frame; tests may call them directly). Screen positions are pixels,
 // origin top-left, y down.
@@ -77,7 +83,8 @@ public:
     GameObject* hitTest(Vec2 screen);
 
     // --- frame output ---
-    // Lays out every root and writes the draw list (done each frame in the render step).
+    // Lays out the roots and writes the draw list, each only when something changed (done
+    // each frame in the render step).
     void refresh();
     const DrawList& drawList() const { return drawList_; }
     const Font* font() const { return font_.get(); }
@@ -87,8 +94,17 @@ public:
 private:
     struct Node;
     struct Pointer;
+    struct Seen;
+    struct Tracked;
+    struct SeenRoot;
+    // Lays out again when something the kept layout depends on changed; true when it did.
+    bool ensureLayout();
+    bool layoutIsCurrent();
+    bool unchanged(GameObject& object, std::size_t& next) const;
     void layout();
     void layoutTree(GameObject& object, const Rect& parent, float scale, int depth, int rootOrder);
+    void writeDrawList();
+    bool anyLookChanged() const;
     Pointer& pointer(int id);
     // The pointer `id`, moved to `screen`; the scheme becomes the pointer's.
     Pointer& arrive(int id, Vec2 screen, ControlScheme scheme);
@@ -105,6 +121,17 @@ private:
     Vec2 screen_{1280, 720};
     ControlScheme scheme_ = ControlScheme::Mouse;
     std::vector<Node> nodes_;  // laid-out widgets, in draw order
+    std::vector<UiVisual*> visuals_;  // the nodes' visuals, each node's in component order
+    // What the kept layout was made from, in walk order, to tell when it is stale.
+    std::vector<Seen> seen_;
+    std::vector<Tracked> tracked_;
+    std::vector<SeenRoot> seenRoots_;
+    Vec2 laidScreen_{-1, -1};
+    bool laidOut_ = false;
+    bool listWritten_ = false;
+    // Set while one call works on a layout it has just checked; a message sent may change
+    // anything, so sending clears it.
+    bool fresh_ = false;
     std::vector<Pointer> pointers_;
     ObjectRef selected_;
     ObjectRef lastClicked_;

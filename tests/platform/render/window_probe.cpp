@@ -1,10 +1,12 @@
 // A stand-in for the game's window build, for the tests that look at real pixels:
-//   scopehunt_window_probe SCENE FRAMES SCREENSHOT.png [gles] [overlay] [zoom] [banner] [video]
+//   scopehunt_window_probe SCENE FRAMES SCREENSHOT.png [gles] [overlay] [zoom] [turn] [banner] [video]
 // loads SCENE with every game component and the game's systems (input, renderer, UI, overlay,
 // the bridge), runs the window for FRAMES frames (on an OpenGL ES 3.0 context with "gles") and
 // writes the screenshot. With "overlay" it also draws a sample overlay: a texture made in code
 // and registered by name at kOverlayMark, and a label clipped to kOverlayLabel. With "zoom" the
 // hunt's rifle ("Player/Rifle") is sent "Zoom" on the second frame, as the HUD's zoom button does.
+// With "turn" an unlit orange box (probe_overlay::kTurnColor) stands 8 units behind the main
+// camera, out of its view, until the third frame turns the camera level and round to face it.
 // With "banner" a test banner of the second ad service is loaded and shown; with "video" its
 // rewarded video is loaded and shown a few frames in.
 // Exit 0 on success; 2 on a bad command line; 1 with one line on standard error otherwise.
@@ -53,6 +55,31 @@ private:
     int frames_ = 0;
 };
 
+// Puts the box behind the main camera at the first frame and turns the camera to it at the third.
+class TurnToBox : public platform::Component {
+public:
+    void onFrame() override {
+        platform::Camera* cam = platform::Camera::main(engine());
+        if (!cam) return;
+        platform::Transform& t = cam->transform();
+        if (++frames_ == 1) {
+            platform::Vec3 ahead = t.forward();
+            ahead.y = 0;
+            auto* box = engine().createObject("TurnBox")->addComponent<platform::MeshRenderer>();
+            box->transform().localPosition = t.position() - ahead.normalized() * 8.0f;
+            box->transform().localScale = {3, 3, 3};
+            box->material.color = probe_overlay::kTurnColor;
+            box->material.lit = false;
+            yaw_ = t.eulerAngles().y;
+        }
+        if (frames_ == 3) t.setEulerAngles({0, yaw_ + 180, 0});
+    }
+
+private:
+    int frames_ = 0;
+    float yaw_ = 0;
+};
+
 // Puts the second ad service's test banner, or its rewarded video, on screen.
 class AdsOnce : public platform::Component {
 public:
@@ -79,18 +106,19 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool gles = false, overlay = false, zoom = false, banner = false, video = false, bad = argc < 4;
+    bool gles = false, overlay = false, zoom = false, turn = false, banner = false, video = false, bad = argc < 4;
     for (int i = 4; i < argc; ++i) {
         std::string flag = argv[i];
         gles |= flag == "gles";
         overlay |= flag == "overlay";
         zoom |= flag == "zoom";
+        turn |= flag == "turn";
         banner |= flag == "banner";
         video |= flag == "video";
-        bad |= flag != "gles" && flag != "overlay" && flag != "zoom" && flag != "banner" && flag != "video";
+        bad |= flag != "gles" && flag != "overlay" && flag != "zoom" && flag != "turn" && flag != "banner" && flag != "video";
     }
     if (bad) {
-        std::fprintf(stderr, "usage: %s SCENE FRAMES SCREENSHOT.png [gles] [overlay] [zoom] [banner] [video]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s SCENE FRAMES SCREENSHOT.png [gles] [overlay] [zoom] [turn] [banner] [video]\n", argv[0]);
         return 2;
     }
     platform::EngineOptions options;
@@ -119,6 +147,7 @@ int main(int argc, char** argv) {
     }
     if (overlay) addOverlaySample(engine);
     if (zoom) engine.createObject("ZoomOnce")->addComponent<ZoomOnce>();
+    if (turn) engine.createObject("TurnToBox")->addComponent<TurnToBox>();
     if (banner || video) {
         platform::GameObject* ads = engine.createObject("AdsOnce");
         ads->markSurviveSceneChanges();
