@@ -13,7 +13,7 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from scenefmt import dumps  # noqa: E402
 
 BACKGROUND, PANEL, INK, PALE, GOLD, RED = "#1c2620", "#33443a", "#1b1b1b", "#eef2e6", "#f2c14e", "#b8322a"
-FOCUS = "#ffd84a"
+FOCUS = "#ffffff"
 WEAPONS, SKINS = 11, 21
 
 
@@ -97,8 +97,9 @@ def shop_door():
                   color=GOLD)
 
 
-def canvas(children):
-    return obj("Canvas", [{"type": "UiRoot", "referenceResolution": [1280, 720]}], [background()] + children)
+def canvas(children, backdrop=True):
+    """A screen's canvas; over a 3D stage it has no backdrop, so the stage shows through."""
+    return obj("Canvas", [{"type": "UiRoot", "referenceResolution": [1280, 720]}], ([background()] if backdrop else []) + children)
 
 
 def stage_3d(camera_pos, camera_rot, stand_y):
@@ -108,7 +109,7 @@ def stage_3d(camera_pos, camera_rot, stand_y):
         {"name": "Sun", "rotation": [40, 30, 0], "components": [{"type": "Light", "color": [1, 0.97, 0.9], "intensity": 1.0}]},
         {"name": "Maincam", "tag": "MainCamera", "position": camera_pos, "rotation": camera_rot,
          "components": [{"type": "Camera", "fieldOfView": 40, "nearClip": 0.05, "farClip": 100}]},
-        {"name": "Stand", "position": [0, stand_y, 0], "scale": [0.75, 0.03, 0.75],
+        {"name": "Stand", "position": [0, stand_y, 0], "scale": [0.6, 0.03, 0.6],
          "components": [{"type": "MeshRenderer", "mesh": "cylinder", "material": {"color": [0.42, 0.4, 0.36]}}]},
     ]
 
@@ -173,9 +174,9 @@ def weapon_scene():
     turntable = {"name": "Turntable", "rotation": [0, 90, 0], "components": [{"type": "Weapon_Rotate", "rot_speed": 0.4}],
                  "children": [{"name": f"Rifle{i}", "template": f"Armory/Rifle{i}", "active": False} for i in range(WEAPONS)]}
     ui = canvas([title("ARMORY"), {"name": "GoldCounter", "template": "Armory/GoldCounter"}, shop_door(), back_button(send("Screen", "tomain")),
-                 drag_area("Canvas", "Turntable"), lock_sign()] + browse_buttons("Screen", "toleft", "toright") + [panel_obj])
+                 drag_area("Canvas", "Turntable"), lock_sign()] + browse_buttons("Screen", "toleft", "toright") + [panel_obj], backdrop=False)
     screen_obj = obj("Screen", [screen, {"type": "AudioSource"}, {"type": "ArmorySounds"}])
-    return {"objects": stage_3d([0.62, 0.28, -2.3], [6, 0, 0], -0.16) + [turntable, screen_obj, ui]}
+    return {"objects": stage_3d([0.5, 0.24, -1.85], [6, 0, 0], -0.16) + [turntable, screen_obj, ui]}
 
 
 SKIN_COLOURS = [  # skin 0 and 1 are the first run's; the rest are bought
@@ -202,7 +203,7 @@ def hunter():
         part("LegL", "box", [-0.12, 0.45, 0], [0.17, 0.84, 0.2], skin),
         part("LegR", "box", [0.12, 0.45, 0], [0.17, 0.84, 0.2], skin),
         # Hat, face and boots keep their own colours whatever the skin.
-        part("Hat", "cylinder", [0, 1.8, 0], [0.3, 0.05, 0.3], [0.2, 0.15, 0.1]),
+        part("Hat", "cylinder", [0, 1.77, 0], [0.3, 0.05, 0.3], [0.2, 0.15, 0.1]),
         part("Face", "box", [0, 1.6, -0.11], [0.16, 0.1, 0.04], [0.85, 0.68, 0.55]),
         part("BootL", "box", [-0.12, 0.04, -0.03], [0.19, 0.1, 0.28], [0.1, 0.08, 0.06]),
         part("BootR", "box", [0.12, 0.04, -0.03], [0.19, 0.1, 0.28], [0.1, 0.08, 0.06])]}
@@ -219,15 +220,17 @@ def char_scene():
     buy["children"] = buy["children"][:2]  # the price shows above; the button says only BUY
     buy["children"][1]["components"][0] = fill(inset=16)
     buy["children"][1]["components"][1]["alignment"] = 4
-    panel_obj = obj("Panel", [rect((1, 0), (1, 0), (-24, 110), (480, 400), pivot=(1, 0)), panel()], [note, price, buy])
+    # Under the buy control, so it shows only once the skin is owned.
+    owned = obj("Owned", [rect((0.5, 1), (0.5, 1), (0, -28), (420, 80), pivot=(0.5, 1)), label("OWNED", 34, color="#9fd67f")])
+    panel_obj = obj("Panel", [rect((1, 0), (1, 0), (-24, 110), (480, 400), pivot=(1, 0)), panel()], [note, price, owned, buy])
     screen = {"type": "char_Script", "playerskin": [{"color": c} for c in SKIN_COLOURS],
               "playerob": [f"Turntable/Hunter/{p}" for p in PAINTED], "needgold": "Canvas/Panel/Price/Value",
               "lockob": "Canvas/Lock", "buyob": "Canvas/Panel/Buy", "sfx_buy": "armory/buy", "sfx_error": "armory/error"}
-    turntable = {"name": "Turntable", "rotation": [0, 180, 0], "components": [{"type": "Weapon_Rotate", "rot_speed": 0.3}],
+    turntable = {"name": "Turntable", "rotation": [0, 0, 0], "components": [{"type": "Weapon_Rotate", "rot_speed": 0.3}],
                  "children": [{"name": "Hunter", "template": "Armory/Hunter"}]}
     ui = canvas([title("HUNTER"), {"name": "GoldCounter", "template": "Armory/GoldCounter"}, shop_door(),
                  back_button(send("Screen", "tomainbtn")), drag_area("Canvas", "Turntable"), lock_sign()]
-                + browse_buttons("Screen", "leftbtn", "rightbtn") + [panel_obj])
+                + browse_buttons("Screen", "leftbtn", "rightbtn") + [panel_obj], backdrop=False)
     screen_obj = obj("Screen", [screen, {"type": "AudioSource"}, {"type": "ArmorySounds"}])
     return {"objects": stage_3d([1.0, 1.05, -5.2], [2, 0, 0], 0) + [turntable, screen_obj, ui]}
 
@@ -240,8 +243,8 @@ def pack_card(i, gold):
     face = [obj("Amount", [rect((0, 0), (1, 0), (0, 40), (0, 60), pivot=(0.5, 0)), label(f"+{gold:,}", 48, color=INK)]),
             obj("Unit", [rect((0, 0), (1, 0), (0, 104), (0, 36), pivot=(0.5, 0)), label("GOLD", 30, color=INK)]),
             obj("Free", [rect((0, 1), (1, 1), (0, -24), (-24, 70), pivot=(0.5, 1)),
-                         label("FREE\nno payment: tap to add", 22, color="#3b3b3b")])]
-    card = button(path, f"Pack{i}", rect((0, 0.5), (0, 0.5), (42 + i * 300, 20), (270, 330), pivot=(0, 0.5)), "",
+                         label("FREE: NO PAYMENT\ntap to add", 22, color="#3b3b3b")])]
+    card = button(path, f"Pack{i}", rect((0.5, 0.5), (0.5, 0.5), ((i - 1.5) * 300, 20), (270, 330)), "",
                   send("Shop", "GETGOLD", i), color=GOLD, extra=face)
     card["children"] = [card["children"][0]] + face
     return card

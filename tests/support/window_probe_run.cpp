@@ -101,6 +101,8 @@ int runWindowProbe(const VirtualDisplay& display, const std::string& scene, int 
     if (flags.turn) args.emplace_back("turn");
     if (flags.banner) args.emplace_back("banner");
     if (flags.video) args.emplace_back("video");
+    if (flags.boot) args.emplace_back("boot");
+    if (flags.small) args.emplace_back("small");
     pid_t probe = spawn(args,
                         {"DISPLAY=" + display.display(), "LIBGL_ALWAYS_SOFTWARE=1", "SDL_VIDEODRIVER=x11",
                          // Mesa and X keep allocations to process exit; they are not ours to chase.

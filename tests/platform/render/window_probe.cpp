@@ -1,5 +1,5 @@
 // A stand-in for the game's window build, for the tests that look at real pixels:
-//   scopehunt_window_probe SCENE FRAMES SCREENSHOT.png [gles] [overlay] [zoom] [turn] [banner] [video]
+//   scopehunt_window_probe SCENE FRAMES SCREENSHOT.png [gles] [overlay] [zoom] [turn] [banner] [video] [boot] [small]
 // loads SCENE with every game component and the game's systems (input, renderer, UI, overlay,
 // the bridge), runs the window for FRAMES frames (on an OpenGL ES 3.0 context with "gles") and
 // writes the screenshot. With "overlay" it also draws a sample overlay: a texture made in code
@@ -8,7 +8,9 @@
 // With "turn" an unlit orange box (probe_overlay::kTurnColor) stands 8 units behind the main
 // camera, out of its view, until the third frame turns the camera level and round to face it.
 // With "banner" a test banner of the second ad service is loaded and shown; with "video" its
-// rewarded video is loaded and shown a few frames in.
+// rewarded video is loaded and shown a few frames in. With "boot" the start scene runs first
+// (the record, the catalogue and the ad services come up as in the game) and SCENE is loaded
+// on the second frame. With "small" the window is 960 x 540, a phone's size.
 // Exit 0 on success; 2 on a bad command line; 1 with one line on standard error otherwise.
 #include <cstdio>
 #include <filesystem>
@@ -80,6 +82,18 @@ private:
     float yaw_ = 0;
 };
 
+// Leaves the start scene for the probed one once the start scene's objects have started.
+class BootThen : public platform::Component {
+public:
+    std::string scene;
+    void onFrame() override {
+        if (++frames_ == 2) engine().loadScene(scene);
+    }
+
+private:
+    int frames_ = 0;
+};
+
 // Puts the second ad service's test banner, or its rewarded video, on screen.
 class AdsOnce : public platform::Component {
 public:
@@ -106,7 +120,8 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool gles = false, overlay = false, zoom = false, turn = false, banner = false, video = false, bad = argc < 4;
+    bool gles = false, overlay = false, zoom = false, turn = false, banner = false, video = false, boot = false,
+         small = false, bad = argc < 4;
     for (int i = 4; i < argc; ++i) {
         std::string flag = argv[i];
         gles |= flag == "gles";
@@ -115,10 +130,13 @@ int main(int argc, char** argv) {
         turn |= flag == "turn";
         banner |= flag == "banner";
         video |= flag == "video";
-        bad |= flag != "gles" && flag != "overlay" && flag != "zoom" && flag != "turn" && flag != "banner" && flag != "video";
+        boot |= flag == "boot";
+        small |= flag == "small";
+        bad |= flag != "gles" && flag != "overlay" && flag != "zoom" && flag != "turn" && flag != "banner" && flag != "video" &&
+               flag != "boot" && flag != "small";
     }
     if (bad) {
-        std::fprintf(stderr, "usage: %s SCENE FRAMES SCREENSHOT.png [gles] [overlay] [zoom] [turn] [banner] [video]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s SCENE FRAMES SCREENSHOT.png [gles] [overlay] [zoom] [turn] [banner] [video] [boot] [small]\n", argv[0]);
         return 2;
     }
     platform::EngineOptions options;
@@ -141,9 +159,14 @@ int main(int argc, char** argv) {
     adSettings.fillLatency = 0;  // the probe runs a few frames
     platform::installAds(engine, adSettings);
     platform::installUiBridge(engine);
-    if (platform::Status s = engine.loadSceneNow(argv[1]); !s) {
+    if (platform::Status s = engine.loadSceneNow(boot ? "start" : argv[1]); !s) {
         std::fprintf(stderr, "probe: %s\n", s.error().c_str());
         return 1;
+    }
+    if (boot) {
+        platform::GameObject* then = engine.createObject("BootThen");
+        then->markSurviveSceneChanges();
+        then->addComponent<BootThen>()->scene = argv[1];
     }
     if (overlay) addOverlaySample(engine);
     if (zoom) engine.createObject("ZoomOnce")->addComponent<ZoomOnce>();
@@ -159,6 +182,7 @@ int main(int argc, char** argv) {
     window.frames = std::stoll(argv[2]);
     window.screenshot = argv[3];
     window.gles = gles;
+    if (small) window.width = 960, window.height = 540;
     platform::Status s = platform::runWindowed(engine, window);
     engine.quit();
     if (!s) {

@@ -1,0 +1,105 @@
+#include "tests/game/armory/armory_fixture.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/prefs/prefs.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The game's assets seen through links, with an empty "main" when the game has none yet.
+void linkAssets(const fs::path& into) {
+    const fs::path real = SCOPEHUNT_ASSET_DIR;
+    for (const auto& entry : fs::directory_iterator(real))
+        if (entry.path().filename() != "scenes") fs::create_directory_symlink(entry.path(), into / entry.path().filename());
+    fs::create_directory(into / "scenes");
+    for (const auto& scene : fs::directory_iterator(real / "scenes")) fs::create_symlink(scene.path(), into / "scenes" / scene.path().filename());
+    if (!fs::exists(into / "scenes" / "main.json")) std::ofstream(into / "scenes" / "main.json") << "{\"objects\": []}\n";
+}
+
+}  // namespace
+
+void ArmoryTest::SetUp() {
+    linkAssets(assets.path());
+    restart();
+}
+
+void ArmoryTest::restart() {
+    engine.reset();
+    testing_support::TestEngineOptions o;
+    o.dataDir = data.path();
+    o.assetDir = assets.path();
+    o.physics = false;
+    engine = testing_support::makeEngine(o);
+    platform::installAudio(*engine, true);
+    ui = engine->findSystem<platform::UiSystem>();
+    ASSERT_TRUE(engine->loadSceneNow("start").ok());
+    engine->runFrames(1);
+}
+
+void ArmoryTest::open(const std::string& scene) {
+    ASSERT_TRUE(engine->loadSceneNow(scene).ok());
+    engine->runFrames(1);
+}
+
+// Hidden objects too: the lock, buy and upgrade controls come and go.
+platform::GameObject& ArmoryTest::object(const std::string& path) {
+    std::size_t slash = path.find('/');
+    platform::GameObject* o = engine->world().find(path.substr(0, slash));
+    while (o && slash != std::string::npos) {
+        std::size_t next = path.find('/', slash + 1);
+        std::string name = path.substr(slash + 1, next == std::string::npos ? std::string::npos : next - slash - 1);
+        platform::GameObject* child = nullptr;
+        for (platform::Transform* c : o->transform().children())
+            if (c->gameObject().name == name) child = &c->gameObject();
+        o = child;
+        slash = next;
+    }
+    if (!o) throw std::runtime_error("no object " + path);
+    return *o;
+}
+
+void ArmoryTest::click(const std::string& path) {
+    ui->refresh();  // a screen loaded at the end of the last frame has not been laid out yet
+    auto* visual = object(path).getComponent<platform::UiVisual>();
+    ASSERT_NE(visual, nullptr) << path;
+    ASSERT_TRUE(object(path).activeInHierarchy()) << path << " is hidden";
+    platform::Vec2 at = visual->placedRect().center();
+    ASSERT_EQ(ui->hitTest(at), &object(path)) << path << " is not the widget under its own middle";
+    ui->pointerMoved(0, at);
+    ui->pointerDown(0, at);
+    ui->pointerUp(0, at);
+    engine->runFrames(1);
+}
+
+std::string ArmoryTest::text(const std::string& path) { return object(path).getComponent<platform::Label>()->text; }
+
+bool ArmoryTest::shown(const std::string& path) { return object(path).activeInHierarchy(); }
+
+GameData ArmoryTest::stored() {
+    auto r = PlayerPrefsPro2::GetClass<GameData>(engine->prefs(), "gameData");
+    EXPECT_TRUE(r.ok()) << r.error();
+    return r.ok() ? *r : GameData{};
+}
+
+GameData ArmoryTest::onDisk() {
+    engine.reset();
+    auto store = platform::PreferenceStore::open(data.path());
+    EXPECT_TRUE(store.ok());
+    if (!store.ok()) return {};
+    auto r = PlayerPrefsPro2::GetClass<GameData>(**store, "gameData");
+    EXPECT_TRUE(r.ok()) << r.error();
+    return r.ok() ? *r : GameData{};
+}
+
+int ArmoryTest::soundsPlaying(const std::string& screen) {
+    return object(screen).getComponent<platform::AudioSource>()->oneShotCount();
+}
+
+int ArmoryTest::loggedLines(const std::string& part) const {
+    const auto& lines = engine->log().lines();
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; }));
+}
