@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -18,6 +19,13 @@ namespace platform {
 inline constexpr int kMaxTextureSize = 4096;
 // Largest side an encoded image may declare; anything beyond is refused before decoding.
 inline constexpr int kMaxDecodeSize = 16384;
+
+// A block of a texture's pixels: left, top, width, height, in pixels.
+struct PixelRect {
+    int x = 0, y = 0, width = 0, height = 0;
+    constexpr bool operator==(const PixelRect&) const = default;
+    constexpr bool empty() const { return width <= 0 || height <= 0; }
+};
 
 class Texture {
 public:
@@ -39,20 +47,38 @@ public:
     // Sets one pixel; out-of-range coordinates are ignored.
     void setPixel(int x, int y, Color c);
     void fill(Color c);
+    // Copies a block of RGBA8 rows (`rect.width` pixels each, first row at the top) to `rect`,
+    // which must lie inside the texture; one change, remembered by its area.
+    void setPixels(const PixelRect& rect, std::span<const std::uint8_t> rgba);
     // Bumped on every change so the GPU copy follows.
     std::uint64_t version() const { return version_; }
+    // The area holding every change made after `version` (empty when there is none), while the
+    // texture still knows them by area; nothing when the whole texture must be taken again
+    // (setPixel and fill change it as a whole, and only recent areas are kept).
+    std::optional<PixelRect> changedSince(std::uint64_t version) const;
     // Distinguishes textures for caches that outlive them.
     std::uint64_t serial() const { return serial_; }
     // Smooth (linear) or blocky (nearest) sampling.
     bool smooth = true;
+    // Smooth sampling through a chain of smaller copies (for textures drawn far smaller than
+    // they are); off for atlases, whose neighbouring cells would bleed into one another.
+    bool mipmaps = true;
 
 private:
     Texture(int width, int height, std::vector<std::uint8_t> pixels, std::string name);
     int width_, height_;
     std::vector<std::uint8_t> pixels_;
     std::string name_;
+    void changedWhole();
     std::uint64_t version_ = 1;
     std::uint64_t serial_;
+    // Changes made by area since wholeSince_, oldest first.
+    struct AreaChange {
+        std::uint64_t version;
+        PixelRect rect;
+    };
+    std::vector<AreaChange> areas_;
+    std::uint64_t wholeSince_ = 1;
 };
 
 // Encodes RGBA8 pixels (first row at the top) as PNG bytes.
