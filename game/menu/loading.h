@@ -1,9 +1,10 @@
 // loading: a timed loading screen — resets the time scale, waits `nexttime` seconds of game
-// clock and loads the scene its scene data names.
+// clock and loads the scene its scene data names. LoadingBar fills a progress bar over the wait.
 #pragma once
 #include <string>
 
 #include "platform/core/core.h"
+#include "platform/ui/widgets.h"
 
 class loading : public platform::Component {
 public:
@@ -15,8 +16,24 @@ public:
     }
 
     void onStart() override;
+    // Loads once the wait is over (elapsed equal to `nexttime` is over); a target that is not
+    // in the build, or none, lands the player on the main menu.
     void onFrame() override;
+    // How much of the wait has passed, 0..1.
+    float progress() const;
 
 private:
     float streamtime = 0;  // seconds elapsed
+};
+
+// Shows a loading screen's progress on a bar.
+class LoadingBar : public platform::Component {
+public:
+    platform::Ref<loading> timer;            // the screen's timer
+    platform::Ref<platform::Slider> bar;     // the bar it fills
+
+    static void describe(platform::TypeBuilder<LoadingBar>& t) {
+        t.field("timer", &LoadingBar::timer).field("bar", &LoadingBar::bar);
+    }
+    void onLateFrame() override;
 };

@@ -189,6 +189,10 @@ public:
     // The library's clip, or assets/sounds/<name>.wav loaded once; null when neither exists.
     ClipHandle clip(std::string_view name);
 
+    // The player's sound volume (0..1) over every voice; sources apply it from their next frame.
+    void setMasterVolume(float volume);
+    float masterVolume() const { return masterVolume_; }
+
     // --- voices, for AudioSource ---
     // A voice playing `clip` from `offset` seconds; -1 when silent or out of voices.
     int startVoice(const ClipHandle& clip, bool loop, float offset);
@@ -208,6 +212,7 @@ private:
     std::vector<ClipHandle> library_;
     std::vector<std::string> missing_;  // names already looked for in vain
     std::unique_ptr<Device> device_;
+    float masterVolume_ = 1;
 };
 
 // Adds the Audio system, silent when `headless`, and returns it.

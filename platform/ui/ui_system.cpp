@@ -84,7 +84,25 @@ void UiSystem::refresh() {
             v->place(n.rect);
             v->emit(ctx);
         }
+        if (n.hit && showsFocus(*n.object)) emitFocusRing(n.rect, n.scale);
     }
+}
+
+// Where the player is: the controller's selection, or the widget under the mouse. A finger
+// shows no ring (it covers the widget anyway).
+bool UiSystem::showsFocus(const GameObject& object) const {
+    if (selected_ == &object && scheme_ == ControlScheme::Controller) return true;
+    return std::any_of(pointers_.begin(), pointers_.end(),
+                       [&](const Pointer& p) { return p.hovered == &object && p.scheme == ControlScheme::Mouse; });
+}
+
+void UiSystem::emitFocusRing(const Rect& r, float scale) {
+    float w = std::max(2.0f, kFocusRingWidth * scale);
+    Rect outer{r.x - w, r.y - w, r.width + 2 * w, r.height + 2 * w};
+    drawList_.quad({outer.x, outer.y, outer.width, w}, kFocusRingColor);
+    drawList_.quad({outer.x, r.bottom(), outer.width, w}, kFocusRingColor);
+    drawList_.quad({outer.x, r.y, w, r.height}, kFocusRingColor);
+    drawList_.quad({r.right(), r.y, w, r.height}, kFocusRingColor);
 }
 
 void UiSystem::render() {

@@ -45,6 +45,10 @@ class UiSystem : public EngineSystem {
 public:
     // Second click on the same widget within this many seconds is a double-click.
     static constexpr double kDoubleClickTime = 0.25;
+    // The ring drawn around the focused widget (the controller's selection or the one under
+    // the mouse), virtual pixels wide, just outside its rectangle.
+    static constexpr float kFocusRingWidth = 4;
+    static constexpr Color kFocusRingColor{1.0f, 0.82f, 0.25f, 1.0f};
 
     explicit UiSystem(Engine& engine);
     ~UiSystem() override;
@@ -93,6 +97,8 @@ private:
     // The pointer `id`, moved to `screen`; the scheme becomes the pointer's.
     Pointer& arrive(int id, Vec2 screen, ControlScheme scheme);
     void hoverTo(Pointer& p, GameObject* target);
+    bool showsFocus(const GameObject& object) const;
+    void emitFocusRing(const Rect& r, float scale);
     void click(GameObject& target);
     void beginDrag(Pointer& p, GameObject& target);
     void drag(Pointer& p);
