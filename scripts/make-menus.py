@@ -153,7 +153,7 @@ HUNTER_PARTS = ["Body", "Head", "ArmL", "ArmR", "LegL", "LegR"]
 
 def hunter():
     cloth, skin, boots = [0.36, 0.42, 0.26], [0.86, 0.70, 0.56], [0.22, 0.16, 0.10]
-    return {"name": "Hunter", "position": [1.35, 0, 1.2], "rotation": [0, 200, 0], "children": [
+    return {"name": "Hunter", "position": [1.55, 0, 1.4], "rotation": [0, 340, 0], "children": [
         mesh("Body", "capsule", [0, 1.25, 0], [0.42, 0.45, 0.28], cloth),
         mesh("Head", "sphere", [0, 1.88, 0], [0.24, 0.26, 0.24], cloth),
         mesh("ArmL", "capsule", [-0.3, 1.25, 0], [0.12, 0.36, 0.12], cloth, [0, 0, 8]),
@@ -167,17 +167,17 @@ def hunter():
 
 
 def stand(rifles):
-    # The rifles lie across the stand, muzzle to the right, at the stand's top.
+    # The rifles lie across the stand's top, muzzle to the right.
     shown = []
     for r in rifles:
         r = json.loads(json.dumps(r))
         r["active"] = False
-        r["position"] = [0, 0, -0.45]
+        r["position"] = [0, 0, -0.2]
         shown.append(r)
-    return {"name": "Stand", "position": [-0.15, 0.9, 0.6], "children": [
-        mesh("Plinth", "cylinder", [0, -0.35, 0], [0.7, 0.06, 0.7], [0.30, 0.22, 0.15]),
-        mesh("Post", "cylinder", [0, -0.62, 0], [0.08, 0.25, 0.08], [0.20, 0.15, 0.10]),
-        {"name": "Rifles", "rotation": [0, 90, 0], "scale": [1.6, 1.6, 1.6], "children": shown},
+    return {"name": "Stand", "position": [0.45, 0, 0.9], "children": [
+        mesh("Post", "cylinder", [0, 0.4, 0], [0.08, 0.4, 0.08], [0.20, 0.15, 0.10]),
+        mesh("Plinth", "cylinder", [0, 0.82, 0], [0.75, 0.03, 0.45], [0.30, 0.22, 0.15]),
+        {"name": "Rifles", "position": [0, 0.92, 0], "rotation": [0, 90, 0], "scale": [1.25, 1.25, 1.25], "children": shown},
     ]}
 
 
@@ -186,7 +186,7 @@ def world3d():
         node("Settings", [{"type": "RenderSettings", "ambient": [0.45, 0.47, 0.5], "skyTop": [0.12, 0.18, 0.16],
                            "skyHorizon": [0.30, 0.36, 0.30], "skyBottom": [0.1, 0.12, 0.1]}]),
         {"name": "Sun", "rotation": [40, 150, 0], "components": [{"type": "Light", "color": [1, 0.95, 0.86], "intensity": 1.0}]},
-        {"name": "MenuCamera", "tag": "MainCamera", "position": [0.55, 1.35, -2.6], "rotation": [8, 0, 0],
+        {"name": "MenuCamera", "tag": "MainCamera", "position": [0.6, 1.3, -2.4], "rotation": [10, 0, 0],
          "components": [{"type": "Camera", "fieldOfView": 50, "nearClip": 0.05, "farClip": 100}]},
         mesh("Floor", "box", [0, -0.05, 2], [8, 0.1, 8], [0.20, 0.26, 0.20]),
     ]
