@@ -22,9 +22,9 @@ LANGUAGES = ["English", "Korean", "Japanese", "Chinese", "Thai", "Indonesian", "
 # The chapters follow the three maps: stages 0-8 on the first, 9-16 the second, 17-24 the third.
 CHAPTERS = [("Chapter 1 · Pine Valley", range(0, 9)), ("Chapter 2 · Misty Marsh", range(9, 17)),
             ("Chapter 3 · Frost Ridge", range(17, 25))]
-MAPS = [("Pine Valley", "Open meadows ringed by pines. Monsters come in from the tree line."),
-        ("Misty Marsh", "Low fog over the reeds. They are close before you see them."),
-        ("Frost Ridge", "A long snowy slope. Distant shots, fast climbers.")]
+MAPS = [("Pine Valley", "Open meadows ringed by pines.\nMonsters come in from the tree line."),
+        ("Misty Marsh", "Low fog over the reeds.\nThey are close before you see them."),
+        ("Frost Ridge", "A long snowy slope.\nDistant shots, fast climbers.")]
 
 
 def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=None, stretch=None, depth=None):
@@ -233,27 +233,27 @@ def options_panel(menu):
     rows = []
     for i, name in enumerate(LANGUAGES):
         col, row = i % 3, i // 3
-        rows.append(button(f"Language{i}", name, (0.5, 0), (-330 + col * 170, 110 + row * 56), (160, 48), menu, "tolanguage",
+        rows.append(button(f"Language{i}", name, (0.5, 0), (-330 + col * 150, 110 + row * 56), (140, 48), menu, "tolanguage",
                            num=i, font=20))
     def slider(name, caption, y, down, up):
         return [
-            text(f"{name}Caption", caption, anchor=(0.5, 0), pos=(220, y - 30), size=(360, 30), font=22, color=INK, outline=False),
-            button(f"{name}Down", "−", (0.5, 0), (80, y + 8), (48, 48), o, down, font=28),
-            node(name, [rect((0.5, 0), (220, y + 8), (200, 24)),
+            text(f"{name}Caption", caption, anchor=(0.5, 0), pos=(250, y - 30), size=(360, 30), font=22, color=INK, outline=False),
+            button(f"{name}Down", "−", (0.5, 0), (110, y + 8), (48, 48), o, down, font=28),
+            node(name, [rect((0.5, 0), (250, y + 8), (200, 24)),
                         {"type": "Slider", "value": 0.4, "interactive": True, "thumb": True, "thumbSize": [18, 34],
                          "fillColor": "#4a8fbf"}, {"type": "HitArea"}]),
-            button(f"{name}Up", "+", (0.5, 0), (360, y + 8), (48, 48), o, up, font=28),
+            button(f"{name}Up", "+", (0.5, 0), (390, y + 8), (48, 48), o, up, font=28),
         ]
     toggles = [("Music", "toggleMusic"), ("Fullscreen", "toggleFullscreen"), ("LeftHanded", "toggleLeftHanded"),
                ("BulletCamera", "toggleBulletCamera")]
-    switch = [button(n, n, (0.5, 0), (-245 + (i % 2) * 250, 330 + (i // 2) * 60), (240, 50), o, fn, font=20)
+    switch = [button(n, n, (0.5, 0), (-125 + (i % 2) * 250, 330 + (i // 2) * 60), (240, 50), o, fn, font=20)
               for i, (n, fn) in enumerate(toggles)]
     panel = node("Options", [rect((0.5, 0.5), (0, 0), (900, 560)), panel_sprite(),
                              {"type": "OptionsPanel", "sensitivity": f"{o}/Sensitivity", "volume": f"{o}/Volume",
                               "musicLabel": f"{o}/Music/Caption", "fullscreenLabel": f"{o}/Fullscreen/Caption",
                               "leftHandedLabel": f"{o}/LeftHanded/Caption", "bulletCameraLabel": f"{o}/BulletCamera/Caption"}], [
         text("Heading", "Options", anchor=(0.5, 0), pos=(0, 24), size=(800, 50), font=36, color=INK, outline=False),
-        text("LanguageCaption", "Language", anchor=(0.5, 0), pos=(-160, 78), size=(500, 30), font=22, color=INK, outline=False),
+        text("LanguageCaption", "Language", anchor=(0.5, 0), pos=(-180, 78), size=(500, 30), font=22, color=INK, outline=False),
         *rows,
         *slider("Sensitivity", "Aiming sensitivity", 120, "sensitivityDown", "sensitivityUp"),
         *slider("Volume", "Sound volume", 220, "volumeDown", "volumeUp"),
@@ -304,9 +304,9 @@ def survival_select():
     for i, (name, blurb) in enumerate(MAPS):
         panels.append(node(f"Map{i}", [rect((0.5, 0.5), (0, 10), (760, 460)), panel_sprite()], [
             text("Name", name, anchor=(0.5, 0), pos=(0, 24), size=(700, 60), font=44, color=INK, outline=False),
-            node("Picture", [rect((0.5, 0), (0, 100), (640, 200), (0.5, 0)), sprite(tints[i])]),
-            text("About", blurb, anchor=(0.5, 0), pos=(0, 312), size=(700, 40), font=22, color=INK, outline=False),
-            button("Start", "Hunt here", (0.5, 1), (0, -50), (260, 64), sel, "tosurvival", num=i, font=28),
+            node("Picture", [rect((0.5, 0), (0, 96), (640, 180), (0.5, 0)), sprite(tints[i])]),
+            text("About", blurb, anchor=(0.5, 0), pos=(0, 290), size=(700, 60), font=22, color=INK, outline=False),
+            button("Start", "Hunt here", (0.5, 1), (0, -40), (260, 60), sel, "tosurvival", num=i, font=28),
         ]))
     return scene([
         music(0),
