@@ -1,6 +1,7 @@
 // platform/audio — the game's sound: clips, the sources that play them, the one listener.
 // Owns: AudioClip (PCM from WAV bytes or made by the synth helpers), the AudioSource and
-// AudioListener components, the Audio system with its clip library and the sound device.
+// AudioListener components, the Audio system with its clip library, the player's master
+// volume and the sound device.
 // Uses: OpenAL Soft (inside audio_device.cpp only) and platform/core.
 // Never touches: windows, input, rendering, nor any game rule. Without a device (a headless
 // run, or none found) everything runs silent and sources still keep time on the clock.
