@@ -20,7 +20,9 @@ inline constexpr const char* kBulletCamera = "bullet_camera";
 // The sensitivity a hunt starts with when none is stored.
 inline constexpr float kFirstSensitivity = 4;
 
+// Each reads its default when the engine has no store.
 float soundVolume(platform::Engine& engine);
+// Whether the bullet camera may cut away from the scope (the bullet asks at its shot).
 bool bulletCamera(platform::Engine& engine);
 bool leftHanded(platform::Engine& engine);
 // Hands the stored volume to the audio system and the stored screen mode to the window

@@ -82,6 +82,21 @@ TEST_F(MusicTest, GoingToTheBackgroundAndBackIsLoggedAndChangesNothingElse) {
     EXPECT_EQ(engine->activeSceneName(), "main");
 }
 
+TEST_F(MusicTest, TheFontManagerHoldsTheUiFontsAndNamesOneItCannotRead) {
+    boot();
+    ASSERT_TRUE(FontManager::Instance);
+    EXPECT_EQ(FontManager::Instance->fonts().size(), FontManager::Instance->Font_UI.size());
+    EXPECT_FALSE(FontManager::Instance->fonts().empty());
+    GameObject* other = engine->createObject("Fonts");
+    other->setActive(false);
+    auto* fonts = other->addComponent<FontManager>();
+    fonts->Font_UI = {"/nonexistent/Missing.ttf"};
+    other->setActive(true);
+    EXPECT_EQ(FontManager::Instance.get(), fonts);  // the last one made
+    EXPECT_TRUE(fonts->fonts().empty());
+    EXPECT_TRUE(engine->log().containsPart("/nonexistent/Missing.ttf"));
+}
+
 double rms(const std::vector<std::int16_t>& s, std::size_t from, std::size_t count) {
     double sum = 0;
     for (std::size_t i = from; i < from + count; ++i) sum += double(s[i]) * s[i];
