@@ -82,8 +82,9 @@ platform::ClipHandle MenuTheme::make() {
     std::vector<std::int16_t> loop(rendered.begin(), rendered.begin() + std::min(length, rendered.size()));
     loop.resize(length, 0);
     for (std::size_t i = length; i < rendered.size(); ++i) {
-        int sum = loop[i - length] + rendered[i];
-        loop[i - length] = static_cast<std::int16_t>(std::clamp(sum, -32767, 32767));
+        std::size_t at = (i - length) % length;
+        int sum = loop[at] + rendered[i];
+        loop[at] = static_cast<std::int16_t>(std::clamp(sum, -32767, 32767));
     }
     return std::make_shared<const platform::AudioClip>(kName, kRate, 1, std::move(loop));
 }

@@ -118,6 +118,9 @@ TEST(MenuTheme, IsALongLoopWhoseEndRunsIntoItsStartWithoutASeam) {
     for (std::size_t i = 1; i < s.size(); ++i) largestStep = std::max(largestStep, std::abs(int(s[i]) - int(s[i - 1])));
     EXPECT_LE(jump, largestStep);
     EXPECT_GT(whole, 1000);  // audible, not a whisper
+    int peak = 0;
+    for (std::int16_t v : s) peak = std::max(peak, std::abs(int(v)));
+    EXPECT_LT(peak, 32000) << "never clipped";
 }
 
 }  // namespace
