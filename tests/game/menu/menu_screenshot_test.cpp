@@ -25,8 +25,8 @@ int count(const Texture& t, int x0, int x1, int y0, int y1, Pick pick) {
 bool gold(Color c) { return c.r > 0.8f && c.g > 0.65f && c.b < 0.45f; }
 bool dark(Color c) { return luminance(c) < 0.12f; }
 
-std::shared_ptr<Texture> shoot(const std::string& scene) {
-    auto shot = testing_support::probeScreenshot(scene, 6, {});
+std::shared_ptr<Texture> shoot(const std::string& scene, testing_support::ProbeFlags flags = {}) {
+    auto shot = testing_support::probeScreenshot(scene, 6, flags);
     if (shot.noDisplay) return nullptr;
     EXPECT_TRUE(shot.picture) << shot.error;
     return shot.picture;
@@ -54,6 +54,15 @@ TEST(MenuShot, TheStageSelectionOffersTheFirstStageAndShowsTheOthersLocked) {
     auto locked = mean(*t, 540, 580, 235, 250);
     EXPECT_LT(luminance({locked.r, locked.g, locked.b}), 0.3f) << "stage 2's locked slot";
     EXPECT_GT(mean(*t, 75, 95, 310, 330).r, 0.75f) << "the chapter arrows";
+}
+
+TEST(MenuShot, TheButtonAGamepadFocusesIsRingedInGold) {
+    auto t = shoot("main", {.navigate = true});
+    if (!t) GTEST_SKIP() << "no X server could be started (Xvfb missing or failing): the menu is not looked at";
+    // The Missions button (60..380 x 120..180) gets the ring just outside its edges; Survival does not.
+    EXPECT_GT(count(*t, 60, 380, 114, 120, gold), 1200) << "the ring above Missions";
+    EXPECT_GT(count(*t, 54, 60, 120, 180, gold), 200) << "the ring left of Missions";
+    EXPECT_EQ(count(*t, 60, 380, 186, 192, gold), 0) << "no ring above Survival";
 }
 
 }  // namespace

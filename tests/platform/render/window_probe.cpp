@@ -1,10 +1,11 @@
 // A stand-in for the game's window build, for the tests that look at real pixels:
-//   scopehunt_window_probe SCENE FRAMES SCREENSHOT.png [gles] [overlay] [zoom]
+//   scopehunt_window_probe SCENE FRAMES SCREENSHOT.png [gles] [overlay] [zoom] [navigate]
 // loads SCENE with every game component and the game's systems (input, renderer, UI, overlay,
 // the bridge), runs the window for FRAMES frames (on an OpenGL ES 3.0 context with "gles") and
 // writes the screenshot. With "overlay" it also draws a sample overlay: a texture made in code
 // and registered by name at kOverlayMark, and a label clipped to kOverlayLabel. With "zoom" the
 // hunt's rifle ("Player/Rifle") is sent "Zoom" on the second frame, as the HUD's zoom button does.
+// With "navigate" the UI is moved down once on the second frame, as a D-pad press does.
 // Exit 0 on success; 2 on a bad command line; 1 with one line on standard error otherwise.
 #include <cstdio>
 #include <filesystem>
@@ -50,19 +51,32 @@ private:
     int frames_ = 0;
 };
 
+// Moves the UI's selection once, as the arrow keys or the D-pad do.
+class NavigateOnce : public platform::Component {
+public:
+    void onFrame() override {
+        if (++frames_ != 2) return;
+        if (auto* ui = engine().findSystem<platform::UiSystem>()) ui->navigate(platform::NavDirection::Down);
+    }
+
+private:
+    int frames_ = 0;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool gles = false, overlay = false, zoom = false, bad = argc < 4;
+    bool gles = false, overlay = false, zoom = false, navigate = false, bad = argc < 4;
     for (int i = 4; i < argc; ++i) {
         std::string flag = argv[i];
         gles |= flag == "gles";
         overlay |= flag == "overlay";
         zoom |= flag == "zoom";
-        bad |= flag != "gles" && flag != "overlay" && flag != "zoom";
+        navigate |= flag == "navigate";
+        bad |= flag != "gles" && flag != "overlay" && flag != "zoom" && flag != "navigate";
     }
     if (bad) {
-        std::fprintf(stderr, "usage: %s SCENE FRAMES SCREENSHOT.png [gles] [overlay] [zoom]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s SCENE FRAMES SCREENSHOT.png [gles] [overlay] [zoom] [navigate]\n", argv[0]);
         return 2;
     }
     platform::EngineOptions options;
@@ -88,6 +102,7 @@ int main(int argc, char** argv) {
     }
     if (overlay) addOverlaySample(engine);
     if (zoom) engine.createObject("ZoomOnce")->addComponent<ZoomOnce>();
+    if (navigate) engine.createObject("NavigateOnce")->addComponent<NavigateOnce>();
     platform::WindowOptions window;
     window.title = "Scopehunt window probe";
     window.vsync = false;
