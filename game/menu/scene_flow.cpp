@@ -13,8 +13,8 @@ void goToScene(platform::Engine& engine, const std::string& scene, const std::st
         return;
     }
     bool onMain = engine.activeSceneName() == kMainScene;
-    engine.log().write(who + ": scene '" + scene + "' is not in the build; " +
-                       (onMain ? "staying on the main menu" : "back to the main menu"));
+    std::string what = scene.empty() ? "no scene to go to" : "scene '" + scene + "' is not in the build";
+    engine.log().write(who + ": " + what + "; " + (onMain ? "staying on the main menu" : "back to the main menu"));
     if (!onMain) engine.loadScene(kMainScene);
 }
 

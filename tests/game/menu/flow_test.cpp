@@ -203,11 +203,12 @@ TEST_F(MenuTest, ALoadingScreenWithoutATargetOrWithOneNotInTheBuildLandsOnTheMen
     timer.nextscene = "";
     engine->runFrames(100);
     EXPECT_EQ(engine->activeSceneName(), "main");
-    EXPECT_TRUE(logged("loading on Loading: scene '' is not in the build; back to the main menu"));
+    EXPECT_TRUE(logged("loading on Loading: no scene to go to; back to the main menu"));
     open("loading_tomission");
     engine->world().findComponent<loading>()->nextscene = "no_such_hunt";
     engine->runFrames(100);
     EXPECT_EQ(engine->activeSceneName(), "main");
+    EXPECT_TRUE(logged("loading on Loading: scene 'no_such_hunt' is not in the build; back to the main menu"));
 }
 
 TEST_F(MenuTest, LoadingTheStartSceneTwiceLeavesTwoSurvivingHolders) {
