@@ -88,6 +88,23 @@ TEST_F(OptionsTest, KeysAndTheGamepadReachTheMenuButtonsWithTheFocusShown) {
     input->injectKey(Key::DownArrow, false);
     EXPECT_EQ(ui->selected(), &widget("Canvas/Normal/Missions"));
     EXPECT_EQ(ringQuads(), 4);
+    // The mouse rings what it is over instead; a finger rings nothing.
+    Vec2 survival = widget("Canvas/Normal/Survival").getComponent<UiVisual>()->placedRect().center();
+    ui->pointerMoved(0, survival, ControlScheme::Mouse);
+    ui->refresh();
+    EXPECT_EQ(ringQuads(), 4);
+    ui->pointerMoved(0, {1270, 710}, ControlScheme::Mouse);
+    ui->pointerDown(1, survival, ControlScheme::Touch);
+    ui->refresh();
+    EXPECT_EQ(ringQuads(), 0);
+    ui->pointerMoved(1, {1270, 710}, ControlScheme::Touch);
+    ui->pointerUp(1, {1270, 710}, ControlScheme::Touch);
+    input->injectKey(Key::DownArrow, true);
+    engine->runFrames(1);
+    input->injectKey(Key::DownArrow, false);
+    ui->select(&widget("Canvas/Normal/Missions"));
+    ui->refresh();
+    EXPECT_EQ(ringQuads(), 4);
     input->injectKey(Key::Return, true);
     engine->runFrames(1);
     input->injectKey(Key::Return, false);
