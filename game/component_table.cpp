@@ -78,6 +78,7 @@ void registerComponents(platform::Registry& registry) {
     // game/hunt
     registry.add<Game>("Game");
     registry.add<HuntSounds>("HuntSounds");
+    registry.add<hunting_ammo>("hunting_ammo");
 
     // platform/render: what the player sees
     registry.add<platform::Camera>("Camera");
@@ -104,6 +105,28 @@ void registerComponents(platform::Registry& registry) {
     registry.add<UIButtonMessageInt>("UIButtonMessageInt");
     registry.add<MessageProbe>("MessageProbe");
     registry.add<loading>("loading");
+    registry.add<LoadingBar>("LoadingBar");
+    registry.add<Logo_Script>("Logo_Script");
+    registry.add<Main_Script>("Main_Script");
+    registry.add<stage_select_script>("stage_select_script");
+    registry.add<SurSelect>("SurSelect");
+    registry.add<SceneTo>("SceneTo");
+    registry.add<ToBackBtn>("ToBackBtn");
+    registry.add<Main_DontDes>("Main_DontDes");
+    registry.add<_SingleTon_Main>("_SingleTon_Main");
+    registry.add<ModeSelect>("ModeSelect");
+    registry.add<WORLDSCORE>("WORLDSCORE");
+    registry.add<Social_GameCenter>("Social_GameCenter");
+    registry.add<gameceneter>("gameceneter");
+    // game/menu: music, lifecycle, fonts and the player's settings
+    registry.add<bgm>("bgm");
+    registry.add<BGM_SET>("BGM_SET");
+    registry.add<MenuTheme>("MenuTheme");
+    registry.add<BackGroundManager>("BackGroundManager");
+    registry.add<FontManager>("FontManager");
+    registry.add<PlayerSettings>("PlayerSettings");
+    registry.add<OptionsPanel>("OptionsPanel");
+    registry.add<HandedLayout>("HandedLayout");
 
     // game/presentation
     registry.add<DebugManager>("DebugManager");

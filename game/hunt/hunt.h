@@ -6,3 +6,4 @@
 #pragma once
 #include "game/hunt/game.h"
 #include "game/hunt/hunt_sounds.h"
+#include "game/hunt/hunting_ammo.h"

@@ -2,7 +2,8 @@
 // the rifle controller, its desktop and gamepad controls, its sounds and overlay textures made
 // in code, the bullet and its hit zones, the cinematic bullet camera, the help overlay.
 // Uses: platform/core, physics, render, audio, input, anim and the GUI overlay; the hunt
-// counters of game/hunt; a target's Status of game/quarry, which the hit zones hurt.
+// counters of game/hunt; a target's Status of game/quarry, which the hit zones hurt; the
+// player's bullet-camera setting of game/menu.
 // Never touches: the save format (it reads and changes the record only through DataManager),
 // nor the hunt's HUD and forms (it only reads the hunt counters and sends "pause").
 #pragma once

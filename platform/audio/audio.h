@@ -1,6 +1,7 @@
 // platform/audio — the game's sound: clips, the sources that play them, the one listener.
 // Owns: AudioClip (PCM from WAV bytes or made by the synth helpers), the AudioSource and
-// AudioListener components, the Audio system with its clip library and the sound device.
+// AudioListener components, the Audio system with its clip library, the player's master
+// volume and the sound device.
 // Uses: OpenAL Soft (inside audio_device.cpp only) and platform/core.
 // Never touches: windows, input, rendering, nor any game rule. Without a device (a headless
 // run, or none found) everything runs silent and sources still keep time on the clock.
@@ -189,6 +190,10 @@ public:
     // The library's clip, or assets/sounds/<name>.wav loaded once; null when neither exists.
     ClipHandle clip(std::string_view name);
 
+    // The player's sound volume (0..1) over every voice; sources apply it from their next frame.
+    void setMasterVolume(float volume);
+    float masterVolume() const { return masterVolume_; }
+
     // --- voices, for AudioSource ---
     // A voice playing `clip` from `offset` seconds; -1 when silent or out of voices.
     int startVoice(const ClipHandle& clip, bool loop, float offset);
@@ -208,6 +213,7 @@ private:
     std::vector<ClipHandle> library_;
     std::vector<std::string> missing_;  // names already looked for in vain
     std::unique_ptr<Device> device_;
+    float masterVolume_ = 1;
 };
 
 // Adds the Audio system, silent when `headless`, and returns it.

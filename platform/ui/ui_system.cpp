@@ -189,7 +189,7 @@ bool UiSystem::anyLookChanged() const {
 
 void UiSystem::refresh() {
     if (!fresh_) ensureLayout();
-    if (listWritten_ && !anyLookChanged()) return;
+    if (listWritten_ && !anyLookChanged() && focusKey() == ringFor_) return;
     writeDrawList();
 }
 
@@ -214,8 +214,35 @@ void UiSystem::writeDrawList() {
             if (std::none_of(drawList_.commands.begin() + static_cast<std::ptrdiff_t>(from), drawList_.commands.end(), onScreen))
                 drawList_.commands.resize(from);
         }
+        if (n.hit && showsFocus(*n.object)) emitFocusRing(n.rect, n.scale);
     }
     listWritten_ = true;
+    ringFor_ = focusKey();
+}
+
+std::pair<const GameObject*, const GameObject*> UiSystem::focusKey() const {
+    const GameObject* selected = scheme_ == ControlScheme::Controller ? selected_.get() : nullptr;
+    const GameObject* hovered = nullptr;
+    for (const Pointer& p : pointers_)
+        if (p.scheme == ControlScheme::Mouse && p.hovered) hovered = p.hovered.get();
+    return {selected, hovered};
+}
+
+// Where the player is: the controller's selection, or the widget under the mouse. A finger
+// shows no ring (it covers the widget anyway).
+bool UiSystem::showsFocus(const GameObject& object) const {
+    if (selected_ == &object && scheme_ == ControlScheme::Controller) return true;
+    return std::any_of(pointers_.begin(), pointers_.end(),
+                       [&](const Pointer& p) { return p.hovered == &object && p.scheme == ControlScheme::Mouse; });
+}
+
+void UiSystem::emitFocusRing(const Rect& r, float scale) {
+    float w = std::max(2.0f, kFocusRingWidth * scale);
+    Rect outer{r.x - w, r.y - w, r.width + 2 * w, r.height + 2 * w};
+    drawList_.quad({outer.x, outer.y, outer.width, w}, kFocusRingColor);
+    drawList_.quad({outer.x, r.bottom(), outer.width, w}, kFocusRingColor);
+    drawList_.quad({outer.x, r.y, w, r.height}, kFocusRingColor);
+    drawList_.quad({r.right(), r.y, w, r.height}, kFocusRingColor);
 }
 
 void UiSystem::render() {

@@ -17,7 +17,7 @@ TEST(LoadingScreen, ResetsTheClockWaitsAndLoadsItsTarget) {
     engine->runFrames(85);  // 1.42 s of game clock (the first frame still ran at scale 0)
     EXPECT_EQ(engine->activeSceneName(), "loading_tomain");
     engine->runFrames(10);
-    EXPECT_EQ(engine->activeSceneName(), "range");
+    EXPECT_EQ(engine->activeSceneName(), "main");
 }
 
 }  // namespace

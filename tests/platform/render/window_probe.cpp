@@ -1,5 +1,5 @@
 // A stand-in for the game's window build, for the tests that look at real pixels:
-//   scopehunt_window_probe SCENE FRAMES SCREENSHOT.png [gles] [overlay] [zoom] [turn] [banner] [video]
+//   scopehunt_window_probe SCENE FRAMES SCREENSHOT.png [gles] [overlay] [zoom] [turn] [banner] [video] [navigate]
 // loads SCENE with every game component and the game's systems (input, renderer, UI, overlay,
 // the bridge), runs the window for FRAMES frames (on an OpenGL ES 3.0 context with "gles") and
 // writes the screenshot. With "overlay" it also draws a sample overlay: a texture made in code
@@ -8,7 +8,8 @@
 // With "turn" an unlit orange box (probe_overlay::kTurnColor) stands 8 units behind the main
 // camera, out of its view, until the third frame turns the camera level and round to face it.
 // With "banner" a test banner of the second ad service is loaded and shown; with "video" its
-// rewarded video is loaded and shown a few frames in.
+// rewarded video is loaded and shown a few frames in. With "navigate" the UI is moved down once
+// on the second frame, as a D-pad press does.
 // Exit 0 on success; 2 on a bad command line; 1 with one line on standard error otherwise.
 #include <cstdio>
 #include <filesystem>
@@ -80,6 +81,18 @@ private:
     float yaw_ = 0;
 };
 
+// Moves the UI's selection once, as the arrow keys or the D-pad do.
+class NavigateOnce : public platform::Component {
+public:
+    void onFrame() override {
+        if (++frames_ != 2) return;
+        if (auto* ui = engine().findSystem<platform::UiSystem>()) ui->navigate(platform::NavDirection::Down);
+    }
+
+private:
+    int frames_ = 0;
+};
+
 // Puts the second ad service's test banner, or its rewarded video, on screen.
 class AdsOnce : public platform::Component {
 public:
@@ -106,7 +119,8 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool gles = false, overlay = false, zoom = false, turn = false, banner = false, video = false, bad = argc < 4;
+    bool gles = false, overlay = false, zoom = false, turn = false, banner = false, video = false, navigate = false,
+         bad = argc < 4;
     for (int i = 4; i < argc; ++i) {
         std::string flag = argv[i];
         gles |= flag == "gles";
@@ -115,10 +129,12 @@ int main(int argc, char** argv) {
         turn |= flag == "turn";
         banner |= flag == "banner";
         video |= flag == "video";
-        bad |= flag != "gles" && flag != "overlay" && flag != "zoom" && flag != "turn" && flag != "banner" && flag != "video";
+        navigate |= flag == "navigate";
+        bad |= flag != "gles" && flag != "overlay" && flag != "zoom" && flag != "turn" && flag != "banner" && flag != "video" &&
+               flag != "navigate";
     }
     if (bad) {
-        std::fprintf(stderr, "usage: %s SCENE FRAMES SCREENSHOT.png [gles] [overlay] [zoom] [turn] [banner] [video]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s SCENE FRAMES SCREENSHOT.png [gles] [overlay] [zoom] [turn] [banner] [video] [navigate]\n", argv[0]);
         return 2;
     }
     platform::EngineOptions options;
@@ -148,6 +164,7 @@ int main(int argc, char** argv) {
     if (overlay) addOverlaySample(engine);
     if (zoom) engine.createObject("ZoomOnce")->addComponent<ZoomOnce>();
     if (turn) engine.createObject("TurnToBox")->addComponent<TurnToBox>();
+    if (navigate) engine.createObject("NavigateOnce")->addComponent<NavigateOnce>();
     if (banner || video) {
         platform::GameObject* ads = engine.createObject("AdsOnce");
         ads->markSurviveSceneChanges();
