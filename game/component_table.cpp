@@ -103,6 +103,7 @@ void registerComponents(platform::Registry& registry) {
     registry.add<UIButtonMessageInt>("UIButtonMessageInt");
     registry.add<MessageProbe>("MessageProbe");
     registry.add<loading>("loading");
+    registry.add<loading_sur>("loading_sur");
 
     // game/presentation
     registry.add<DebugManager>("DebugManager");
