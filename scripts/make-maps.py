@@ -152,7 +152,7 @@ MAPS = {
     "SM3": dict(
         title="Snow at dusk", seed=37, height=snow_height,
         low=[0.86, 0.88, 0.93], high=[0.62, 0.64, 0.7],
-        settings=dict(ambient=[0.34, 0.33, 0.45], fog=True, fogColor=[0.52, 0.48, 0.6], fogStart=110, fogEnd=900,
+        settings=dict(ambient=[0.42, 0.4, 0.52], fog=True, fogColor=[0.52, 0.48, 0.6], fogStart=110, fogEnd=900,
                       skyTop=[0.12, 0.14, 0.34], skyHorizon=[0.95, 0.6, 0.45], skyBottom=[0.4, 0.38, 0.48]),
         sun=dict(rotation=[9, 25, 0], color=[1, 0.62, 0.42], intensity=0.85),
         water=dict(at=(130, 160), radius=40, level=-1.6, color=[0.72, 0.82, 0.9]),
@@ -221,7 +221,7 @@ def scatter(m, h, rng, count, rmin, rmax, clearance, inside=None):
             continue
         if math.hypot(x - wx, z - wz) < m["water"]["radius"] + 6 or (inside and not inside(x, z)):
             continue
-        out.append((x, z, h(x, z)))
+        out.append((x, h(x, z), z))
     return out
 
 
@@ -314,8 +314,10 @@ def dead_line(quarry):
     comps = [{"type": "BoxCollider", "center": [0, 3, 0], "size": [160, 6, 1]}]
     if quarry:
         comps.append({"type": "DeadLine"})
+    posts = [mesh(f"Post{i}", "cylinder", [x, 0.6, 0], [0.12, 0.6, 0.12], [0.85, 0.12, 0.08], layer=RAY_IGNORED)
+             for i, x in enumerate(range(-60, 61, 10))]
     return {"name": "DeadLine", "layer": RAY_IGNORED, "position": [0, 0, DEAD_LINE_Z], "components": comps, "children": [
-        mesh("Strip", "box", [0, 0.05, 0], [160, 0.1, 0.4], [0.8, 0.15, 0.1], layer=RAY_IGNORED)]}
+        mesh("Strip", "box", [0, 0.05, 0], [160, 0.1, 1.0], [0.8, 0.15, 0.1], layer=RAY_IGNORED)] + posts}
 
 
 def spawn_points(m, h):
