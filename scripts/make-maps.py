@@ -302,7 +302,7 @@ def map_template(key, m, quarry):
         dead_line(quarry),
         spawn_points(m, h),
     ]
-    children += makers(key, rhythm, quarry)
+    children += makers(key, m, rhythm, quarry)
     children.append(drops(key, rhythm, quarry))
     children += ambient(m, h, rng, quarry)
     return {"name": key, "children": children}
@@ -329,12 +329,15 @@ def spawn_points(m, h):
     return {"name": "SpawnPoints", "children": pts}
 
 
-def makers(key, rhythm, quarry):
+def makers(key, m, rhythm, quarry):
     out = []
     for mk in rhythm["makers"]:
-        o = {"name": mk["name"], "rotation": [0, 180, 0]}  # facing the player, as the spawned monsters start
+        # Amid its spawn points and turned to the player: its monsters start facing the player.
+        xs = [m["spawns"][p][0] for p in mk["points"]]
+        zs = [m["spawns"][p][1] for p in mk["points"]]
+        o = {"name": mk["name"], "position": rnd([sum(xs) / len(xs), 0, sum(zs) / len(zs)]), "rotation": [0, 180, 0]}
         if quarry:
-            o["components"] = [{"type": "Monmaker", "pos_monmake": [f"{key}/SpawnPoints/Spawn{p}" for p in mk["points"]],
+            o["components"] = [{"type": "lookatplayer"}, {"type": "Monmaker", "pos_monmake": [f"{key}/SpawnPoints/Spawn{p}" for p in mk["points"]],
                                 "monster": ROSTER, "pos_num": len(mk["points"]), "regen_time": mk["regen"],
                                 "stream_time": mk["stream"], "monnumber": mk["levels"]}]
         out.append(o)

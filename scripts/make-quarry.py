@@ -3,8 +3,8 @@
 
   - the monster roster, in the order a monster maker's levels step through it, from small
     and quick to large and slow (ROSTER below), each with its dead body that flies apart;
-  - the ambient animals (tag "Animal", so they never end a hunt): grazers kept alive by a
-    map's spawner and birds that wander overhead;
+  - the ambient animals, which never end a hunt: grazers (tag "Animal") kept alive by a map's
+    spawner and birds (tag "Bird") that wander overhead;
   - the ammunition box that the item makers drop.
 
   scripts/make-quarry.py                write the templates
@@ -56,7 +56,8 @@ GRAZERS = [
 ]
 BIRDS = [dict(name="Crow", span=1.2, hp=20, gold=2, skin=[0.1, 0.1, 0.12], accent=[0.85, 0.65, 0.2], speed=9)]
 
-ANIMAL_TAG = "Animal"
+ANIMAL_TAG = "Animal"  # grazers: a spawner keeps a herd of them
+BIRD_TAG = "Bird"      # wanderers overhead, counted by no spawner
 
 
 def mat(color):
@@ -262,7 +263,10 @@ def living(g, parts, shape, tag, movers, clip, mass):
         body_zone,
         {"type": "Animation", "clip": clip["name"], "clips": [clip]},
     ] + movers
-    return {"name": name, "tag": tag, "components": root_components, "children": tag_all(parts, tag)}
+    # A keep-alive spawner counts the objects carrying its template's tag, so an animal wears
+    # its tag on the root alone; a monster's parts all carry "Enemy", like the range's ogre.
+    return {"name": name, "tag": tag, "components": root_components,
+            "children": tag_all(parts, tag if tag == "Enemy" else "Untagged")}
 
 
 def tag_all(parts, tag):
@@ -349,7 +353,7 @@ def flier(g, quarry):
              body_zone, {"type": "Animation", "clip": "Fly", "clips": [flap_clip()]}]
     if quarry:
         comps.append({"type": "Enemy", "Speed": g["speed"]})
-    return ({"name": g["name"], "tag": ANIMAL_TAG, "components": comps, "children": tag_all(parts, ANIMAL_TAG)},
+    return ({"name": g["name"], "tag": BIRD_TAG, "components": comps, "children": tag_all(parts, "Untagged")},
             dead(g, dead_copy(parts), 1.2))
 
 

@@ -116,7 +116,28 @@ TEST_P(SurvivalMap, AmmunitionDropsLandOnThePlatformBesideThePlayer) {
 // Ambient animals never end a hunt: nothing on the map but the monsters is tagged "Enemy".
 TEST_P(SurvivalMap, NothingOnTheMapIsAnEnemyBeforeTheMonstersCome) {
     EXPECT_TRUE(engine->world().findAllWithTag("Enemy").empty());
-    EXPECT_FALSE(engine->world().findAllWithTag("Animal").empty());
+    EXPECT_FALSE(engine->world().findAllWithTag("Bird").empty());
+}
+
+// A keep-alive spawner counts the objects that carry its template's tag: each ambient animal
+// must count once, and as something other than a monster.
+TEST(AmbientAnimals, CountOnceAndAreNoEnemies) {
+    testing_support::TempDir dir;
+    testing_support::TestEngineOptions o;
+    o.dataDir = dir.path();
+    auto engine = testing_support::makeEngine(o);
+    for (const char* path : {"Quarry/Stag", "Quarry/Goat", "Quarry/Hare", "Quarry/Crow"}) {
+        SCOPED_TRACE(path);
+        GameObject* animal = engine->instantiate(TemplateRef{path});
+        ASSERT_NE(animal, nullptr);
+        EXPECT_NE(animal->tag, "Enemy");
+        EXPECT_NE(animal->tag, "Untagged");
+        EXPECT_EQ(engine->world().findAllWithTag(animal->tag).size(), 1u);
+        ASSERT_NE(animal->getComponent<Status>(), nullptr);
+        EXPECT_FALSE(animal->getComponentsInChildren<Hit_Head>().empty());
+        engine->remove(*animal);
+        engine->runFrames(1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, SurvivalMap, ::testing::ValuesIn(kScenes),
