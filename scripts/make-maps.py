@@ -271,6 +271,12 @@ def scenery(m, h, rng):
                      w["color"], layer=WATER))
     trees = scatter(m, h, rng, 75, 45, 560, 14)
     kids += [tree(m["trees"], i, x, y - 0.3, z, rng) for i, (x, y, z) in enumerate(trees)]
+    shrub = {"forest": [0.22, 0.38, 0.16], "desert": [0.55, 0.5, 0.3], "snow": [0.9, 0.92, 0.96]}[m["trees"]]
+    bushes = scatter(m, h, rng, 35, 22, 320, 6)
+    for i, (x, y, z) in enumerate(bushes):  # shrubs, dry scrub or snowdrifts
+        s = rng.uniform(0.9, 2.2)
+        kids.append(mesh(f"Bush{i}", "sphere", [x, y + 0.2 * s, z], [s * 1.6, s * 0.9, s * 1.4],
+                         [c * rng.uniform(0.85, 1.1) for c in shrub], rot=[0, rng.uniform(0, 360), 0]))
     rocks = scatter(m, h, rng, 30, 30, 520, 8)
     kids += [rock(i, x, y, z, m["rocks"], rng, m["trees"] == "snow") for i, (x, y, z) in enumerate(rocks)]
     if m["trees"] == "desert":  # mesas and pillars standing in the canyon
