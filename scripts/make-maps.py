@@ -379,21 +379,29 @@ def ambient(m, h, rng, quarry):
 
 
 def hunt_template(quarry):
-    """The range's hunt parts under one root, their references moved under it."""
+    """The range's hunt parts under one root, their references moved under it. Once the range
+    itself plays Hunt/Hunt, the template is the source and is kept as it is."""
     objects = load(ASSETS / "scenes" / "range.json")["objects"]
-    wanted = []
-    for o in objects:
-        if o.get("template") in ("Weapon/ActionCamera", "Player/Rig") or o.get("name") in ("Game", "Canvas"):
-            wanted.append(copy.deepcopy(o))
-    roots = {"Game", "Canvas", "Player"}
-    for o in wanted:
-        reroot(o, roots)
+    if any(o.get("template") == "Hunt/Hunt" for o in objects):
+        wanted = load(ASSETS / "templates" / "Hunt" / "Hunt.json")["children"]
+    else:
+        wanted = [copy.deepcopy(o) for o in objects
+                  if o.get("template") in ("Weapon/ActionCamera", "Player/Rig") or o.get("name") in ("Game", "Canvas")]
+        for o in wanted:
+            reroot(o, {"Game", "Canvas", "Player"})
     if quarry:
+        # The player's contacts: what the range's player already carries is not added twice.
         player = next(o for o in wanted if o.get("template") == "Player/Rig")
-        player.setdefault("components", []).extend([
-            {"type": "AudioSource"},
-            {"type": "CapsuleCollider", "isTrigger": True, "center": [0, -0.75, 0], "radius": 0.45, "height": 1.7},
-            {"type": "player_script", "sfx_ammoget": "quarry/ammo_get"}])
+        comps = player.setdefault("components", [])
+        has = {c["type"] for c in comps}
+        if "AudioSource" not in has:
+            comps.append({"type": "AudioSource"})
+        if not any(c["type"] == "CapsuleCollider" and c.get("isTrigger") for c in comps):
+            # Wider than a character mover's body, so what it bumps into has touched the player.
+            comps.append({"type": "CapsuleCollider", "isTrigger": True, "center": [0, -0.7, 0], "radius": 0.75,
+                          "height": 1.9})
+        if "player_script" not in has:
+            comps.append({"type": "player_script", "sfx_ammoget": "quarry/ammo_get"})
     return {"name": "Hunt", "children": wanted}
 
 
