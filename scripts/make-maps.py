@@ -136,7 +136,7 @@ MAPS = {
         water=dict(at=(-120, 110), radius=34, level=-2.0, color=[0.22, 0.42, 0.55]),
         trees="forest", rocks=[0.46, 0.45, 0.43],
         spawns=[(-45, 165), (60, 210), (-110, 235), (150, 330), (-60, 385)],
-        grazer="Quarry/Stag", herd=(-230, 170),
+        grazer="Quarry/Stag", herd=(-230, 170), birds=(28, 45),
     ),
     "SM2": dict(
         title="Dry canyon", seed=23, height=canyon_height,
@@ -147,7 +147,7 @@ MAPS = {
         water=dict(at=(45, 75), radius=17, level=-1.2, color=[0.3, 0.42, 0.38]),
         trees="desert", rocks=[0.6, 0.38, 0.26],
         spawns=[(30, 160), (-35, 220), (15, 265), (-25, 340), (35, 395)],
-        grazer="Quarry/Goat", herd=(-40, 60),
+        grazer="Quarry/Goat", herd=(-52, 120), birds=(62, 78),
     ),
     "SM3": dict(
         title="Snow at dusk", seed=37, height=snow_height,
@@ -158,7 +158,7 @@ MAPS = {
         water=dict(at=(130, 160), radius=40, level=-1.6, color=[0.72, 0.82, 0.9]),
         trees="snow", rocks=[0.4, 0.4, 0.44],
         spawns=[(-40, 170), (55, 200), (-120, 250), (100, 320), (-30, 390)],
-        grazer="Quarry/Hare", herd=(200, 120),
+        grazer="Quarry/Hare", herd=(200, 120), birds=(30, 48),
     ),
 }
 
@@ -364,11 +364,12 @@ def ambient(m, h, rng, quarry):
     hx, hz = m["herd"]
     herd = {"name": "Herd", "position": ground(h, hx, hz, 0)}
     if quarry:
-        herd["components"] = [{"type": "Spawner", "Objectman": m["grazer"], "timeSpawn": 4.0, "enemyCount": 5, "radiun": 25}]
+        herd["components"] = [{"type": "Spawner", "Objectman": m["grazer"], "timeSpawn": 4.0, "enemyCount": 5, "radiun": 20}]
     else:  # standing where the spawner would keep them
         herd["children"] = [{"template": m["grazer"], "position": rnd([dx, h(hx + dx, hz + dz) - h(hx, hz) + 0.3, dz])}
                             for dx, dz in [(-8, 4), (5, -6), (12, 9)]]
-    birds = [{"template": "Quarry/Crow", "position": [rng.uniform(-150, 150), rng.uniform(28, 45), rng.uniform(60, 350)]}
+    low, high = m["birds"]  # above whatever ground the wanderers' goals may take them over
+    birds = [{"template": "Quarry/Crow", "position": [rng.uniform(-150, 150), rng.uniform(low, high), rng.uniform(60, 350)]}
              for _ in range(3)]
     for b in birds:
         b["position"] = rnd(b["position"])
