@@ -107,4 +107,5 @@ void registerComponents(platform::Registry& registry) {
 
     // game/presentation
     registry.add<DebugManager>("DebugManager");
+    registry.add<HitFlinch>("HitFlinch");
 }

@@ -13,7 +13,8 @@
 
 Everything is built from primitives: a body is a handful of numbers below. Units are metres;
 a template's origin is at its feet, facing +z. Limbs hang from pivots (Hip*, Shoulder*) so the
-walk clip swings them from the joint; the dead body repeats the living one's part names level
+walk clip swings them from the joint, and a hit that leaves them alive makes them flinch
+(HitFlinch); the dead body repeats the living one's part names level
 by level, so each part takes over its living pose before it is thrown."""
 import pathlib
 import sys
@@ -232,6 +233,23 @@ def graze_clip(g, head_y, head_z):
                                                       {"t": 5.2, "v": down}, {"t": 6, "v": up}]}]}
 
 
+def flinch_clip(parts):
+    """A hit: the torso rocks back, the head snaps back, the arms jerk up, and all comes back."""
+    def rock(path, base, amount):
+        back = [round(base[0] - amount, 1), base[1], base[2]]
+        return {"path": path, "rotation": [{"t": 0, "v": base}, {"t": 0.07, "v": back}, {"t": 0.35, "v": base}]}
+    tracks = []
+    for p in parts:
+        base = p.get("rotation", [0, 0, 0])
+        if p["name"] == "Root":
+            tracks.append(rock("Root", base, 16))
+        elif p["name"] == "Head":
+            tracks.append(rock("Head", base, 24))
+        elif p["name"].startswith("Shoulder"):
+            tracks.append(rock(p["name"], base, 45))
+    return {"name": "Flinch", "wrap": "once", "length": 0.35, "tracks": tracks}
+
+
 def flap_clip():
     def wing(path, sign):
         return {"path": path, "rotation": [{"t": 0, "v": [0, 0, sign * 30]}, {"t": 0.2, "v": [0, 0, -sign * 25]},
@@ -261,7 +279,8 @@ def living(g, parts, shape, tag, movers, clip, mass):
         {"type": "CapsuleCollider", "center": rnd(shape["center"]), "radius": round(shape["radius"], 3),
          "height": round(shape["height"], 3), "direction": shape["direction"]},
         body_zone,
-        {"type": "Animation", "clip": clip["name"], "clips": [clip]},
+        {"type": "Animation", "clip": clip["name"], "clips": [clip, flinch_clip(parts)]},
+        {"type": "HitFlinch"},
     ] + movers
     # A keep-alive spawner counts the objects carrying its template's tag, so an animal wears
     # its tag on the root alone; a monster's parts all carry "Enemy", like the range's ogre.
