@@ -20,6 +20,7 @@ The player stands at the origin looking along +z; each map's ground is flat arou
 position and its monsters come from 150 m to 400 m out. How fast a map fills with monsters is
 RHYTHM below: a good shot lasts minutes, a player who never fires a few tens of seconds."""
 import copy
+import json
 import math
 import pathlib
 import random
@@ -421,7 +422,6 @@ def reroot(v, roots, key=None):
 
 
 def load(path):
-    import json
     return json.loads(path.read_text(encoding="utf-8"))
 
 

@@ -16,6 +16,7 @@ a template's origin is at its feet, facing +z. Limbs hang from pivots (Hip*, Sho
 walk clip swings them from the joint, and a hit that leaves them alive makes them flinch
 (HitFlinch); the dead body repeats the living one's part names level
 by level, so each part takes over its living pose before it is thrown."""
+import copy
 import pathlib
 import sys
 
@@ -260,7 +261,8 @@ def flap_clip():
 # ---------------------------------------------------------------- templates
 
 
-def zones(name, shape, head_radius_units=0.5):
+def zones(name):
+    """The body and head hit zones of the target whose root is `name`."""
     body = {"type": "Hit_Body", "RootObject": name, "Sounds": ["quarry/hit_body"], "ParticleHit": "Quarry/Blood"}
     head = {"type": "Hit_Head", "RootObject": name, "Sounds": ["quarry/hit_head"], "ParticleHit": "Quarry/Blood"}
     return body, head
@@ -269,7 +271,7 @@ def zones(name, shape, head_radius_units=0.5):
 def living(g, parts, shape, tag, movers, clip, mass):
     """The living template: body, collider and body hit zone on the root, head zone on "Head"."""
     name = g["name"]
-    body_zone, head_zone = zones(name, shape)
+    body_zone, head_zone = zones(name)
     for p in parts:
         if p["name"] == "Head":
             p["components"] += [{"type": "SphereCollider", "radius": 0.5}, head_zone]
@@ -340,7 +342,7 @@ def monster(g, quarry):
 
 
 def dead_copy(parts):
-    import copy
+    """The parts as a dead body needs them: looks only, no hit zones or colliders."""
     return [strip_zones(p) for p in copy.deepcopy(parts)]
 
 
@@ -362,7 +364,7 @@ def grazer(g):
 
 def flier(g, quarry):
     parts = bird(g)
-    body_zone, head_zone = zones(g["name"], None)
+    body_zone, head_zone = zones(g["name"])
     for p in parts:
         if p["name"] == "Head":
             p["components"] += [{"type": "SphereCollider", "radius": 0.5}, head_zone]
