@@ -97,7 +97,7 @@ def smooth(e0, e1, x):
 
 def meadow_height(noise):
     def h(x, z):
-        floor = 3.0 * noise.fbm(x / 70, z / 70) + 0.018 * max(0.0, z)   # the valley rises gently away
+        floor = 5.0 * noise.fbm(x / 80, z / 80) + 0.022 * max(0.0, z)   # the valley rises gently away
         side = smooth(150, 330, abs(x)) + smooth(470, 600, z)
         hills = 70 * min(1.0, side) * noise.fbm(x / 120 + 5, z / 120 + 5)
         lake = -5.0 * (1 - smooth(0, 40, math.hypot(x + 120, z - 110)))
@@ -306,7 +306,7 @@ def map_template(key, m, quarry):
         terrain(m, h),
         scenery(m, h, rng),
         {"name": "Monster_TargetPos", "position": [0, 0.5, 0]},
-        dead_line(quarry),
+        dead_line(quarry, h),
         spawn_points(m, h),
     ]
     children += makers(key, m, rhythm, quarry)
@@ -315,16 +315,26 @@ def map_template(key, m, quarry):
     return {"name": key, "children": children}
 
 
-def dead_line(quarry):
-    # A wall the monsters walk into, on a layer the bullets' rays pass through, drawn as a red
-    # strip on the ground; it reaches past the lanes' ends on both sides.
-    comps = [{"type": "BoxCollider", "center": [0, 3, 0], "size": [160, 6, 1]}]
+def dead_line(quarry, h):
+    # A wall the monsters walk into, on a layer the bullets' rays pass through, standing from
+    # below the lowest ground along it to well above the highest; drawn as red posts and a red
+    # strip on the ground, past the lanes' ends on both sides.
+    half = 80
+    ground = [h(x, DEAD_LINE_Z) for x in range(-half, half + 1, 2)]
+    bottom, top = min(ground) - 1, max(ground) + 6
+    comps = [{"type": "BoxCollider", "center": [0, round((bottom + top) / 2, 2), 0],
+              "size": [2 * half, round(top - bottom, 2), 1]}]
     if quarry:
         comps.append({"type": "DeadLine"})
-    posts = [mesh(f"Post{i}", "cylinder", [x, 0.6, 0], [0.12, 0.6, 0.12], [0.85, 0.12, 0.08], layer=RAY_IGNORED)
-             for i, x in enumerate(range(-60, 61, 10))]
-    return {"name": "DeadLine", "layer": RAY_IGNORED, "position": [0, 0, DEAD_LINE_Z], "components": comps, "children": [
-        mesh("Strip", "box", [0, 0.05, 0], [160, 0.1, 1.0], [0.8, 0.15, 0.1], layer=RAY_IGNORED)] + posts}
+    kids = []
+    for i, x in enumerate(range(-half, half, 10)):
+        y = (h(x, DEAD_LINE_Z) + h(x + 10, DEAD_LINE_Z)) / 2
+        kids.append(mesh(f"Strip{i}", "box", [x + 5, y + 0.02, 0], [10, 0.2, 0.8], [0.8, 0.15, 0.1], layer=RAY_IGNORED))
+    for i, x in enumerate(range(-60, 61, 10)):
+        kids.append(mesh(f"Post{i}", "cylinder", [x, h(x, DEAD_LINE_Z) + 0.6, 0], [0.12, 0.6, 0.12], [0.85, 0.12, 0.08],
+                         layer=RAY_IGNORED))
+    return {"name": "DeadLine", "layer": RAY_IGNORED, "position": [0, 0, DEAD_LINE_Z], "components": comps,
+            "children": kids}
 
 
 def spawn_points(m, h):
