@@ -127,6 +127,7 @@ void registerComponents(platform::Registry& registry) {
     registry.add<PlayerSettings>("PlayerSettings");
     registry.add<OptionsPanel>("OptionsPanel");
     registry.add<HandedLayout>("HandedLayout");
+    registry.add<loading_sur>("loading_sur");
 
     // game/presentation
     registry.add<DebugManager>("DebugManager");
@@ -140,4 +141,5 @@ void registerComponents(platform::Registry& registry) {
     registry.add<ParticleSetting>("ParticleSetting");
     registry.add<LightMap>("LightMap");
     registry.add<StartMessages>("StartMessages");
+    registry.add<HitFlinch>("HitFlinch");
 }

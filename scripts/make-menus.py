@@ -347,4 +347,4 @@ write("survival_select", survival_select())
 # The mission hunt is played on the range until the campaign's own hunt scene lands.
 write("loading_tomain", loading_screen("Back to the lodge…", {"type": "loading", "nexttime": 1.5, "nextscene": "main"}, 0))
 write("loading_tomission", loading_screen("Loading the hunt…", {"type": "loading", "nexttime": 1.5, "nextscene": "range"}, 1))
-write("loading_tosurvival", loading_screen("Loading the hunt…", {"type": "loading", "nexttime": 1.5, "nextscene": "range"}, 1))
+write("loading_tosurvival", loading_screen("Loading the hunt…", {"type": "loading_sur", "nexttime": 1.5, "nextscene": "game_survival"}, 1))

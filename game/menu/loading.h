@@ -1,6 +1,7 @@
-// loading: a timed loading screen — resets the time scale, waits `nexttime` seconds of game
-// clock and loads the scene its scene data names. LoadingBar fills a progress bar over the wait
-// of any LoadingTimer (the survival loading screen's timer is one too).
+// loading, loading_sur: the timed loading screens — each resets the time scale, waits
+// `nexttime` seconds of game clock and then leads on: `loading` to the scene its scene data
+// names, `loading_sur` to the survival map the player chose (preference "SM"). LoadingBar
+// fills a progress bar over the wait of either (both are LoadingTimers).
 #pragma once
 #include <string>
 
@@ -43,4 +44,27 @@ public:
         t.field("timer", &LoadingBar::timer).field("bar", &LoadingBar::bar);
     }
     void onLateFrame() override;
+};
+
+// The survival loading screen: once its time is up, every frame it asks "SM" which of the
+// three survival hunts to load. `nextscene` is carried as scene data but never followed.
+class loading_sur : public LoadingTimer {
+public:
+    float nexttime = 0;     // how long the screen waits
+    std::string nextscene;  // kept for the scene data; the map choice decides the target
+
+    static void describe(platform::TypeBuilder<loading_sur>& t) {
+        t.field("nexttime", &loading_sur::nexttime).field("nextscene", &loading_sur::nextscene);
+        t.message("ToSurvival", &loading_sur::ToSurvival);
+    }
+
+    void onStart() override;
+    void onFrame() override;
+    float progress() const override;
+    // Loads "game_survival", "SM2" or "SM3" for map 0, 1 or 2; any other number is logged once
+    // and lands the player on the main menu.
+    void ToSurvival(int S_Num);
+
+private:
+    float streamtime = 0;  // seconds elapsed
 };

@@ -1,7 +1,8 @@
 // game/menu — the screens that navigate, and how their buttons reach the game.
 // Owns: the message buttons (Button, UIButtonMessageInt) that turn UI events into named
 // messages, the gallery's MessageProbe; the scene flow (Logo_Script, Main_Script with its
-// panels, stage_select_script, SurSelect, the timed loading screens and their bars, SceneTo,
+// panels, stage_select_script, SurSelect, the timed loading screens — loading, and loading_sur,
+// which leads to the survival map the player chose ("SM") — and their bars, SceneTo,
 // ToBackBtn, the surviving holders and the empty classes of an earlier menu); the music and its
 // per-scene switch (bgm, BGM_SET, MenuTheme), BackGroundManager, FontManager; and the player's
 // settings with the options panel (PlayerSettings, OptionsPanel, HandedLayout).

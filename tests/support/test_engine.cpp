@@ -25,7 +25,9 @@ std::unique_ptr<platform::Engine> makeEngine(const TestEngineOptions& options) {
     engine->addSystem(std::make_unique<platform::UiSystem>(*engine));
     engine->addSystem(std::make_unique<platform::GuiOverlay>(*engine));
     if (options.physics) platform::installPhysics(*engine);
-    platform::installAds(*engine);
+    platform::AdNetworkSettings ads;
+    ads.fillRate = options.adFillRate;
+    platform::installAds(*engine, ads);
     platform::installUiBridge(*engine);
     if (!options.dataDir.empty()) {
         auto store = platform::PreferenceStore::open(options.dataDir);

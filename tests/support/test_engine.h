@@ -20,6 +20,9 @@ struct TestEngineOptions {
     std::string language = "English";
     std::string deviceId = "3fa9c1d2e4b5a6978877665544332211";
     bool physics = true;  // with the physics world, as the game runs
+    // Share of ad requests the simulated ad network fills: none unless a test of the ads asks,
+    // so an interstitial never covers another test's hunt.
+    float adFillRate = 0;
 };
 
 // An engine with every game component registered, the Input system with no devices, the UI system,

@@ -144,18 +144,19 @@ TEST_F(MenuTest, ALanguageButtonStoresItsIndexAndReloadsTheMenu) {
     EXPECT_FALSE(shown("Canvas/Options"));
 }
 
-TEST_F(MenuTest, QuickHuntKeepsTheSurvivalMapAndScreensNotYetBuiltStayOnTheMenu) {
+TEST_F(MenuTest, ScreensNotYetBuiltStayOnTheMenuAndQuickHuntKeepsTheSurvivalMap) {
     boot();
     open("main");
-    prefs().setInt("SM", 2);
-    tap("Canvas/Normal/QuickHunt");
-    EXPECT_EQ(prefs().getInt("mode"), 0);
-    EXPECT_EQ(prefs().getInt("SM"), 2);
-    EXPECT_TRUE(logged("Main_Script.Game_Start: scene 'game_survival' is not in the build; staying on the main menu"));
     tap("Canvas/Normal/Weapon");
     tap("Canvas/Normal/GoldShop");
     EXPECT_EQ(engine->activeSceneName(), "main");
     EXPECT_TRUE(logged("SceneTo on GoldShop: scene 'shop' is not in the build; staying on the main menu"));
+    prefs().setInt("SM", 2);
+    tap("Canvas/Normal/QuickHunt");
+    engine->runFrames(1);
+    EXPECT_EQ(prefs().getInt("mode"), 0);
+    EXPECT_EQ(prefs().getInt("SM"), 2);
+    EXPECT_EQ(engine->activeSceneName(), "game_survival") << "straight to the first map, no loading screen";
 }
 
 TEST_F(MenuTest, TheCommunityPageButtonIsRefusedWithOneLine) {
