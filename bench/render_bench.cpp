@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_support.h"
+
 #include "game/component_table.h"
 #include "platform/render/render.h"
 
@@ -15,7 +17,7 @@ std::unique_ptr<Engine> busyScene() {
     o.seed = 99;
     auto engine = std::make_unique<Engine>(o);
     registerComponents(engine->registry());
-    installRenderer(*engine, true);
+    installBenchSystems(*engine, {.renderer = true});
     GameObject* cam = engine->createObject("Maincam");
     cam->tag = "MainCamera";
     cam->transform().localPosition = {0, 5, -20};

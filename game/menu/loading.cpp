@@ -1,7 +1,7 @@
 #include "game/menu/loading.h"
 
 void loading::onStart() {
-    engine().time().timeScale = 1;
+    engine().time().setTimeScale(1);
     streamtime = 0;
 }
 

@@ -88,6 +88,8 @@ public:
     // The one way in: an SDL_Event (passed as a pointer to keep SDL out of this header).
     void handleSdlEvent(const void* sdlEvent);
     void beginFrame() override;
+    // A new scene starts with the cursor free: only a screen that aims locks it again.
+    void sceneLoaded() override { setCursorLocked(false); }
 
     // --- screen ---
     // The drawable size in pixels, and pixels per window point for mouse coordinates.

@@ -18,6 +18,7 @@ struct UiSystem::Node {
     int depth;
     std::uint32_t order;  // depth-first position, so siblings keep scene order
     bool hit;
+    bool shown;  // false under a TouchOnly while the scheme is not touch: placed, not drawn or hit
 };
 
 struct UiSystem::Pointer {
@@ -45,7 +46,7 @@ void UiSystem::layout() {
     nodes_.clear();
     for (UiRoot* root : engine_.world().findComponents<UiRoot>()) {
         if (!root->isActiveAndEnabled()) continue;
-        layoutTree(root->gameObject(), {0, 0, screen_.x, screen_.y}, root->scaleFor(screen_), 0, root->sortOrder);
+        layoutTree(root->gameObject(), {0, 0, screen_.x, screen_.y}, root->scaleFor(screen_), 0, root->sortOrder, true);
     }
     std::stable_sort(nodes_.begin(), nodes_.end(), [](const Node& a, const Node& b) {
         if (a.rootOrder != b.rootOrder) return a.rootOrder < b.rootOrder;
@@ -54,7 +55,7 @@ void UiSystem::layout() {
     });
 }
 
-void UiSystem::layoutTree(GameObject& object, const Rect& parent, float scale, int depth, int rootOrder) {
+void UiSystem::layoutTree(GameObject& object, const Rect& parent, float scale, int depth, int rootOrder, bool shown) {
     if (!object.activeInHierarchy() || object.isBeingRemoved()) return;
     Rect rect = parent;
     bool hit = false;
@@ -66,11 +67,13 @@ void UiSystem::layoutTree(GameObject& object, const Rect& parent, float scale, i
             depth += r->depth;
         } else if (dynamic_cast<HitArea*>(c.get())) {
             hit = true;
+        } else if (dynamic_cast<TouchOnly*>(c.get()) && scheme_ != ControlScheme::Touch) {
+            shown = false;
         }
     }
-    nodes_.push_back({&object, rect, scale, rootOrder, depth, static_cast<std::uint32_t>(first), hit});
+    nodes_.push_back({&object, rect, scale, rootOrder, depth, static_cast<std::uint32_t>(first), hit && shown, shown});
     for (Transform* child : object.transform().children())
-        layoutTree(child->gameObject(), rect, scale, depth, rootOrder);
+        layoutTree(child->gameObject(), rect, scale, depth, rootOrder, shown);
 }
 
 void UiSystem::refresh() {
@@ -82,7 +85,7 @@ void UiSystem::refresh() {
             auto* v = dynamic_cast<UiVisual*>(c.get());
             if (!v || !v->enabled() || v->isBeingRemoved()) continue;
             v->place(n.rect);
-            v->emit(ctx);
+            if (n.shown) v->emit(ctx);
         }
     }
 }

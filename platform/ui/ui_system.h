@@ -88,7 +88,7 @@ private:
     struct Node;
     struct Pointer;
     void layout();
-    void layoutTree(GameObject& object, const Rect& parent, float scale, int depth, int rootOrder);
+    void layoutTree(GameObject& object, const Rect& parent, float scale, int depth, int rootOrder, bool shown);
     Pointer& pointer(int id);
     // The pointer `id`, moved to `screen`; the scheme becomes the pointer's.
     Pointer& arrive(int id, Vec2 screen, ControlScheme scheme);

@@ -25,7 +25,7 @@ struct WindowOptions {
     int width = 1280;   // window points; the drawable may be larger on high-DPI screens
     int height = 720;
     bool fullscreen = false;
-    bool vsync = true;
+    bool vsync = true;  // without it (or where the display has none) frames are capped at its rate, else 60
     bool gles = false;  // an OpenGL ES 3.0 context (phones) instead of 3.3 core
     std::optional<long long> frames;                 // stop after this many frames
     std::optional<std::filesystem::path> screenshot; // PNG of the last frame drawn
@@ -54,6 +54,10 @@ public:
     void drawableSize(int& width, int& height, float& dpiScale) const;
     // Tells the renderer and input the drawable size (done on every resize and fullscreen change).
     void syncScreen();
+    // Shortest real time between two frames: one refresh of the display (60 Hz when it does not
+    // say), so a frame loop never spins however fast the swap returns.
+    double minimumFrameSeconds() const;
+    const WindowOptions& options() const;
 
 private:
     struct Impl;
@@ -62,9 +66,13 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-// The window build's run: opens the window, gives the renderer (installed if missing) the GPU
-// backend, passes every event to the Input system when one is installed, runs frames at real time until quit or `frames`, writes `screenshot` from the last
-// one, and hands the renderer back its null backend. The engine's quit() is left to the caller.
-Status runWindowed(Engine& engine, const WindowOptions& options);
+// Gives the renderer (installed) the window's GPU backend; platform/systems calls it.
+Status useGpu(Engine& engine, Window& window);
+
+// The window build's run, on the window platform/systems installed: frames at real time, no
+// faster than the display refreshes, until quit or the window options' `frames`; writes their
+// `screenshot` from the last one, and hands the renderer back its null backend. The engine's
+// quit() is left to the caller.
+Status runWindowed(Engine& engine);
 
 }  // namespace platform

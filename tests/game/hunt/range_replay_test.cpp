@@ -66,7 +66,7 @@ public:
 private:
     void aimAt(Vec3 point) {
         Transform& rig = engine->world().find("Player")->transform();
-        auto* cam = engine->world().find("Player/Rifle/ViewCamera")->getComponent<Camera>();
+        auto* cam = engine->world().find("Player/Rifle/Maincam")->getComponent<Camera>();
         for (int i = 0; i < 4; ++i) {
             Vec3 from = cam->screenToWorldPoint({0, 0, cam->nearClip});
             rig.localRotation = Quat::lookRotation(point - from);

@@ -38,7 +38,7 @@ protected:
         find("Rifle/Models/Gun0")->setActive(true);
         gun = find("Rifle")->getComponent<Gun>();
         look = player->getComponent<MouseLooking>();
-        camera = find("Rifle/ViewCamera")->getComponent<platform::Camera>();
+        camera = find("Rifle/Maincam")->getComponent<platform::Camera>();
         sound = find("Rifle")->getComponent<platform::AudioSource>();
         frames(1);
     }

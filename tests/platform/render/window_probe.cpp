@@ -17,6 +17,7 @@
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
 #include "platform/uibridge/uibridge.h"
+#include "platform/systems/systems.h"
 #include "platform/window/window.h"
 #include "tests/platform/render/window_probe_overlay.h"
 
@@ -77,24 +78,27 @@ int main(int argc, char** argv) {
     }
     engine.setPrefs(std::move(*store));
     registerComponents(engine.registry());
-    engine.addSystem(std::make_unique<platform::Input>(engine));  // the window feeds it, as in the game
-    platform::installRenderer(engine, false);
-    engine.addSystem(std::make_unique<platform::UiSystem>(engine));
-    engine.addSystem(std::make_unique<platform::GuiOverlay>(engine));
-    platform::installUiBridge(engine);
-    if (platform::Status s = engine.loadSceneNow(argv[1]); !s) {
-        std::fprintf(stderr, "probe: %s\n", s.error().c_str());
-        return 1;
-    }
-    if (overlay) addOverlaySample(engine);
-    if (zoom) engine.createObject("ZoomOnce")->addComponent<ZoomOnce>();
     platform::WindowOptions window;
     window.title = "Scopehunt window probe";
     window.vsync = false;
     window.frames = std::stoll(argv[2]);
     window.screenshot = argv[3];
     window.gles = gles;
-    platform::Status s = platform::runWindowed(engine, window);
+    platform::SystemChoice choice;
+    choice.headless = false;
+    choice.window = window;
+    choice.physics = choice.audio = false;  // as the probe always ran: pictures only
+    if (platform::Status s = platform::installSystems(engine, std::move(choice)); !s) {
+        std::fprintf(stderr, "probe: %s\n", s.error().c_str());
+        return 1;
+    }
+    if (platform::Status s = engine.loadSceneNow(argv[1]); !s) {
+        std::fprintf(stderr, "probe: %s\n", s.error().c_str());
+        return 1;
+    }
+    if (overlay) addOverlaySample(engine);
+    if (zoom) engine.createObject("ZoomOnce")->addComponent<ZoomOnce>();
+    platform::Status s = platform::runWindowed(engine);
     engine.quit();
     if (!s) {
         std::fprintf(stderr, "probe: %s\n", s.error().c_str());
