@@ -3,7 +3,9 @@
 // reported as the mouse, nor the mouse as a finger), fullscreen (F11 or
 // Alt+Enter), vsync, high-DPI sizing, the title and an icon drawn in code, quitting on close
 // and background/foreground notices; and runWindowed, the real-time frame loop of the window
-// build with its --frames and --screenshot handling.
+// build with its --frames and --screenshot handling, never faster than the display refreshes
+// (60 Hz when it does not say), so it does not spin where vsync is off or missing. The window
+// is opened by platform/systems, first of the systems, so its events reach input in the frame.
 // Uses: SDL2 (inside window.cpp only), platform/core, platform/render (hands the renderer
 // its GPU backend and the drawable size), platform/input (hands it every event and the size).
 // Never touches: what is drawn (platform/render), input meaning (platform/input), audio.
