@@ -44,6 +44,8 @@ UiSystem::~UiSystem() = default;
 
 void UiSystem::layout() {
     nodes_.clear();
+    // Matched by registration, one pointer compare per component; none when nothing registers it.
+    hiddenTouchOnly_ = scheme_ == ControlScheme::Touch ? nullptr : engine_.registry().find(typeid(TouchOnly));
     for (UiRoot* root : engine_.world().findComponents<UiRoot>()) {
         if (!root->isActiveAndEnabled()) continue;
         layoutTree(root->gameObject(), {0, 0, screen_.x, screen_.y}, root->scaleFor(screen_), 0, root->sortOrder, true);
@@ -67,7 +69,7 @@ void UiSystem::layoutTree(GameObject& object, const Rect& parent, float scale, i
             depth += r->depth;
         } else if (dynamic_cast<HitArea*>(c.get())) {
             hit = true;
-        } else if (dynamic_cast<TouchOnly*>(c.get()) && scheme_ != ControlScheme::Touch) {
+        } else if (&c->type() == hiddenTouchOnly_) {
             shown = false;
         }
     }

@@ -110,6 +110,7 @@ private:
     ObjectRef lastClicked_;
     double lastClickTime_ = -1e9;
     DrawList drawList_;
+    const TypeInfo* hiddenTouchOnly_ = nullptr;  // TouchOnly's registration while the scheme is not touch
 };
 
 }  // namespace platform

@@ -51,7 +51,7 @@ public:
 // The widget and everything under it are for fingers: drawn and hit only while the UI's
 // control scheme is touch (the touch HUD's fire and scope buttons would cover the aim of a
 // mouse or gamepad player). The first touch brings them back in the frame it lands.
-class TouchOnly : public Component {
+class TouchOnly final : public Component {
 public:
     static void describe(TypeBuilder<TouchOnly>&) {}
 };

@@ -195,6 +195,7 @@ TEST_F(HuntSeamsTest, EscapePausesAndResumesWhereThereIsNoHelpOverlay) {
 TEST_F(HuntSeamsTest, OnTheRangeEscapeKeepsTheHelpOverlaysWay) {
     pressEscape();
     EXPECT_EQ(engine->activeSceneName(), engine->buildOrder().front());
+    EXPECT_FALSE(input->cursorLocked()) << "a screen without aiming frees the cursor";
 }
 
 TEST_F(HuntSeamsTest, TouchButtonsStayAwayFromTheMouseAndComeBackOnTheFirstTouch) {
