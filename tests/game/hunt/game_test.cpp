@@ -38,10 +38,11 @@ protected:
     void SetUp() override {
         testing_support::TestEngineOptions o;
         o.dataDir = dir.path();
+        o.audio = true;
         engine = testing_support::makeEngine(o);
         engine->registry().add<RifleProbe>("RifleProbe");
-        audio = &installAudio(*engine, true);
-        input = &installInput(*engine);
+        audio = engine->findSystem<Audio>();
+        input = engine->findSystem<Input>();
         ui = engine->findSystem<UiSystem>();
         ASSERT_TRUE(engine->loadSceneNow("start").ok());
         engine->runFrames(1);

@@ -31,9 +31,8 @@ public:
     explicit RangeReplay(const std::filesystem::path& dataDir) {
         testing_support::TestEngineOptions o;
         o.dataDir = dataDir;
+        o.audio = o.renderer = true;
         engine = testing_support::makeEngine(o);
-        installAudio(*engine, true);
-        installRenderer(*engine, true);
         input = engine->findSystem<Input>();
         ui = engine->findSystem<UiSystem>();
     }

@@ -28,10 +28,10 @@ protected:
         Game::ammo = 15;
         Game::game_state = Game::kPlaying;
         Game::cooldowntime = 0.8f;
-        engine = testing_support::makeEngine();
-        input = &platform::installInput(*engine);
-        platform::installAudio(*engine, true);
-        platform::installRenderer(*engine, true);
+        testing_support::TestEngineOptions o;
+        o.audio = o.renderer = true;
+        engine = testing_support::makeEngine(o);
+        input = engine->findSystem<platform::Input>();
         engine->registry().add<PauseProbe>("PauseProbe");
         player = engine->instantiate(platform::TemplateRef{"Player/Rig"});
         ASSERT_NE(player, nullptr);
