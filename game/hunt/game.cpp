@@ -2,8 +2,8 @@
 
 #include <charconv>
 
-#include "game/ads/ads.h"
-#include "game/save/save.h"
+#include "game/ads/ad_manager.h"
+#include "game/save/data_manager.h"
 #include "game/weapon/data_base_script.h"
 #include "platform/input/input.h"
 #include "platform/prefs/prefs.h"
