@@ -3,17 +3,9 @@
 #include <cstdio>
 
 #include "game/component_table.h"
-#include "platform/ads/ads.h"
 #include "platform/core/core.h"
-#include "platform/audio/audio.h"
-#include "platform/input/input.h"
-#include "platform/physics/physics.h"
 #include "platform/prefs/prefs.h"
-#include "platform/render/render.h"
-#include "platform/window/window.h"
-#include "platform/gui/gui.h"
-#include "platform/ui/ui.h"
-#include "platform/uibridge/uibridge.h"
+#include "platform/systems/systems.h"
 
 namespace {
 
@@ -33,26 +25,26 @@ void runHeadless(platform::Engine& engine, const LaunchOptions& options) {
         engine.runFrame(platform::Engine::kHeadlessFrameTime);
 }
 
-// The systems every run has; the device-bound ones stay silent and blank when headless. The
-// order is the frame's: input first, the bridge after the overlay whose pass it draws.
-void installSystems(platform::Engine& engine, bool headless) {
-    platform::installInput(engine);
-    platform::installPhysics(engine);
-    platform::installAudio(engine, headless);
-    platform::installRenderer(engine, headless);
-    engine.addSystem(std::make_unique<platform::UiSystem>(engine));
-    engine.addSystem(std::make_unique<platform::GuiOverlay>(engine));
-    platform::installAds(engine);  // after input, before the bridge: a card takes input first
-    platform::installUiBridge(engine);
-}
-
-bool runWindow(platform::Engine& engine, const LaunchOptions& options) {
-    platform::WindowOptions window;
-    if (options.frames) window.frames = *options.frames;
-    if (options.screenshot) window.screenshot = *options.screenshot;
-    platform::Status run = platform::runWindowed(engine, window);
+bool runWindow(platform::Engine& engine) {
+    platform::Status run = platform::runWindowed(engine);
     if (!run) std::fprintf(stderr, "scopehunt: %s\n", run.error().c_str());
     return run.ok();
+}
+
+// Every run has the same systems in the same order (platform/systems); the window build opens
+// its window among them, --headless has their null devices.
+bool installSystems(platform::Engine& engine, const LaunchOptions& options) {
+    platform::SystemChoice choice;
+    choice.headless = options.headless;
+    if (!options.headless) {
+        platform::WindowOptions window;
+        if (options.frames) window.frames = *options.frames;
+        if (options.screenshot) window.screenshot = *options.screenshot;
+        choice.window = window;
+    }
+    platform::Status installed = platform::installSystems(engine, std::move(choice));
+    if (!installed) std::fprintf(stderr, "scopehunt: %s\n", installed.error().c_str());
+    return installed.ok();
 }
 
 }  // namespace
@@ -73,11 +65,11 @@ int runGame(const LaunchOptions& options) {
     }
     engine.setPrefs(std::move(*store));
     registerComponents(engine.registry());
-    installSystems(engine, options.headless);
+    if (!installSystems(engine, options)) return 1;
     if (!startScene(engine, options)) return 1;
     bool ran = true;
     if (options.headless) runHeadless(engine, options);
-    else ran = runWindow(engine, options);
+    else ran = runWindow(engine);
     engine.quit();
     return ran ? 0 : 1;
 }

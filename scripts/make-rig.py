@@ -121,7 +121,7 @@ def rig():
     models = [{"name": f"Gun{i}", "active": False, "children": rifle(g)} for i, g in enumerate(GUNS)]
     models.append(hands())
     models.append({"name": "Muzzle", "position": [0, 0.005, 0.85]})
-    gun = {"type": "Gun", "Bullets": "Weapon/Bullet", "NormalCamera": "Player/Rifle/ViewCamera",
+    gun = {"type": "Gun", "Bullets": "Weapon/Bullet", "NormalCamera": "Player/Rifle/Maincam",
            "CrosshairImg": "weapon/crosshair", "CrosshairZoom": "weapon/scope",
            "SoundGunFire": "weapon/shot", "SoundBoltEnd": "weapon/bolt_close", "SoundBoltStart": "weapon/bolt_open",
            "sfx_bulleterror": "weapon/empty", "gunani": "Player/Rifle/Models/Hands",
@@ -138,7 +138,7 @@ def rig():
             {"name": "Rifle",
              "components": [gun, {"type": "AudioSource"}, {"type": "Animation", "clip": "Idle", "clips": clips()}],
              "children": [
-                 {"name": "ViewCamera", "tag": "MainCamera",
+                 {"name": "Maincam", "tag": "MainCamera",
                   "components": [{"type": "Camera", "fieldOfView": 60, "nearClip": 0.05, "farClip": 1500},
                                  {"type": "AudioListener"}]},
                  {"name": "Models", "position": [0.13, -0.15, 0.18], "children": models}]},

@@ -6,7 +6,7 @@
 #include "platform/prefs/prefs.h"
 
 void loading::onStart() {
-    engine().time().timeScale = 1;
+    engine().time().setTimeScale(1);
     streamtime = 0;
 }
 

@@ -7,6 +7,7 @@
 // bodies), platform/input (axes), platform/gui (the overlay the debug log draws with),
 // game/quarry (a target's health, read only).
 // Never touches: the player record, hunts or screens' rules.
+// Next: the scene decoration behaviours (billboards, water, turntables, slide-ins and the like).
 #pragma once
 #include "game/presentation/debug_manager.h"
 #include "game/presentation/decoration.h"

@@ -4,6 +4,8 @@
 // Uses: platform/core, physics, render and audio; the hunt counters of game/hunt; the
 // cinematic camera of game/weapon (a dying target points it at its body).
 // Never touches: the rifle or the bullet's flight (game/weapon).
+// Next: monster makers, spawners and movers, the dead line, ammunition pickups and the
+// player's contacts.
 #pragma once
 #include "game/quarry/hit_sound_bank.h"
 #include "game/quarry/quarry_effects.h"

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/audio/clip_ref.h"
 #include "platform/core/core.h"
 
 namespace platform {
@@ -45,7 +46,6 @@ private:
     std::vector<std::int16_t> samples_;
 };
 
-using ClipHandle = std::shared_ptr<const AudioClip>;
 
 // Sounds made in code: voices of tones and noise with envelopes, mixed into one mono clip.
 namespace synth {
@@ -80,25 +80,6 @@ Voice noiseBurst(float seconds, float lowpassHz, float volume = 1);
 ClipHandle make(std::string name, const std::vector<Voice>& voices, std::uint32_t seed = 1, int sampleRate = 22050);
 
 }  // namespace synth
-
-// A clip named in scene data ("gunshot"); found in the Audio system's library, or loaded from
-// assets/sounds/<name>.wav, the first time it is played.
-struct AudioClipRef {
-    std::string name;
-    ClipHandle clip;
-    AudioClipRef() = default;
-    // A clip made in code, named by its own name.
-    AudioClipRef(ClipHandle c) : name(c ? c->name() : ""), clip(std::move(c)) {}
-    bool empty() const { return name.empty() && !clip; }
-    // The clip, looked up once; null when there is none by that name.
-    ClipHandle resolve(Engine& engine);
-};
-
-template <>
-struct FieldCodec<AudioClipRef> {
-    static std::string typeName() { return "audio clip name"; }
-    static Status read(const DataNode& n, AudioClipRef& out, LoadContext&);
-};
 
 class Audio;
 
@@ -216,7 +197,7 @@ private:
     float masterVolume_ = 1;
 };
 
-// Adds the Audio system, silent when `headless`, and returns it.
+// Adds the Audio system (once), silent when `headless`, and returns it.
 Audio& installAudio(Engine& engine, bool headless);
 
 }  // namespace platform

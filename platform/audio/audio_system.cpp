@@ -84,6 +84,7 @@ void Audio::render() {
 }
 
 Audio& installAudio(Engine& engine, bool headless) {
+    if (Audio* existing = engine.findSystem<Audio>()) return *existing;
     AudioOptions options;
     options.headless = headless;
     return static_cast<Audio&>(engine.addSystem(std::make_unique<Audio>(engine, options)));

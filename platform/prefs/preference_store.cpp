@@ -139,6 +139,16 @@ Result<std::unique_ptr<PreferenceStore>> PreferenceStore::open(const fs::path& d
         new PreferenceStore(std::move(file), std::move(connection)));
 }
 
+Result<std::unique_ptr<PreferenceStore>> PreferenceStore::inMemory() {
+    const fs::path name = ":memory:";
+    Result<Database> db = prefs_detail::openMemoryStore();
+    if (!db) return fail(db.error());
+    auto connection = std::make_unique<Connection>();
+    connection->db = std::move(*db);
+    if (Status compiled = connection->compile(name); !compiled) return fail(compiled.error());
+    return std::unique_ptr<PreferenceStore>(new PreferenceStore(name, std::move(connection)));
+}
+
 PreferenceStore::PreferenceStore(fs::path file, std::unique_ptr<Connection> connection)
     : file_(std::move(file)), connection_(std::move(connection)) {}
 

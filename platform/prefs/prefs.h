@@ -22,6 +22,9 @@ public:
     // Opens (creating the directory and the file if absent) the store in dataDir; fails, naming
     // the file, when it is not a preference store or another copy of the game holds it.
     static Result<std::unique_ptr<PreferenceStore>> open(const std::filesystem::path& dataDir);
+    // A store of the same form kept in memory only (file() reads ":memory:"): what an engine
+    // runs on when it was given no store file; nothing outlives it.
+    static Result<std::unique_ptr<PreferenceStore>> inMemory();
 
     ~PreferenceStore();
     PreferenceStore(const PreferenceStore&) = delete;

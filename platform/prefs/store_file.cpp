@@ -106,4 +106,14 @@ Result<Database> openStoreFile(const fs::path& file) {
     return db;
 }
 
+Result<Database> openMemoryStore() {
+    const fs::path name = ":memory:";
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(name.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, nullptr);
+    Database db(raw);
+    if (rc != SQLITE_OK) return sqliteFailure("open", name, raw);
+    if (exec(raw, kCreateTable) != SQLITE_OK) return sqliteFailure("create the table in", name, raw);
+    return db;
+}
+
 }  // namespace platform::prefs_detail

@@ -19,6 +19,7 @@ struct UiSystem::Node {
     std::uint32_t order;  // depth-first position, so siblings keep scene order
     bool hit;
     std::uint32_t firstVisual, visualCount;  // into visuals_
+    bool drawn;  // false under a TouchOnly while the scheme is not touch: placed, not drawn or hit
 };
 
 // One object as the last layout walked it. A new object at the address of a removed one has
@@ -87,6 +88,7 @@ bool UiSystem::ensureLayout() {
 
 bool UiSystem::layoutIsCurrent() {
     if (!(screen_ == laidScreen_)) return false;
+    if ((scheme_ == ControlScheme::Touch) != laidForTouch_) return false;  // touch-only widgets come or go
     std::vector<UiRoot*> roots = engine_.world().findComponents<UiRoot>();
     if (roots.size() != seenRoots_.size()) return false;
     for (std::size_t i = 0; i < roots.size(); ++i) {
@@ -130,6 +132,9 @@ void UiSystem::layout() {
     tracked_.clear();
     seenRoots_.clear();
     laidScreen_ = screen_;
+    laidForTouch_ = scheme_ == ControlScheme::Touch;
+    // Matched by registration, one pointer compare per component; none when nothing registers it.
+    hiddenTouchOnly_ = laidForTouch_ ? nullptr : engine_.registry().find(typeid(TouchOnly));
     laidOut_ = true;
     listWritten_ = false;
     std::vector<UiRoot*> roots = engine_.world().findComponents<UiRoot>();
@@ -137,7 +142,7 @@ void UiSystem::layout() {
         bool on = root->isActiveAndEnabled();
         seenRoots_.push_back({Ref<UiRoot>(root), on, root->referenceResolution, root->sortOrder});
         if (!on) continue;
-        layoutTree(root->gameObject(), {0, 0, screen_.x, screen_.y}, root->scaleFor(screen_), 0, root->sortOrder);
+        layoutTree(root->gameObject(), {0, 0, screen_.x, screen_.y}, root->scaleFor(screen_), 0, root->sortOrder, true);
     }
     std::stable_sort(nodes_.begin(), nodes_.end(), [](const Node& a, const Node& b) {
         if (a.rootOrder != b.rootOrder) return a.rootOrder < b.rootOrder;
@@ -146,7 +151,7 @@ void UiSystem::layout() {
     });
 }
 
-void UiSystem::layoutTree(GameObject& object, const Rect& parent, float scale, int depth, int rootOrder) {
+void UiSystem::layoutTree(GameObject& object, const Rect& parent, float scale, int depth, int rootOrder, bool drawn) {
     bool shown = object.activeInHierarchy() && !object.isBeingRemoved();
     const auto& components = object.components();
     std::size_t seenAt = seen_.size();
@@ -159,6 +164,7 @@ void UiSystem::layoutTree(GameObject& object, const Rect& parent, float scale, i
     std::size_t first = nodes_.size();
     auto firstVisual = static_cast<std::uint32_t>(visuals_.size());
     for (const auto& c : components) {
+        if (&c->type() == hiddenTouchOnly_) drawn = false;
         const UiRect* r = dynamic_cast<UiRect*>(c.get());
         auto* v = r ? nullptr : dynamic_cast<UiVisual*>(c.get());
         bool area = !r && !v && dynamic_cast<HitArea*>(c.get());
@@ -177,10 +183,10 @@ void UiSystem::layoutTree(GameObject& object, const Rect& parent, float scale, i
         }
     }
     seen_[seenAt].trackedCount = static_cast<std::uint32_t>(tracked_.size()) - seen_[seenAt].firstTracked;
-    nodes_.push_back({&object, rect, scale, rootOrder, depth, static_cast<std::uint32_t>(first), hit, firstVisual,
-                      static_cast<std::uint32_t>(visuals_.size()) - firstVisual});
+    nodes_.push_back({&object, rect, scale, rootOrder, depth, static_cast<std::uint32_t>(first), hit && drawn, firstVisual,
+                      static_cast<std::uint32_t>(visuals_.size()) - firstVisual, drawn});
     for (Transform* child : object.transform().children())
-        layoutTree(child->gameObject(), rect, scale, depth, rootOrder);
+        layoutTree(child->gameObject(), rect, scale, depth, rootOrder, drawn);
 }
 
 bool UiSystem::anyLookChanged() const {
@@ -209,7 +215,7 @@ void UiSystem::writeDrawList() {
             UiVisual* v = visuals_[i];
             std::size_t from = drawList_.commands.size();
             v->place(n.rect);
-            v->emit(ctx);
+            if (n.drawn) v->emit(ctx);
             v->keepLook();
             if (std::none_of(drawList_.commands.begin() + static_cast<std::ptrdiff_t>(from), drawList_.commands.end(), onScreen))
                 drawList_.commands.resize(from);

@@ -107,7 +107,7 @@ private:
     bool layoutIsCurrent();
     bool unchanged(GameObject& object, std::size_t& next) const;
     void layout();
-    void layoutTree(GameObject& object, const Rect& parent, float scale, int depth, int rootOrder);
+    void layoutTree(GameObject& object, const Rect& parent, float scale, int depth, int rootOrder, bool drawn);
     void writeDrawList();
     bool anyLookChanged() const;
     Pointer& pointer(int id);
@@ -138,6 +138,8 @@ private:
     Vec2 laidScreen_{-1, -1};
     bool laidOut_ = false;
     bool listWritten_ = false;
+    bool laidForTouch_ = false;                  // the scheme the layout was made for was touch
+    const TypeInfo* hiddenTouchOnly_ = nullptr;  // TouchOnly's registration while the scheme is not touch
     std::pair<const GameObject*, const GameObject*> ringFor_{nullptr, nullptr};
     // Set while one call works on a layout it has just checked; a message sent may change
     // anything, so sending clears it.

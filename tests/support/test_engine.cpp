@@ -2,13 +2,8 @@
 
 #include "game/component_table.h"
 #include "game/save/save.h"
-#include "platform/ads/ads.h"
-#include "platform/gui/gui.h"
-#include "platform/physics/physics.h"
-#include "platform/input/input.h"
 #include "platform/prefs/prefs.h"
-#include "platform/ui/ui.h"
-#include "platform/uibridge/uibridge.h"
+#include "platform/systems/systems.h"
 
 namespace testing_support {
 
@@ -20,15 +15,13 @@ std::unique_ptr<platform::Engine> makeEngine(const TestEngineOptions& options) {
     eo.device = platform::DeviceInfo{options.deviceId, options.language};
     auto engine = std::make_unique<platform::Engine>(eo);
     registerComponents(engine->registry());
-    // In the game's order: input, the UI and the overlay, then the bridge that feeds and draws them.
-    platform::installInput(*engine);
-    engine->addSystem(std::make_unique<platform::UiSystem>(*engine));
-    engine->addSystem(std::make_unique<platform::GuiOverlay>(*engine));
-    if (options.physics) platform::installPhysics(*engine);
-    platform::AdNetworkSettings ads;
-    ads.fillRate = options.adFillRate;
-    platform::installAds(*engine, ads);
-    platform::installUiBridge(*engine);
+    platform::SystemChoice choice;
+    if (options.events) choice.events = options.events(*engine);
+    choice.physics = options.physics;
+    choice.audio = options.audio;
+    choice.renderer = options.renderer;
+    choice.adNetwork.fillRate = options.adFillRate;
+    (void)platform::installSystems(*engine, std::move(choice));  // headless: nothing can fail
     if (!options.dataDir.empty()) {
         auto store = platform::PreferenceStore::open(options.dataDir);
         if (store) engine->setPrefs(std::move(*store));

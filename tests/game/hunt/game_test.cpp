@@ -38,10 +38,11 @@ protected:
     void SetUp() override {
         testing_support::TestEngineOptions o;
         o.dataDir = dir.path();
+        o.audio = true;
         engine = testing_support::makeEngine(o);
         engine->registry().add<RifleProbe>("RifleProbe");
-        audio = &installAudio(*engine, true);
-        input = &installInput(*engine);
+        audio = engine->findSystem<Audio>();
+        input = engine->findSystem<Input>();
         ui = engine->findSystem<UiSystem>();
         ASSERT_TRUE(engine->loadSceneNow("start").ok());
         engine->runFrames(1);
@@ -62,13 +63,15 @@ protected:
         EXPECT_NE(t, nullptr) << path;
         return t->gameObject();
     }
-    // A pointer goes down and up on the middle of the widget, as a finger or the mouse does.
+    // A finger goes down and up on the middle of the widget (the HUD's buttons are a touch
+    // screen's; the forms' take a finger or the mouse alike).
     void press(const std::string& path) {
+        ui->setControlScheme(ControlScheme::Touch);
         ui->refresh();
         Vec2 at = widget(path).getComponent<UiVisual>()->placedRect().center();
         ASSERT_EQ(ui->hitTest(at), &widget(path)) << path << " is covered or hidden";
-        ui->pointerDown(0, at);
-        ui->pointerUp(0, at);
+        ui->pointerDown(1, at, ControlScheme::Touch);
+        ui->pointerUp(1, at, ControlScheme::Touch);
     }
     // A finger grabs the scroll bar's handle and drags it past the track's left end.
     void dragScrollBarToZero(ScrollBar& bar) {
@@ -273,6 +276,7 @@ TEST_F(HuntTest, FormsFitLandscapePhonesAndDesktops) {
         return out;
     };
     const auto hud = controls({"Hud/Pause", "Hud/Shoot", "Hud/Zoom", "Hud/ZoomIn", "Hud/ZoomOut", "Hud/CounterBack"});
+    ui->setControlScheme(ControlScheme::Touch);  // the HUD's buttons are there for fingers
     for (Vec2 screen : screens) expectLaidOut(*ui, hud, screen);
     const std::pair<int, std::vector<const char*>> forms[] = {
         {Game::kPaused, {"PauseForm/Card/Sensitivity", "PauseForm/Card/Resume", "PauseForm/Card/Restart",

@@ -50,7 +50,7 @@ protected:
     // camera's near plane, along the camera) meets `point`.
     void aimAt(Vec3 point) {
         Transform& rig = engine->world().find("Player")->transform();
-        auto* camera = engine->world().find("Hunt/Player/Rifle/ViewCamera")->getComponent<Camera>();
+        auto* camera = engine->world().find("Hunt/Player/Rifle/Maincam")->getComponent<Camera>();
         for (int i = 0; i < 4; ++i) {
             Vec3 from = camera->screenToWorldPoint({0, 0, camera->nearClip});
             rig.localRotation = Quat::lookRotation(point - from);

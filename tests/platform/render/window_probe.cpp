@@ -23,6 +23,7 @@
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
 #include "platform/uibridge/uibridge.h"
+#include "platform/systems/systems.h"
 #include "platform/window/window.h"
 #include "tests/platform/render/window_probe_overlay.h"
 
@@ -149,14 +150,21 @@ int main(int argc, char** argv) {
     }
     engine.setPrefs(std::move(*store));
     registerComponents(engine.registry());
-    engine.addSystem(std::make_unique<platform::Input>(engine));  // the window feeds it, as in the game
-    platform::installRenderer(engine, false);
-    engine.addSystem(std::make_unique<platform::UiSystem>(engine));
-    engine.addSystem(std::make_unique<platform::GuiOverlay>(engine));
-    platform::AdNetworkSettings adSettings;
-    adSettings.fillLatency = 0;  // the probe runs a few frames
-    platform::installAds(engine, adSettings);
-    platform::installUiBridge(engine);
+    platform::WindowOptions window;
+    window.title = "Scopehunt window probe";
+    window.vsync = false;
+    window.frames = std::stoll(argv[2]);
+    window.screenshot = argv[3];
+    window.gles = gles;
+    platform::SystemChoice choice;
+    choice.headless = false;
+    choice.window = window;
+    choice.physics = choice.audio = false;  // as the probe always ran: pictures only
+    choice.adNetwork.fillLatency = 0;       // the probe runs a few frames
+    if (platform::Status s = platform::installSystems(engine, std::move(choice)); !s) {
+        std::fprintf(stderr, "probe: %s\n", s.error().c_str());
+        return 1;
+    }
     if (platform::Status s = engine.loadSceneNow(argv[1]); !s) {
         std::fprintf(stderr, "probe: %s\n", s.error().c_str());
         return 1;
@@ -170,13 +178,7 @@ int main(int argc, char** argv) {
         ads->markSurviveSceneChanges();
         ads->addComponent<AdsOnce>()->video = video;
     }
-    platform::WindowOptions window;
-    window.title = "Scopehunt window probe";
-    window.vsync = false;
-    window.frames = std::stoll(argv[2]);
-    window.screenshot = argv[3];
-    window.gles = gles;
-    platform::Status s = platform::runWindowed(engine, window);
+    platform::Status s = platform::runWindowed(engine);
     engine.quit();
     if (!s) {
         std::fprintf(stderr, "probe: %s\n", s.error().c_str());
