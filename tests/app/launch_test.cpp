@@ -92,6 +92,26 @@ TEST(HeadlessRun, AStoreThatIsNotOursStopsTheGameCleanly) {
     EXPECT_EQ(content, "these are not preferences");
 }
 
+TEST(HeadlessRun, ALogFileThatIsTheStoreIsRefused) {
+    testing_support::TempDir dir;
+    LaunchOptions o;
+    o.headless = true;
+    o.frames = 1;
+    o.dataDir = dir.path();
+    ASSERT_EQ(runGame(o), 0);
+    const auto store = dir.path() / "prefs.sqlite";
+    const auto size = std::filesystem::file_size(store);
+    std::filesystem::create_directories(dir.path() / "sub");
+    for (std::string log : {store.string(), (dir.path() / "sub/../prefs.sqlite").string(), store.string() + "-wal"}) {
+        o.logFile = log;
+        EXPECT_EQ(runGame(o), 2) << log;
+    }
+    EXPECT_EQ(std::filesystem::file_size(store), size);
+    EXPECT_FALSE(std::filesystem::exists(store.string() + "-wal"));
+    o.logFile = (dir.path() / "prefs.log").string();
+    EXPECT_EQ(runGame(o), 0) << "a log file beside the store is fine";
+}
+
 // A headless run of `scene` for `frames` frames, its store and log in `dir`.
 LaunchOptions headlessScene(const std::string& scene, int frames, const testing_support::TempDir& dir) {
     LaunchOptions o;
