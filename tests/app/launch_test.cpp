@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 
 #include "app/launch_options.h"
 #include "app/run.h"
@@ -90,6 +91,27 @@ TEST(HeadlessRun, AStoreThatIsNotOursStopsTheGameCleanly) {
     std::string content;
     std::getline(in, content);
     EXPECT_EQ(content, "these are not preferences");
+}
+
+TEST(HeadlessRun, AStoreWithDamagedPagesStopsTheGameAndIsLeftAsItIs) {
+    testing_support::TempDir dir;
+    LaunchOptions o;
+    o.headless = true;
+    o.frames = 1;
+    o.dataDir = dir.path();
+    ASSERT_EQ(runGame(o), 0);
+    const auto store = dir.path() / "prefs.sqlite";
+    std::string bytes;
+    {
+        std::ifstream in(store, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ASSERT_GE(bytes.size(), 2u * 8192);
+    bytes.replace(8192, 8192, std::string(8192, '\x5a'));  // the prefs table's first page
+    std::ofstream(store, std::ios::binary | std::ios::trunc) << bytes;
+    EXPECT_EQ(runGame(o), 1);
+    std::ifstream in(store, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), bytes);
 }
 
 TEST(HeadlessRun, ALogFileThatIsTheStoreIsRefused) {
