@@ -1,5 +1,6 @@
 #include "game/save/data_manager.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "game/save/first_run_script.h"
@@ -172,10 +173,11 @@ void DataManager::CheckLanguage() {
     log(language);
 }
 
-// A dark strip across the top of the screen, over whatever the scene shows.
+// A box at the top centre, clear of the HUD's corners, over whatever the scene shows.
 void DataManager::drawSaveNotice(platform::GuiOverlay& gui) {
     const platform::Vec2 screen = gui.screenSize();
-    const platform::Rect strip{0, 0, screen.x, 40};
+    const float width = std::min(560.0f, screen.x - 20);
+    const platform::Rect strip{(screen.x - width) / 2, 20, width, 30};
     const platform::Color before = gui.color();
     gui.setColor({1.0f, 0.85f, 0.3f, 1.0f});
     gui.textArea(strip, kSaveFailedNotice);
