@@ -102,10 +102,7 @@ void DataManager::keepUnreadableRecord() {
     auto& store = engine().prefs();
     const std::string recordKey = PlayerPrefsPro2::PreferenceKey(kRecordKey);
     const std::optional<std::string> form = store.storedForm(recordKey);
-    if (!form) {
-        log("the unreadable player record could not be kept: " + store.lastError());
-        return;
-    }
+    if (!form) return cannotKeep(store.lastError());
     const platform::codec::Md5Digest digest = platform::codec::md5(*form);
     std::string key = kUnreadablePrefix;
     static const char* const kHex = "0123456789abcdef";
@@ -115,17 +112,22 @@ void DataManager::keepUnreadableRecord() {
         return;
     }
     const platform::Status copied = store.copyKey(recordKey, key);
-    if (!copied || !store.hasKey(key) || store.storedForm(key) != form) {
-        log("the unreadable player record could not be kept: " +
-            (copied ? std::string("the copy is not in the store") : copied.error()));
-        return;
-    }
+    if (!copied || !store.hasKey(key) || store.storedForm(key) != form)
+        return cannotKeep(copied ? std::string("the copy is not in the store") : copied.error());
     log("the unreadable player record is kept under '" + key + "'; playing on with a blank record");
+}
+
+// Without a kept copy the first save would destroy the only one: the record stays where it is,
+// nothing is saved this run, and the next start tries to keep it again.
+void DataManager::cannotKeep(const std::string& why) {
+    recordClosed_ = true;
+    log("the unreadable player record could not be kept: " + why +
+        "; it is left where it is and nothing will be saved until it can be");
 }
 
 void DataManager::SaveData() {
     if (recordClosed_) {
-        log("cannot save the player record: the store could not be read at the start");
+        log("cannot save the player record: the stored one could not be read or kept at the start");
         return showSaveNotice();
     }
     platform::Status saved = PlayerPrefsPro2::SetClass(engine().prefs(), kRecordKey, gameData);

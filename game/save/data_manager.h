@@ -51,6 +51,7 @@ public:
 private:
     void loadStoredRecord();
     void keepUnreadableRecord();
+    void cannotKeep(const std::string& why);
     void createFirstRecord();
     void completeFirstRun();
     // Stops every later save: the store could not be read, so writing could destroy the player's record.

@@ -243,8 +243,14 @@ TEST_F(SaveStartTest, AKeptCopyIsOnlyReportedWhenItIsThere) {
         }
         EXPECT_TRUE(engine->log().containsPart("the unreadable player record could not be kept: "));
         EXPECT_FALSE(engine->log().containsPart("is kept under"));
+        DataManager::Instance(*engine)->SaveData();  // space again, but the only copy must not go
+        EXPECT_EQ(engine->prefs().getString(PlayerPrefsPro2::PreferenceKey("gameData")), "garbage==");
     }
     EXPECT_TRUE(keptCopies(dir->path()).empty());
+    auto engine = start();  // the next start keeps it
+    EXPECT_TRUE(engine->log().containsPart("is kept under 'gameData.unreadable."));
+    engine.reset();
+    EXPECT_EQ(keptCopies(dir->path()), std::vector<std::string>{"string|garbage=="});
 }
 
 // A kill between the first record's save and the first-run step leaves a record that owns
