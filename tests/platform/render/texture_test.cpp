@@ -95,6 +95,26 @@ TEST(Texture, JpegsDecodeBaselineAndProgressive) {
     }
 }
 
+// Every PNG colour type comes out as RGBA8 with its transparency.
+TEST(Texture, PngColourTypesBecomeRgba) {
+    struct Case { const char* file; int x, y; Color want; };
+    const Case cases[] = {
+        {"palette-transparent.png", 1, 0, {0, 1, 0, 128 / 255.0f}},
+        {"palette-transparent.png", 2, 1, {0, 0, 1, 0}},
+        {"grey-16bit.png", 2, 2, {1, 1, 1, 1}},
+        {"grey-alpha.png", 1, 0, {200 / 255.0f, 200 / 255.0f, 200 / 255.0f, 0}},
+    };
+    for (const Case& c : cases) {
+        auto t = Texture::decode(fileBytes(kImageSeeds / c.file), c.file);
+        ASSERT_TRUE(t.ok()) << t.error();
+        const Color p = (*t)->pixel(c.x, c.y);
+        EXPECT_NEAR(p.r, c.want.r, 0.01f) << c.file;
+        EXPECT_NEAR(p.g, c.want.g, 0.01f) << c.file;
+        EXPECT_NEAR(p.b, c.want.b, 0.01f) << c.file;
+        EXPECT_NEAR(p.a, c.want.a, 0.01f) << c.file;
+    }
+}
+
 TEST(Texture, TexturesDrawnInCodeKeepTheirPixelsAndCountChanges) {
     Texture t(3, 2, Color::clear(), "crosshair");
     auto v = t.version();
