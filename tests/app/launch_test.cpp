@@ -145,6 +145,16 @@ LaunchOptions headlessScene(const std::string& scene, int frames, const testing_
     return o;
 }
 
+TEST(HeadlessRun, ASceneNameNoFileCanHaveEndsTheRunWithOneLine) {
+    testing_support::TempDir dir;
+    LaunchOptions o = headlessScene(std::string(251, 's'), 1, dir);
+    o.logFile = (dir.path() / "long.log").string();
+    EXPECT_EQ(runGame(o), 1);
+    const auto lines = readLines(*o.logFile);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "cannot load scene '" + *o.scene + "': no such scene (scenes/" + *o.scene + ".json)");
+}
+
 TEST(HeadlessRun, TheUiGalleryRunsCleanlyFromTheCommandLine) {
     testing_support::TempDir dir;
     LaunchOptions o = headlessScene("ui_gallery", 10, dir);
