@@ -1,6 +1,8 @@
 #include "app/run.h"
 
+#include <csignal>
 #include <cstdio>
+#include <filesystem>
 
 #include "game/component_table.h"
 #include "platform/core/core.h"
@@ -47,9 +49,27 @@ bool installSystems(platform::Engine& engine, const LaunchOptions& options) {
     return installed.ok();
 }
 
+// Whether `log` names the store's file or one of SQLite's files beside it: appending log text
+// there would write into the player's save.
+bool isStoreFile(const std::filesystem::path& log, const std::filesystem::path& store) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path logPath = fs::weakly_canonical(log, ec);
+    if (ec) return false;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        const fs::path file = store.string() + suffix;
+        std::error_code same;
+        if (fs::equivalent(log, file, same) || fs::weakly_canonical(file, same) == logPath) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 int runGame(const LaunchOptions& options) {
+    // A file-size limit (ulimit -f) is a failed write like a full disk, reported by the write,
+    // not a signal that ends the game.
+    std::signal(SIGXFSZ, SIG_IGN);
     auto store = platform::PreferenceStore::open(options.dataDir);
     if (!store) {
         std::fprintf(stderr, "scopehunt: %s\n", store.error().c_str());
@@ -59,6 +79,11 @@ int runGame(const LaunchOptions& options) {
     engineOptions.seed = options.seed;
     engineOptions.headless = options.headless;
     platform::Engine engine(engineOptions);
+    if (options.logFile && isStoreFile(*options.logFile, (*store)->file())) {
+        std::fprintf(stderr, "scopehunt: the log file %s is the preference store; give another file\n",
+                     options.logFile->c_str());
+        return 2;
+    }
     if (options.logFile && !engine.log().openFile(*options.logFile)) {
         std::fprintf(stderr, "scopehunt: cannot open the log file %s\n", options.logFile->c_str());
         return 2;

@@ -1,6 +1,8 @@
 #include "game/hunt/game.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include "game/ads/ad_manager.h"
 #include "game/save/data_manager.h"
@@ -84,8 +86,10 @@ void Game::showRifle() {
 
 void Game::onStart() {
     auto& prefs = engine().prefs();
-    if (prefs.getFloat("sensity") == 0) prefs.setFloat("sensity", kFirstSensitivity);
     float stored = prefs.getFloat("sensity");
+    // Unset (0), or not a number a player could have chosen: the first-run sensitivity again.
+    if (stored == 0 || !std::isfinite(stored)) prefs.setFloat("sensity", stored = kFirstSensitivity);
+    stored = std::clamp(stored, 0.0f, 10.0f);
     sensity(stored);
     senfloat = stored * 0.1f;
     if (senscroll) senscroll->setValue(senfloat);
@@ -138,7 +142,7 @@ void Game::runEndActions() {
 // What both ends share: the hunt's gold is banked and saved, and its end sounds.
 void Game::endHunt(const platform::AudioClipRef& sound) {
     DataManager* data = Singleton<DataManager>::Instance(engine());
-    data->gameData.gold += gold;
+    data->gameData.gold = addGold(data->gameData.gold, gold);
     data->SaveData();
     if (auto* source = getComponent<platform::AudioSource>()) source->playOneShot(sound);
 }

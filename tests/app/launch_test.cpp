@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 
 #include "app/launch_options.h"
 #include "app/run.h"
@@ -92,6 +93,47 @@ TEST(HeadlessRun, AStoreThatIsNotOursStopsTheGameCleanly) {
     EXPECT_EQ(content, "these are not preferences");
 }
 
+TEST(HeadlessRun, AStoreWithDamagedPagesStopsTheGameAndIsLeftAsItIs) {
+    testing_support::TempDir dir;
+    LaunchOptions o;
+    o.headless = true;
+    o.frames = 1;
+    o.dataDir = dir.path();
+    ASSERT_EQ(runGame(o), 0);
+    const auto store = dir.path() / "prefs.sqlite";
+    std::string bytes;
+    {
+        std::ifstream in(store, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ASSERT_GE(bytes.size(), 2u * 8192);
+    bytes.replace(8192, 8192, std::string(8192, '\x5a'));  // the prefs table's first page
+    std::ofstream(store, std::ios::binary | std::ios::trunc) << bytes;
+    EXPECT_EQ(runGame(o), 1);
+    std::ifstream in(store, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), bytes);
+}
+
+TEST(HeadlessRun, ALogFileThatIsTheStoreIsRefused) {
+    testing_support::TempDir dir;
+    LaunchOptions o;
+    o.headless = true;
+    o.frames = 1;
+    o.dataDir = dir.path();
+    ASSERT_EQ(runGame(o), 0);
+    const auto store = dir.path() / "prefs.sqlite";
+    const auto size = std::filesystem::file_size(store);
+    std::filesystem::create_directories(dir.path() / "sub");
+    for (std::string log : {store.string(), (dir.path() / "sub/../prefs.sqlite").string(), store.string() + "-wal"}) {
+        o.logFile = log;
+        EXPECT_EQ(runGame(o), 2) << log;
+    }
+    EXPECT_EQ(std::filesystem::file_size(store), size);
+    EXPECT_FALSE(std::filesystem::exists(store.string() + "-wal"));
+    o.logFile = (dir.path() / "prefs.log").string();
+    EXPECT_EQ(runGame(o), 0) << "a log file beside the store is fine";
+}
+
 // A headless run of `scene` for `frames` frames, its store and log in `dir`.
 LaunchOptions headlessScene(const std::string& scene, int frames, const testing_support::TempDir& dir) {
     LaunchOptions o;
@@ -101,6 +143,16 @@ LaunchOptions headlessScene(const std::string& scene, int frames, const testing_
     o.dataDir = dir.path() / "data";
     o.logFile = (dir.path() / (scene + ".log")).string();
     return o;
+}
+
+TEST(HeadlessRun, ASceneNameNoFileCanHaveEndsTheRunWithOneLine) {
+    testing_support::TempDir dir;
+    LaunchOptions o = headlessScene(std::string(251, 's'), 1, dir);
+    o.logFile = (dir.path() / "long.log").string();
+    EXPECT_EQ(runGame(o), 1);
+    const auto lines = readLines(*o.logFile);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "cannot load scene '" + *o.scene + "': no such scene (scenes/" + *o.scene + ".json)");
 }
 
 TEST(HeadlessRun, TheUiGalleryRunsCleanlyFromTheCommandLine) {

@@ -3,6 +3,9 @@
 // the UI toolkit's pointer path. A stand-in on "Player/Rifle" records what the rifle is sent.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "game/hunt/hunt.h"
 #include "game/weapon/weapon.h"
 #include "game/save/save.h"
@@ -135,15 +138,19 @@ TEST_F(HuntTest, CountersComeFromTheChosenRifleAndItsLevel) {
 TEST_F(HuntTest, SensitivityIsFourOnAFirstHuntAndWhatWasStoredAfter) {
     struct Case {
         bool stored;
-        float value, expected;
+        float value, expected, storedAfter;
     };
-    const Case cases[] = {{false, 0, 4}, {true, 0, 4}, {true, 7, 7}, {true, 10, 10}};
+    const float inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {{false, 0, 4, 4}, {true, 0, 4, 4}, {true, 7, 7, 7}, {true, 10, 10, 10},
+                          // numbers no player could have chosen, from a damaged or edited store
+                          {true, std::nanf(""), 4, 4}, {true, inf, 4, 4}, {true, -inf, 4, 4},
+                          {true, 25, 10, 25}, {true, -3, 0, -3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
         if (c.stored) prefs().setFloat("sensity", c.value);
         else prefs().deleteKey("sensity");
         hunt();
-        EXPECT_EQ(prefs().getFloat("sensity"), c.expected);
+        EXPECT_EQ(prefs().getFloat("sensity"), c.storedAfter);
         EXPECT_NEAR(game().senscroll->value(), c.expected * 0.1f, 1e-6);
         EXPECT_EQ(rifle->calls, std::vector<std::string>{sensitivityCall(c.expected)});
     }
@@ -304,6 +311,16 @@ TEST_F(HuntTest, GameOverBanksTheHuntsGoldOnceAndSaves) {
     EXPECT_EQ(storedGold(), 1120);
     auto* source = engine->world().find("Game")->getComponent<AudioSource>();
     EXPECT_EQ(source->oneShotCount(), 1) << "the game-over sound plays once";
+}
+
+TEST_F(HuntTest, BankedGoldSaturatesInsteadOfWrapping) {
+    data->gameData.gold = std::numeric_limits<std::int32_t>::max() - 10;
+    data->SaveData();
+    hunt();
+    Game::gold = 120;
+    Game::game_state = Game::kCleared;
+    engine->runFrames(2);
+    EXPECT_EQ(storedGold(), std::numeric_limits<std::int32_t>::max());
 }
 
 TEST_F(HuntTest, AHuntLeftFromThePauseFormBanksNothing) {
