@@ -63,6 +63,17 @@ void registerComponents(platform::Registry& registry) {
     registry.add<RGB_Damaged>("RGB_Damaged");
     registry.add<RailMover>("RailMover");
     registry.add<HitSoundBank>("HitSoundBank");
+    registry.add<Monmaker>("Monmaker");
+    registry.add<Monster_Follow>("Monster_Follow");
+    registry.add<DeadLine>("DeadLine");
+    registry.add<Spawner>("Spawner");
+    registry.add<Enemy>("Enemy");
+    registry.add<DummyTarget>("DummyTarget");
+    registry.add<Item_Maker>("Item_Maker");
+    registry.add<item_bullet>("item_bullet");
+    registry.add<player_script>("player_script");
+    registry.add<Jump_Player>("Jump_Player");
+    registry.add<lookatplayer>("lookatplayer");
 
     // platform/physics
     registry.add<platform::Rigidbody>("Rigidbody");
