@@ -38,6 +38,7 @@ void registerComponents(platform::Registry& registry) {
     registry.add<Gun>("Gun");
     registry.add<Crosshair>("Crosshair");
     registry.add<DesktopControls>("DesktopControls");
+    registry.add<WalkControls>("WalkControls");
     registry.add<RifleKit>("RifleKit");
     registry.add<MuzzleFlash>("MuzzleFlash");
     // game/weapon: the bullet, its hit zones, the cinematic camera and the help overlay
@@ -117,4 +118,5 @@ void registerComponents(platform::Registry& registry) {
 
     // game/presentation
     registry.add<DebugManager>("DebugManager");
+    registry.add<TerrainGround>("TerrainGround");
 }

@@ -15,7 +15,7 @@ constexpr int kWanderReach = 200;
 constexpr int kThinkFramesMin = 100, kThinkFramesEnd = 500;
 // Rotations closer than this (degrees) count as the same pose: the physics write-back of a
 // resting body must not read as a knock.
-constexpr float kKnockAngle = 0.01f;
+constexpr float kKnockAngle = 1.0f;
 
 }  // namespace
 
