@@ -23,7 +23,7 @@ std::string launchUsage() {
     return "usage: scopehunt [options]\n"
            "  --headless        no window, GPU or audio device; fixed frames of 1/60 s\n"
            "  --frames N        stop after N frames\n"
-           "  --scene NAME      start in scene NAME instead of the first of the build order\n"
+           "  --scene NAME      go straight to scene NAME once the start scene has opened the record\n"
            "  --data-dir DIR    where the preference store lives (default $XDG_DATA_HOME/scopehunt)\n"
            "  --log FILE        also write the log to FILE\n"
            "  --seed N          fixed random seed\n"

@@ -12,7 +12,7 @@
 struct LaunchOptions {
     bool headless = false;
     std::optional<long long> frames;         // stop after this many frames
-    std::optional<std::string> scene;        // start here instead of build index 0
+    std::optional<std::string> scene;        // go here after the first frame of build index 0
     std::filesystem::path dataDir;           // where the preference store lives
     std::optional<std::string> logFile;      // also write the log here
     std::optional<std::uint32_t> seed;       // fixed random seed

@@ -4,6 +4,7 @@
 
 #include "game/component_table.h"
 #include "platform/core/core.h"
+#include "platform/core/scene_loader.h"
 #include "platform/audio/audio.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"
@@ -16,15 +17,23 @@
 
 namespace {
 
+// The game always starts in the first scene of the build order, whose survivors (the data
+// manager with the record, the first-run step, the weapon catalogue) every later scene needs.
+// A scene named on the command line is loaded at the end of that first frame, once the
+// record is open, as if the game had gone there itself.
 bool startScene(platform::Engine& engine, const LaunchOptions& options) {
-    std::string first;
-    if (options.scene) first = *options.scene;
-    else if (!engine.buildOrder().empty()) first = engine.buildOrder().front();
-    if (first.empty()) {
+    if (engine.buildOrder().empty()) {
         std::fprintf(stderr, "scopehunt: the build order (assets/build-order) names no scene\n");
         return false;
     }
-    return engine.loadSceneNow(first).ok();
+    const std::string& first = engine.buildOrder().front();
+    if (options.scene && !engine.loader().sceneExists(*options.scene)) {
+        std::fprintf(stderr, "scopehunt: there is no scene '%s' under assets/scenes\n", options.scene->c_str());
+        return false;
+    }
+    if (!engine.loadSceneNow(first).ok()) return false;
+    if (options.scene && *options.scene != first) engine.loadScene(*options.scene);
+    return true;
 }
 
 void runHeadless(platform::Engine& engine, const LaunchOptions& options) {
