@@ -28,6 +28,9 @@ std::string launchUsage() {
            "  --log FILE        also write the log to FILE\n"
            "  --seed N          fixed random seed\n"
            "  --screenshot FILE write the last frame as a PNG (window build)\n"
+           "  --autoplay        a bot plays through the player's input: it aims at the nearest\n"
+           "                    monster, raises the scope, holds the breath, fires, and restarts\n"
+           "                    lost hunts; with --headless and --seed a run repeats exactly\n"
            "  --help            this text\n";
 }
 
@@ -39,6 +42,7 @@ platform::Result<LaunchOptions> parseLaunchOptions(const std::vector<std::string
         auto value = [&]() -> const std::string* { return i + 1 < args.size() ? &args[++i] : nullptr; };
         if (flag == "--headless") { o.headless = true; continue; }
         if (flag == "--help" || flag == "-h") { o.help = true; continue; }
+        if (flag == "--autoplay") { o.autoplay = true; continue; }
         bool known = flag == "--frames" || flag == "--scene" || flag == "--data-dir" || flag == "--log" ||
                      flag == "--seed" || flag == "--screenshot";
         if (!known) return platform::fail("unknown option '" + flag + "' (see --help)");

@@ -17,6 +17,7 @@ struct LaunchOptions {
     std::optional<std::string> logFile;      // also write the log here
     std::optional<std::uint32_t> seed;       // fixed random seed
     std::optional<std::string> screenshot;   // window build: PNG of the last frame
+    bool autoplay = false;                   // the bot plays through the input path
     bool help = false;
 };
 

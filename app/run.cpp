@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/autoplay.h"
 #include "game/component_table.h"
 #include "platform/core/core.h"
 #include "platform/core/scene_loader.h"
@@ -81,6 +82,7 @@ int runGame(const LaunchOptions& options) {
     engine.setPrefs(std::move(*store));
     registerComponents(engine.registry());
     installSystems(engine, options.headless);
+    if (options.autoplay) installAutoplay(engine);
     if (!startScene(engine, options)) return 1;
     bool ran = true;
     if (options.headless) runHeadless(engine, options);
