@@ -7,6 +7,7 @@
 #include "game/hunt/game.h"
 #include "game/menu/message_button.h"
 #include "game/quarry/status.h"
+#include "game/weapon/as_bullet.h"
 #include "game/weapon/as_bullet_hiter.h"
 #include "game/weapon/gun.h"
 #include "game/weapon/mouse_looking.h"
@@ -121,7 +122,10 @@ void AutoplayBot::play() {
     }
     holdBreath(gun->Zooming && off < kBreathWithin);
     auto* physics = engine_.findSystem<platform::PhysicsWorld>();
-    auto hit = physics ? physics->raycast(eye.position() + ahead * 0.5f, ahead) : std::nullopt;
+    // What a bullet along the crosshair would meet first (it sees the layers a bullet sees).
+    auto hit = physics ? physics->raycast(eye.position() + ahead * 0.5f, ahead, platform::kInfiniteDistance,
+                                          AS_Bullet::ignoreWalkThru)
+                       : std::nullopt;
     GameObject* struck = hit && hit->object ? rootOfZone(*hit->object.get()) : nullptr;
     bool ready = gun->state() == Gun::kReady && Game::ammo > 0;
     if (gun->Zooming && breathHeld_ && ready && struck == target) {
