@@ -141,4 +141,22 @@ TEST_F(QuarryHuntTest, AJumpRisesOneStepTimeLessEachStep) {
     EXPECT_NEAR(probe->heights[17], probe->heights[15], 1e-5);
 }
 
+// lookatplayer turns once, when first activated; without a "Player" it says so and stays put.
+TEST_F(QuarryHuntTest, LookAtPlayerTurnsOnceTowardThePlayer) {
+    GameObject* sign = engine->createObject("Sign");
+    sign->transform().setPosition({10, 0.05f, 10});
+    sign->addComponent<lookatplayer>();
+    engine->runFrames(1);
+    Vec3 toPlayer = (player->transform().position() - sign->transform().position()).normalized();
+    EXPECT_GT(dot(sign->transform().forward(), toPlayer), 0.9999f);
+    player->transform().setPosition({-20, 0.05f, 0});
+    engine->runFrames(5);
+    EXPECT_GT(dot(sign->transform().forward(), toPlayer), 0.9999f) << "only once";
+
+    player->name = "Someone";
+    engine->createObject("Lost")->addComponent<lookatplayer>();
+    engine->runFrames(1);
+    EXPECT_TRUE(engine->log().contains("lookatplayer on 'Lost' finds no scene object named \"Player\""));
+}
+
 }  // namespace
