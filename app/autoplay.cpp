@@ -26,6 +26,9 @@ constexpr float kRaiseScopeWithin = 4;   // degrees off the target when the scop
 constexpr float kBreathWithin = 1.5f;    // degrees off when the breath is held
 constexpr float kMaxFingerStep = 60;     // pixels per frame
 constexpr float kAimGain = 0.35f;        // fraction of the error taken out per frame
+// A bullet leaves at about 750 m/s (its push of 1500 over one 0.02 s step on 0.04 kg) and
+// falls under gravity on its way: the bot holds over by the drop.
+constexpr float kMuzzleSpeed = 750, kGravity = 9.81f;
 constexpr double kAfterShot = 0.4, kAfterTap = 0.25, kAfterRestart = 2.0;
 
 float wrapDegrees(float a) {
@@ -39,7 +42,7 @@ bool alive(const GameObject& o) {
     return status && status->hp >= 1 && !o.isBeingRemoved() && o.activeInHierarchy();
 }
 
-// Where to put the crosshair: the head when the target has one, else the body, else its root.
+// Where to put the crosshair: the head (twice the damage) when the target has one, else the body.
 Vec3 aimPoint(GameObject& target) {
     for (auto* zone : target.getComponentsInChildren<Hit_Head>()) return zone->transform().position();
     for (auto* zone : target.getComponentsInChildren<Hit_Body>()) return zone->transform().position();
@@ -97,6 +100,16 @@ GameObject* AutoplayBot::pickTarget(Vec3 eye) const {
     return nearest(targets);
 }
 
+// How fast the target moves, from where it stood a frame ago (zero for a new target).
+Vec3 AutoplayBot::leadFor(GameObject& target) {
+    Vec3 here = target.transform().position();
+    float dt = engine_.time().deltaTime;
+    Vec3 velocity = lastTarget_.get() == &target && dt > 0 ? (here - lastPosition_) / dt : Vec3{};
+    lastTarget_ = target.ref();
+    lastPosition_ = here;
+    return velocity;
+}
+
 void AutoplayBot::play() {
     GameObject* player = engine_.world().find("Player");
     GameObject* eyeObject = engine_.world().findWithTag("MainCamera");
@@ -110,7 +123,11 @@ void AutoplayBot::play() {
         if (gun->Zooming && tapButton("Zoom")) waitUntil_ = engine_.time().unscaledTime + kAfterTap;
         return;
     }
-    Vec3 want = (aimPoint(*target) - eye.position()).normalized();
+    Vec3 point = aimPoint(*target);
+    float flight = platform::distance(point, eye.position()) / kMuzzleSpeed;
+    point.y += 0.5f * kGravity * flight * flight;
+    point = point + leadFor(*target) * flight;
+    Vec3 want = (point - eye.position()).normalized();
     Vec3 ahead = eye.forward();
     float yawError = wrapDegrees((std::atan2(want.x, want.z) - std::atan2(ahead.x, ahead.z)) * platform::kRad2Deg);
     float pitchError = (std::asin(std::clamp(want.y, -1.0f, 1.0f)) - std::asin(std::clamp(ahead.y, -1.0f, 1.0f))) *
@@ -127,8 +144,12 @@ void AutoplayBot::play() {
                                           AS_Bullet::ignoreWalkThru)
                        : std::nullopt;
     GameObject* struck = hit && hit->object ? rootOfZone(*hit->object.get()) : nullptr;
-    bool ready = gun->state() == Gun::kReady && Game::ammo > 0;
-    if (gun->Zooming && breathHeld_ && ready && struck == target) {
+    float range = platform::distance(point, eye.position());
+    bool clear = struck == target || !hit || hit->distance > range - 2;  // nothing in the way
+    // On when the error is well inside a head: a tenth of a metre at the target's range.
+    bool on = off < std::atan2(0.1f, range) * platform::kRad2Deg;
+    bool ready = gun->state() == Gun::kReady && gun->chamber() > 0 && Game::ammo > 0;
+    if (gun->Zooming && breathHeld_ && ready && clear && on) {
         if (tapButton("Shoot")) waitUntil_ = engine_.time().unscaledTime + kAfterShot;
         return;
     }

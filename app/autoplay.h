@@ -27,6 +27,7 @@ private:
     platform::GameObject* pickTarget(platform::Vec3 eye) const;
     // Queues a tap on the active button that sends `method`; false when there is none.
     bool tapButton(const std::string& method);
+    platform::Vec3 leadFor(platform::GameObject& target);
     void aim(platform::Vec2 errorDegrees, float sensitivity);
     void liftAimFinger();
     void holdBreath(bool hold);
@@ -37,6 +38,8 @@ private:
     bool aimDown_ = false;
     platform::Vec2 aimAt_{};
     bool breathHeld_ = false;
+    platform::ObjectRef lastTarget_;
+    platform::Vec3 lastPosition_{};
     double waitUntil_ = 0;  // unscaled clock: nothing new is decided before it
 };
 

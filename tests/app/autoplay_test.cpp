@@ -36,7 +36,7 @@ TEST(Autoplay, TheBotKillsOnTheRangeAndASeededRunRepeats) {
     o.logFile = (dir.path() / "first.log").string();
     ASSERT_EQ(runGame(o), 0);
     const int kills = Game::killed_mon, ammo = Game::ammo;
-    EXPECT_GE(kills, 3);
+    EXPECT_GE(kills, 5) << "ammo left " << ammo;
     o.dataDir = dir.path() / "second";
     o.logFile = (dir.path() / "second.log").string();
     ASSERT_EQ(runGame(o), 0);
