@@ -20,8 +20,8 @@ void Item_Maker::onStart() {
     for (int i = 0; why.empty() && i < kDropPoints; ++i)
         if (!pos_bullet[i]) why = "drop point " + std::to_string(i) + " is not set";
     if (why.empty()) return;
-    log("Item_Maker on '" + quarry::objectPath(gameObject()) + "' " + why + "; it drops no pickups");
-    engine().remove(*this);
+    quarry::standAside(*this,
+                       "Item_Maker on '" + quarry::objectPath(gameObject()) + "' " + why + "; it drops no pickups");
 }
 
 void Item_Maker::onFrame() {

@@ -1,4 +1,5 @@
-// How quarry components name a scene object in the log: its path of names from its root.
+// How quarry components name a scene object in the log (its path of names from its root),
+// and how one with bad scene data steps aside.
 #pragma once
 #include <string>
 
@@ -12,6 +13,14 @@ inline std::string objectPath(const platform::GameObject& object) {
     for (const platform::Transform* t = object.transform().parent(); t; t = t->parent())
         path = t->gameObject().name + "/" + path;
     return path;
+}
+
+// Says in the log why `component` cannot run with its scene data and takes it out of the
+// scene at once: disabled first, so it gets no per-frame call in the frame it goes.
+inline void standAside(platform::Component& component, const std::string& line) {
+    component.log(line);
+    component.setEnabled(false);
+    component.engine().remove(component);
 }
 
 }  // namespace quarry

@@ -52,8 +52,8 @@ void Monmaker::onStart() {
     regen_time_r1 = 0;
     monnum = 0;
     if (std::string why = problem(); !why.empty()) {
-        log("Monmaker on '" + quarry::objectPath(gameObject()) + "' " + why + "; it makes no monsters");
-        engine().remove(*this);
+        quarry::standAside(*this,
+                           "Monmaker on '" + quarry::objectPath(gameObject()) + "' " + why + "; it makes no monsters");
     }
 }
 
@@ -98,8 +98,8 @@ void Monster_Follow::onStart() {
     if (!targetob) why = "finds no scene object named \"Monster_TargetPos\"";
     else if (!getComponent<platform::Rigidbody>()) why = "has no physics body on its object";
     if (why.empty()) return;
-    log("Monster_Follow on '" + quarry::objectPath(gameObject()) + "' " + why + "; it stands still");
-    engine().remove(*this);
+    quarry::standAside(*this,
+                       "Monster_Follow on '" + quarry::objectPath(gameObject()) + "' " + why + "; it stands still");
 }
 
 void Monster_Follow::onFrame() {
@@ -139,8 +139,8 @@ void Spawner::onStart() {
     auto staged = Objectman.empty() ? platform::Result<platform::GameObject*>(platform::fail("Objectman is not set"))
                                     : engine().loader().buildTemplate(Objectman.path, nullptr);
     if (!staged) {
-        log("Spawner on '" + quarry::objectPath(gameObject()) + "': " + staged.error() + "; it spawns nothing");
-        engine().remove(*this);
+        quarry::standAside(*this, "Spawner on '" + quarry::objectPath(gameObject()) + "': " + staged.error() +
+                                      "; it spawns nothing");
         return;
     }
     tagOfTemplate_ = (*staged)->tag;
