@@ -167,6 +167,10 @@ TEST_F(SpawningTest, BadMakersSayWhatIsWrongAndStepAside) {
     moreLevels->monnumber = 7;
     moreLevels->pos_monmake = {point("D")};
     moreLevels->pos_num = 1;
+    auto* noPoints = engine->createObject("NoPoints")->addComponent<Monmaker>();
+    noPoints->monster = std::vector<TemplateRef>(6, walker);
+    noPoints->pos_num = 1;
+    noPoints->regen_time = -1;  // would try at once, in the frame it finds its data bad
     auto* items = engine->createObject("Drops")->addComponent<Item_Maker>();
     items->item_bullet = TemplateRef{"Test/Pickup"};
     items->pos_bullet = {point("E"), point("F")};
@@ -178,9 +182,10 @@ TEST_F(SpawningTest, BadMakersSayWhatIsWrongAndStepAside) {
     EXPECT_TRUE(log.contains("Monmaker on 'FewTemplates' has 3 monster templates, needs at least 6; it makes no monsters"));
     EXPECT_TRUE(log.contains("Monmaker on 'FewPoints' pos_num is 3 but it has 2 spawn points; it makes no monsters"));
     EXPECT_TRUE(log.contains("Monmaker on 'MoreLevels' has 6 monster templates, needs at least 7; it makes no monsters"));
+    EXPECT_TRUE(log.contains("Monmaker on 'NoPoints' pos_num is 1 but it has 0 spawn points; it makes no monsters"));
     EXPECT_TRUE(log.contains("Item_Maker on 'Drops' has 2 drop points, needs 3; it drops no pickups"));
     EXPECT_TRUE(log.contains("Monster_Follow on 'Walker' finds no scene object named \"Monster_TargetPos\"; it stands still"));
-    for (const char* name : {"FewTemplates", "FewPoints", "MoreLevels"})
+    for (const char* name : {"FewTemplates", "FewPoints", "MoreLevels", "NoPoints"})
         EXPECT_EQ(engine->world().find(name)->getComponent<Monmaker>(), nullptr) << name;
     EXPECT_EQ(engine->world().find("Drops")->getComponent<Item_Maker>(), nullptr);
     EXPECT_EQ(lost->getComponent<Monster_Follow>(), nullptr);
