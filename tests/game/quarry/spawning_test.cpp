@@ -115,6 +115,28 @@ TEST_F(SpawningTest, MonstersAppearAtASpawnPointShiftedAlongXOnly) {
     EXPECT_GE(offsets.size(), 5u) << "the offsets spread over the range";
 }
 
+// The maker draws on the engine's seeded generator: the same seed makes the same hunt.
+TEST_F(SpawningTest, TheSameSeedSpawnsTheSameMonstersInTheSamePlaces) {
+    auto spawnPlaces = [this] {
+        field();
+        maker->monster = std::vector<TemplateRef>(6, TemplateRef{"Test/Deer"});  // wanderers: no dead line
+        std::vector<Vec3> places;
+        std::set<GameObject*> seen;
+        for (int frame = 0; frame < 60 * 20; ++frame) {
+            engine->runFrames(1);
+            for (GameObject* g : engine->world().findAllWithTag("Animal"))
+                if (seen.insert(g).second) places.push_back(g->transform().position());
+        }
+        return places;
+    };
+    std::vector<Vec3> first = spawnPlaces();
+    ASSERT_GE(first.size(), 10u);
+    engine->random().seed(1234);
+    EXPECT_EQ(spawnPlaces(), first);
+    engine->random().seed(99);
+    EXPECT_NE(spawnPlaces(), first);
+}
+
 // Monsters walk at speed x frame time straight at the target point, facing it; while the
 // hunt is paused neither of the maker's timers moves and the monsters stand still.
 TEST_F(SpawningTest, MonstersWalkAtTheTargetAndAPauseHoldsEverything) {
