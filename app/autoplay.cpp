@@ -110,6 +110,31 @@ Vec3 AutoplayBot::leadFor(GameObject& target) {
     return velocity;
 }
 
+// Degrees the view is off the point a shot at `target` must leave toward (held over for the
+// drop, led for its walk), and how far that point is.
+AutoplayBot::Sight AutoplayBot::sight(const platform::Transform& eye, GameObject& target) {
+    Vec3 point = aimPoint(target);
+    float flight = platform::distance(point, eye.position()) / kMuzzleSpeed;
+    point.y += 0.5f * kGravity * flight * flight;
+    point = point + leadFor(target) * flight;
+    Vec3 want = (point - eye.position()).normalized();
+    Vec3 ahead = eye.forward();
+    float yaw = wrapDegrees((std::atan2(want.x, want.z) - std::atan2(ahead.x, ahead.z)) * platform::kRad2Deg);
+    float pitch = (std::asin(std::clamp(want.y, -1.0f, 1.0f)) - std::asin(std::clamp(ahead.y, -1.0f, 1.0f))) *
+                  platform::kRad2Deg;
+    return {{yaw, pitch}, std::hypot(yaw, pitch), platform::distance(point, eye.position())};
+}
+
+// Whether a bullet along the crosshair would meet nothing before `target` (it sees the layers a bullet sees).
+bool AutoplayBot::lineClear(const platform::Transform& eye, GameObject& target, float range) const {
+    auto* physics = engine_.findSystem<platform::PhysicsWorld>();
+    if (!physics) return true;
+    auto hit = physics->raycast(eye.position() + eye.forward() * 0.5f, eye.forward(), platform::kInfiniteDistance,
+                                AS_Bullet::ignoreWalkThru);
+    GameObject* struck = hit && hit->object ? rootOfZone(*hit->object.get()) : nullptr;
+    return struck == &target || !hit || hit->distance > range - 2;
+}
+
 void AutoplayBot::play() {
     GameObject* player = engine_.world().find("Player");
     GameObject* eyeObject = engine_.world().findWithTag("MainCamera");
@@ -123,37 +148,20 @@ void AutoplayBot::play() {
         if (gun->Zooming && tapButton("Zoom")) waitUntil_ = engine_.time().unscaledTime + kAfterTap;
         return;
     }
-    Vec3 point = aimPoint(*target);
-    float flight = platform::distance(point, eye.position()) / kMuzzleSpeed;
-    point.y += 0.5f * kGravity * flight * flight;
-    point = point + leadFor(*target) * flight;
-    Vec3 want = (point - eye.position()).normalized();
-    Vec3 ahead = eye.forward();
-    float yawError = wrapDegrees((std::atan2(want.x, want.z) - std::atan2(ahead.x, ahead.z)) * platform::kRad2Deg);
-    float pitchError = (std::asin(std::clamp(want.y, -1.0f, 1.0f)) - std::asin(std::clamp(ahead.y, -1.0f, 1.0f))) *
-                       platform::kRad2Deg;
-    float off = std::hypot(yawError, pitchError);
-    if (!gun->Zooming && off < kRaiseScopeWithin) {
+    Sight s = sight(eye, *target);
+    if (!gun->Zooming && s.off < kRaiseScopeWithin) {
         if (tapButton("Zoom")) waitUntil_ = engine_.time().unscaledTime + kAfterTap;
         return;
     }
-    holdBreath(gun->Zooming && off < kBreathWithin);
-    auto* physics = engine_.findSystem<platform::PhysicsWorld>();
-    // What a bullet along the crosshair would meet first (it sees the layers a bullet sees).
-    auto hit = physics ? physics->raycast(eye.position() + ahead * 0.5f, ahead, platform::kInfiniteDistance,
-                                          AS_Bullet::ignoreWalkThru)
-                       : std::nullopt;
-    GameObject* struck = hit && hit->object ? rootOfZone(*hit->object.get()) : nullptr;
-    float range = platform::distance(point, eye.position());
-    bool clear = struck == target || !hit || hit->distance > range - 2;  // nothing in the way
+    holdBreath(gun->Zooming && s.off < kBreathWithin);
     // On when the error is well inside a head: a tenth of a metre at the target's range.
-    bool on = off < std::atan2(0.1f, range) * platform::kRad2Deg;
+    bool on = s.off < std::atan2(0.1f, s.range) * platform::kRad2Deg;
     bool ready = gun->state() == Gun::kReady && gun->chamber() > 0 && Game::ammo > 0;
-    if (gun->Zooming && breathHeld_ && ready && clear && on) {
+    if (gun->Zooming && breathHeld_ && ready && on && lineClear(eye, *target, s.range)) {
         if (tapButton("Shoot")) waitUntil_ = engine_.time().unscaledTime + kAfterShot;
         return;
     }
-    aim({yawError, pitchError}, look->sensitivityX);
+    aim(s.error, look->sensitivityX);
 }
 
 // The look turns by drag x sensitivity x frame time, the second (vertical) read of a frame

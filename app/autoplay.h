@@ -27,6 +27,13 @@ private:
     platform::GameObject* pickTarget(platform::Vec3 eye) const;
     // Queues a tap on the active button that sends `method`; false when there is none.
     bool tapButton(const std::string& method);
+    struct Sight {
+        platform::Vec2 error;  // yaw and pitch to turn, degrees
+        float off = 0;         // the whole error, degrees
+        float range = 0;       // metres to the aim point
+    };
+    Sight sight(const platform::Transform& eye, platform::GameObject& target);
+    bool lineClear(const platform::Transform& eye, platform::GameObject& target, float range) const;
     platform::Vec3 leadFor(platform::GameObject& target);
     void aim(platform::Vec2 errorDegrees, float sensitivity);
     void liftAimFinger();
