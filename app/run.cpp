@@ -3,23 +3,37 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 
+#include "app/autoplay.h"
 #include "game/component_table.h"
 #include "platform/core/core.h"
+#include "platform/core/scene_loader.h"
 #include "platform/prefs/prefs.h"
 #include "platform/systems/systems.h"
 
 namespace {
 
+// The game always starts in the first scene of the build order, whose survivors (the data
+// manager with the record, the first-run step, the weapon catalogue) every later scene needs.
+// A scene named on the command line is loaded at the end of that first frame, once the
+// record is open, as if the game had gone there itself.
 bool startScene(platform::Engine& engine, const LaunchOptions& options) {
-    std::string first;
-    if (options.scene) first = *options.scene;
-    else if (!engine.buildOrder().empty()) first = engine.buildOrder().front();
-    if (first.empty()) {
+    if (engine.buildOrder().empty()) {
         std::fprintf(stderr, "scopehunt: the build order (assets/build-order) names no scene\n");
         return false;
     }
-    return engine.loadSceneNow(first).ok();
+    const std::string& first = engine.buildOrder().front();
+    if (options.scene && !engine.loader().sceneExists(*options.scene)) {
+        const std::string line =
+            "cannot load scene '" + *options.scene + "': no such scene (scenes/" + *options.scene + ".json)";
+        engine.log().write(line);
+        std::fprintf(stderr, "scopehunt: %s\n", line.c_str());
+        return false;
+    }
+    if (!engine.loadSceneNow(first).ok()) return false;
+    if (options.scene && *options.scene != first) engine.loadScene(*options.scene);
+    return true;
 }
 
 void runHeadless(platform::Engine& engine, const LaunchOptions& options) {
@@ -91,6 +105,7 @@ int runGame(const LaunchOptions& options) {
     engine.setPrefs(std::move(*store));
     registerComponents(engine.registry());
     if (!installSystems(engine, options)) return 1;
+    if (options.autoplay) installAutoplay(engine);
     if (!startScene(engine, options)) return 1;
     bool ran = true;
     if (options.headless) runHeadless(engine, options);

@@ -40,6 +40,7 @@ void registerComponents(platform::Registry& registry) {
     registry.add<Gun>("Gun");
     registry.add<Crosshair>("Crosshair");
     registry.add<DesktopControls>("DesktopControls");
+    registry.add<WalkControls>("WalkControls");
     registry.add<RifleKit>("RifleKit");
     // game/weapon: the bullet, its hit zones, the cinematic camera and the help overlay
     registry.add<AS_Bullet>("AS_Bullet");
@@ -64,6 +65,17 @@ void registerComponents(platform::Registry& registry) {
     registry.add<RGB_Damaged>("RGB_Damaged");
     registry.add<RailMover>("RailMover");
     registry.add<HitSoundBank>("HitSoundBank");
+    registry.add<Monmaker>("Monmaker");
+    registry.add<Monster_Follow>("Monster_Follow");
+    registry.add<DeadLine>("DeadLine");
+    registry.add<Spawner>("Spawner");
+    registry.add<Enemy>("Enemy");
+    registry.add<DummyTarget>("DummyTarget");
+    registry.add<Item_Maker>("Item_Maker");
+    registry.add<item_bullet>("item_bullet");
+    registry.add<player_script>("player_script");
+    registry.add<Jump_Player>("Jump_Player");
+    registry.add<lookatplayer>("lookatplayer");
 
     // platform/physics
     registry.add<platform::Rigidbody>("Rigidbody");
@@ -143,4 +155,5 @@ void registerComponents(platform::Registry& registry) {
     registry.add<LightMap>("LightMap");
     registry.add<StartMessages>("StartMessages");
     registry.add<HitFlinch>("HitFlinch");
+    registry.add<TerrainGround>("TerrainGround");
 }

@@ -268,8 +268,14 @@ def scenery(m, h, rng):
             mesh("Roof", "box", [0, 3.05, -0.6], [6.4, 0.15, 3.2], [0.3, 0.22, 0.14], rot=[-8, 0, 0])]
     kids[0]["components"].append({"type": "BoxCollider"})  # the ammunition boxes land on it
     w = m["water"]
-    kids.append(mesh("Water", "cylinder", [w["at"][0], w["level"], w["at"][1]], [w["radius"] * 2, 0.05, w["radius"] * 2],
-                     w["color"], layer=WATER))
+    # The water's surface rises and falls a little, its clip run at a set speed (WaterAnimSpeed).
+    surface = mesh("Surface", "cylinder", [0, 0, 0], [w["radius"] * 2, 0.05, w["radius"] * 2], w["color"], layer=WATER)
+    ripple = {"name": "Ripple", "wrap": "loop", "length": 6, "tracks": [
+        {"path": "Surface", "position": [{"t": 0, "v": [0, 0, 0]}, {"t": 3, "v": [0, 0.05, 0]}, {"t": 6, "v": [0, 0, 0]}]}]}
+    kids.append({"name": "Water", "layer": WATER, "position": rnd([w["at"][0], w["level"], w["at"][1]]),
+                 "components": [{"type": "Animation", "clip": "Ripple", "clips": [ripple]},
+                                {"type": "WaterAnimSpeed", "speedMultiplier": 0.5}],
+                 "children": [surface]})
     trees = scatter(m, h, rng, 75, 45, 560, 14)
     kids += [tree(m["trees"], i, x, y - 0.3, z, rng) for i, (x, y, z) in enumerate(trees)]
     shrub = {"forest": [0.22, 0.38, 0.16], "desert": [0.55, 0.5, 0.3], "snow": [0.9, 0.92, 0.96]}[m["trees"]]
@@ -286,6 +292,16 @@ def scenery(m, h, rng):
             s = rng.uniform(4, 8)
             kids.append(mesh(f"Pillar{i}", "cylinder", [x, y + s * 1.5, z], [s, s * 1.8, s * 0.9], m["rocks"],
                              rot=[0, rng.uniform(0, 360), 0]))
+    decor = random.Random(m["seed"] + 99)  # its own draws: the rest of the map stays where it was
+    # Far trees as billboards on the horizon, and tufts of grass about the firing position.
+    if m["trees"] != "desert":
+        far = scatter(m, h, decor, 40, 420, 650, 20)
+        kids += [{"name": f"FarTree{i}", "template": "Decor/FarTree", "position": rnd([x, y - 0.5, z]),
+                  "scale": rnd([s, s, s])} for i, (x, y, z), s in
+                 ((i, p, decor.uniform(1.6, 2.6)) for i, p in enumerate(far))]
+    if m["trees"] == "forest":
+        tufts = scatter(m, h, decor, 40, 6, 60, 1.5)
+        kids += [{"name": f"Grass{i}", "template": "Decor/Grass", "position": rnd([x, y, z])} for i, (x, y, z) in enumerate(tufts)]
     return {"name": "Scenery", "children": kids}
 
 
@@ -306,6 +322,7 @@ def map_template(key, m, quarry):
         terrain(m, h),
         scenery(m, h, rng),
         {"name": "Monster_TargetPos", "position": [0, 0.5, 0]},
+        {"name": "HitSounds", "components": [{"type": "HitSoundBank"}]},
         dead_line(quarry, h),
         spawn_points(m, h),
     ]
@@ -405,15 +422,19 @@ def hunt_template(quarry):
         # The player's contacts: what the range's player already carries is not added twice.
         player = next(o for o in wanted if o.get("template") == "Player/Rig")
         comps = player.setdefault("components", [])
-        has = {c["type"] for c in comps}
+        rig = load(ASSETS / "templates" / "Player" / "Rig.json").get("components", [])
+        has = {c["type"] for c in comps + rig}
+        comps_and_rig = comps + rig
         if "AudioSource" not in has:
             comps.append({"type": "AudioSource"})
-        if not any(c["type"] == "CapsuleCollider" and c.get("isTrigger") for c in comps):
+        if not any(c["type"] == "CapsuleCollider" and c.get("isTrigger") for c in comps_and_rig):
             # Wider than a character mover's body, so what it bumps into has touched the player.
             comps.append({"type": "CapsuleCollider", "isTrigger": True, "center": [0, -0.7, 0], "radius": 0.75,
                           "height": 1.9})
         if "player_script" not in has:
-            comps.append({"type": "player_script", "sfx_ammoget": "quarry/ammo_get"})
+            comps.append({"type": "player_script", "sfx_ammoget": "quarry/ammoget"})
+        if not comps:
+            del player["components"]
     return {"name": "Hunt", "children": wanted}
 
 

@@ -1,6 +1,7 @@
 // game/weapon — the rifle and the shot: the weapon catalogue, camera look and touch areas,
 // the rifle controller, its desktop and gamepad controls, its sounds and overlay textures made
-// in code, the bullet and its hit zones, the cinematic bullet camera, the help overlay.
+// in code, the bullet and its hit zones, the cinematic bullet camera, the help overlay, and the
+// walking input (left-half drag, "Horizontal"/"Vertical" axes, "Jump" sent to the player).
 // Uses: platform/core, physics, render, audio, input, anim, the GUI overlay and the UI bridge
 // (whether the UI took this frame's click); the hunt counters of game/hunt; a target's Status
 // of game/quarry, which the hit zones hurt; the player's bullet-camera setting of game/menu.
@@ -18,4 +19,5 @@
 #include "game/weapon/mouse_looking.h"
 #include "game/weapon/rifle_kit.h"
 #include "game/weapon/touch_screen_val.h"
+#include "game/weapon/walk_controls.h"
 #include "game/weapon/how_to.h"

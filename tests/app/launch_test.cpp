@@ -159,8 +159,26 @@ TEST(HeadlessRun, TheUiGalleryRunsCleanlyFromTheCommandLine) {
     testing_support::TempDir dir;
     LaunchOptions o = headlessScene("ui_gallery", 10, dir);
     ASSERT_EQ(runGame(o), 0);
-    // No scene, font or overlay complaint: the only line says the headless run is silent.
-    EXPECT_EQ(readLines(*o.logFile), (std::vector<std::string>{"audio: headless run, the game runs silent"}));
+    // No scene, font or overlay complaint: the log is the start scene's own, as a run that
+    // stays there writes it (a fresh record, the catalogue, the silent audio).
+    LaunchOptions start = o;
+    start.scene.reset();
+    start.dataDir = dir.path() / "start-data";
+    start.logFile = (dir.path() / "start.log").string();
+    ASSERT_EQ(runGame(start), 0);
+    EXPECT_EQ(readLines(*o.logFile), readLines(*start.logFile));
+}
+
+// A hunt named on the command line opens the record first, as the game does when it goes there.
+TEST(HeadlessRun, ASceneNamedOnTheCommandLineComesAfterTheStartScene) {
+    testing_support::TempDir dir;
+    LaunchOptions o = headlessScene("range", 5, dir);
+    ASSERT_EQ(runGame(o), 0);
+    auto lines = readLines(*o.logFile);
+    EXPECT_TRUE(testing_support::linesInOrder(lines, {"FIRST DATA", "Data Create : 데이터 생성", "DAMAGE : 100"}));
+    for (const std::string& line : lines) EXPECT_EQ(line.find("record stays closed"), std::string::npos) << line;
+    o.scene = "nowhere";
+    EXPECT_EQ(runGame(o), 1) << "an unknown scene stops the game before it starts";
 }
 
 TEST(HeadlessRun, TheRangeRunsOnItsOwnWithTheFirstRifle) {

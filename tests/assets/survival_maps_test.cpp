@@ -155,6 +155,8 @@ protected:
         physics = engine->findSystem<platform::PhysicsWorld>();
         monster = engine->instantiate(TemplateRef{GetParam()}, Vec3{0, 0.3f, -11}, platform::Quat{});
         ASSERT_NE(monster, nullptr);
+        // Standing still: a quick one would otherwise be at the player's feet before it is looked at.
+        if (auto* follow = monster->getComponent<Monster_Follow>()) follow->setEnabled(false);
     }
     // What a ray across the monster from its left meets first at `height` above its feet.
     AS_BulletHiter* zoneStruckAt(float height, float forward) {

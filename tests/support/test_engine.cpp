@@ -1,5 +1,7 @@
 #include "support/test_engine.h"
 
+#include <gtest/gtest.h>
+
 #include "game/component_table.h"
 #include "game/save/save.h"
 #include "platform/prefs/prefs.h"
@@ -31,7 +33,18 @@ std::unique_ptr<platform::Engine> makeEngine(const TestEngineOptions& options) {
 
 void runGameSeconds(platform::Engine& engine, double seconds) {
     double until = engine.time().time + seconds;
-    for (int n = 0; engine.time().time < until - 1e-9 && n < 100000; ++n) engine.runFrames(1);
+    // A held clock (a pause, a game over) would never get there: give up after ten seconds of
+    // frames without the clock moving, and say so.
+    double last = engine.time().time;
+    for (int stalled = 0; engine.time().time < until - 1e-9;) {
+        engine.runFrames(1);
+        stalled = engine.time().time > last ? 0 : stalled + 1;
+        last = engine.time().time;
+        if (stalled > 600) {
+            ADD_FAILURE() << "the game clock stands still at " << last << " s, " << until - last << " s short";
+            return;
+        }
+    }
 }
 
 int liveRootsNamed(platform::Engine& engine, const std::string& name) {

@@ -88,7 +88,7 @@ TEST_F(MissionTest, TheHuntClearsThreeSecondsOfGameClockAfterTheTargetOnce) {
     Game::killed_mon = 6;  // more kills during the wait start nothing new
     testing_support::runGameSeconds(*engine, 2.9);
     EXPECT_EQ(Game::game_state, Game::kPlaying);
-    testing_support::runGameSeconds(*engine, 0.2);
+    engine->runFrames(12);  // 0.2 s: the clear holds the clock, so frames, not game seconds
     EXPECT_EQ(Game::game_state, Game::kCleared);
     EXPECT_EQ(engine->routines().count(), 0u);
     EXPECT_GE(engine->prefs().getInt("clear_stage"), 2);
@@ -99,7 +99,7 @@ TEST_F(MissionTest, APausedHuntHoldsTheClearAndAGameOverStopsItForGood) {
     Game::killed_mon = 3;
     engine->runFrames(1);
     Game::game_state = Game::kPaused;
-    testing_support::runGameSeconds(*engine, 5);
+    engine->runFrames(60 * 5);
     EXPECT_EQ(Game::game_state, Game::kPaused);
     Game::game_state = Game::kGameOver;
     engine->runFrames(400);
@@ -111,7 +111,8 @@ TEST_F(MissionTest, OnlyTheLastStageHidesTheNextStageControlWhenCleared) {
         SCOPED_TRACE(stage);
         play(stage);
         Game::killed_mon = mission().killTarget();
-        testing_support::runGameSeconds(*engine, 3.2);
+        testing_support::runGameSeconds(*engine, 3.0);
+        engine->runFrames(12);
         ASSERT_EQ(Game::game_state, Game::kCleared);
         engine->runFrames(1);
         auto* next = engine->world().find("Canvas/Clear")->transform().find("Next");

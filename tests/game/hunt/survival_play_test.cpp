@@ -86,9 +86,12 @@ TEST_P(SurvivalPlayTest, AHeadShotKillsAMonsterAndTheLostHuntBanksItsGoldAndRest
     data->SaveData();
     ASSERT_TRUE(engine->loadSceneNow(GetParam().scene).ok());
     engine->runFrames(1);
+    // The map's own monsters would end the hunt at the dead line before the shots are done.
+    for (Monmaker* maker : engine->world().findComponents<Monmaker>()) engine->remove(maker->gameObject());
     // An orc (300 health) a little way past the dead line: two head shots of the first rifle.
     GameObject* orc = engine->instantiate(TemplateRef{"Quarry/Orc"}, Vec3{0, 3, 32}, Quat::euler(0, 180, 0));
     ASSERT_NE(orc, nullptr);
+    orc->getComponent<Monster_Follow>()->setEnabled(false);  // it stands to be shot
     ObjectRef alive = orc->ref();
     testing_support::runGameSeconds(*engine, 1.0);  // it lands, and the rifle is ready
     ::Status* status = orc->getComponent<::Status>();
