@@ -19,7 +19,7 @@ std::unique_ptr<Engine> busyScene() {
     o.seed = 99;
     auto engine = std::make_unique<Engine>(o);
     registerComponents(engine->registry());
-    installRenderer(*engine, true);
+    installBenchSystems(*engine, {.renderer = true});
     GameObject* cam = engine->createObject("Maincam");
     cam->tag = "MainCamera";
     cam->transform().localPosition = {0, 5, -20};

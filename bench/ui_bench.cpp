@@ -3,6 +3,8 @@
 // and the same screen with a GUI overlay turned into the renderer's screen triangles.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_support.h"
+
 #include "platform/core/core.h"
 #include "platform/gui/gui.h"
 #include "platform/render/render.h"
@@ -52,7 +54,8 @@ void buildScreen(platform::Engine& engine, std::vector<platform::Label*>& labels
 
 void BM_UiFrameOfThreeHundredWidgets(benchmark::State& state) {
     platform::Engine engine(quiet());
-    auto& ui = static_cast<platform::UiSystem&>(engine.addSystem(std::make_unique<platform::UiSystem>(engine)));
+    installBenchSystems(engine, {.ui = true});
+    auto& ui = *engine.findSystem<platform::UiSystem>();
     std::vector<platform::Label*> labels;
     buildScreen(engine, labels);
     std::size_t widgets = engine.world().componentCount();
@@ -86,9 +89,10 @@ void overlayPass(platform::GuiOverlay& gui) {
 // from the atlas, already drawn) and the overlay's meshes into batched screen triangles.
 void BM_ScreenLayersOfTheUiAndAnOverlay(benchmark::State& state) {
     platform::Engine engine(quiet());
-    auto& renderer = platform::installRenderer(engine, true);
-    auto& ui = static_cast<platform::UiSystem&>(engine.addSystem(std::make_unique<platform::UiSystem>(engine)));
-    auto& gui = static_cast<platform::GuiOverlay&>(engine.addSystem(std::make_unique<platform::GuiOverlay>(engine)));
+    installBenchSystems(engine, {.renderer = true, .ui = true, .gui = true});
+    auto& renderer = *engine.findSystem<platform::Renderer>();
+    auto& ui = *engine.findSystem<platform::UiSystem>();
+    auto& gui = *engine.findSystem<platform::GuiOverlay>();
     renderer.registerTexture("weapon/scope", std::make_shared<platform::Texture>(64, 64));
     renderer.registerTexture(platform::kGuiFontTexture, std::make_shared<platform::Texture>(4, 4));
     std::vector<platform::Label*> labels;

@@ -54,10 +54,11 @@ void AdNetwork::initialize(const std::string& gameId, bool testMode) {
     gameId_ = gameId;
     testMode_ = testMode;
     firstReadyAt_ = now_ + settings_.fillLatency;
+    firstFills_ = std::uniform_real_distribution<float>(0, 1)(random_) < settings_.fillRate;
 }
 
 bool AdNetwork::isReady(const std::string& placementId) const {
-    if (!initialized() || placementId.empty() || now_ < firstReadyAt_) return false;
+    if (!initialized() || !firstFills_ || placementId.empty() || now_ < firstReadyAt_) return false;
     if (placementId.find("banner") != std::string::npos) return true;
     return now_ - lastInterstitialAt_ >= settings_.interstitialPacing && !card_;
 }

@@ -18,7 +18,7 @@ namespace platform {
 // How the simulated network behaves; tests set failures and rates, the game keeps defaults.
 struct AdNetworkSettings {
     double fillLatency = 1.5;          // seconds from a request to its fill (or failure)
-    float fillRate = 1.0f;             // share of requests that fill, 0..1
+    float fillRate = 1.0f;             // share of requests (and of first-service starts) that fill, 0..1
     double interstitialPacing = 45;    // seconds the network keeps between two interstitials
     double closeAfter = 3;             // seconds an interstitial shows before it can be closed
     double videoLength = 15;           // seconds a rewarded video plays to its end
@@ -139,6 +139,7 @@ private:
     std::string gameId_;
     bool testMode_ = false;
     double firstReadyAt_ = 0;
+    bool firstFills_ = false;
     double lastInterstitialAt_ = -1e9;
     std::string firstBanner_;
     // second service

@@ -70,21 +70,26 @@ void AdSystem::takeInput() {
         input->withholdFrame();
         if (pressed) network_->closeCard();
     }
+    holdClock();
+}
+
+// A card holds the clock from the frame it is first seen; closing it gives back the scale it
+// found (unless another hold, a paused hunt's, still lasts).
+void AdSystem::holdClock() {
+    GameTime& time = engine_.time();
     if (network_->card() && !holding_) {
         holding_ = true;
-        heldTimeScale_ = engine_.time().timeScale;
+        heldTimeScale_ = time.timeScale;
+        time.holdTimeScale(GameTime::kAdCard);
+    } else if (!network_->card() && holding_) {
+        holding_ = false;
+        time.releaseTimeScale(GameTime::kAdCard);
+        time.setTimeScale(heldTimeScale_);
     }
 }
 
-// The card's hold on the clock is written last in the frame, so whatever ran in the frame the
-// next one starts at 0 while a card is up; closing it gives back the scale it found.
 void AdSystem::gui() {
-    if (network_->card()) {
-        engine_.time().timeScale = 0;
-    } else if (holding_) {
-        holding_ = false;
-        engine_.time().timeScale = heldTimeScale_;
-    }
+    holdClock();
     auto* ui = engine_.findSystem<UiSystem>();
     layoutCard(ui ? ui->font() : nullptr);
 }

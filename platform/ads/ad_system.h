@@ -50,6 +50,7 @@ public:
 
 private:
     void takeInput();
+    void holdClock();
     void deliver();
     void layoutCard(const Font* font);
 

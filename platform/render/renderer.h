@@ -127,7 +127,7 @@ private:
 };
 
 // Adds the renderer to the engine with the null backend; the window build gives it the GPU
-// backend when the window opens (runWindowed). Returns the renderer.
+// backend when the window opens (platform/systems, through useGpu). Returns the renderer.
 Renderer& installRenderer(Engine& engine, bool headless);
 
 }  // namespace platform

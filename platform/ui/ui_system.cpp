@@ -19,6 +19,7 @@ struct UiSystem::Node {
     std::uint32_t order;  // depth-first position, so siblings keep scene order
     bool hit;
     std::uint32_t firstVisual, visualCount;  // into visuals_
+    bool drawn;  // false under a TouchOnly while the scheme is not touch: placed, not drawn or hit
 };
 
 // One object as the last layout walked it. A new object at the address of a removed one has
@@ -87,6 +88,7 @@ bool UiSystem::ensureLayout() {
 
 bool UiSystem::layoutIsCurrent() {
     if (!(screen_ == laidScreen_)) return false;
+    if ((scheme_ == ControlScheme::Touch) != laidForTouch_) return false;  // touch-only widgets come or go
     std::vector<UiRoot*> roots = engine_.world().findComponents<UiRoot>();
     if (roots.size() != seenRoots_.size()) return false;
     for (std::size_t i = 0; i < roots.size(); ++i) {
@@ -130,6 +132,9 @@ void UiSystem::layout() {
     tracked_.clear();
     seenRoots_.clear();
     laidScreen_ = screen_;
+    laidForTouch_ = scheme_ == ControlScheme::Touch;
+    // Matched by registration, one pointer compare per component; none when nothing registers it.
+    hiddenTouchOnly_ = laidForTouch_ ? nullptr : engine_.registry().find(typeid(TouchOnly));
     laidOut_ = true;
     listWritten_ = false;
     std::vector<UiRoot*> roots = engine_.world().findComponents<UiRoot>();
@@ -137,7 +142,7 @@ void UiSystem::layout() {
         bool on = root->isActiveAndEnabled();
         seenRoots_.push_back({Ref<UiRoot>(root), on, root->referenceResolution, root->sortOrder});
         if (!on) continue;
-        layoutTree(root->gameObject(), {0, 0, screen_.x, screen_.y}, root->scaleFor(screen_), 0, root->sortOrder);
+        layoutTree(root->gameObject(), {0, 0, screen_.x, screen_.y}, root->scaleFor(screen_), 0, root->sortOrder, true);
     }
     std::stable_sort(nodes_.begin(), nodes_.end(), [](const Node& a, const Node& b) {
         if (a.rootOrder != b.rootOrder) return a.rootOrder < b.rootOrder;
@@ -146,7 +151,7 @@ void UiSystem::layout() {
     });
 }
 
-void UiSystem::layoutTree(GameObject& object, const Rect& parent, float scale, int depth, int rootOrder) {
+void UiSystem::layoutTree(GameObject& object, const Rect& parent, float scale, int depth, int rootOrder, bool drawn) {
     bool shown = object.activeInHierarchy() && !object.isBeingRemoved();
     const auto& components = object.components();
     std::size_t seenAt = seen_.size();
@@ -159,6 +164,7 @@ void UiSystem::layoutTree(GameObject& object, const Rect& parent, float scale, i
     std::size_t first = nodes_.size();
     auto firstVisual = static_cast<std::uint32_t>(visuals_.size());
     for (const auto& c : components) {
+        if (&c->type() == hiddenTouchOnly_) drawn = false;
         const UiRect* r = dynamic_cast<UiRect*>(c.get());
         auto* v = r ? nullptr : dynamic_cast<UiVisual*>(c.get());
         bool area = !r && !v && dynamic_cast<HitArea*>(c.get());
@@ -177,10 +183,10 @@ void UiSystem::layoutTree(GameObject& object, const Rect& parent, float scale, i
         }
     }
     seen_[seenAt].trackedCount = static_cast<std::uint32_t>(tracked_.size()) - seen_[seenAt].firstTracked;
-    nodes_.push_back({&object, rect, scale, rootOrder, depth, static_cast<std::uint32_t>(first), hit, firstVisual,
-                      static_cast<std::uint32_t>(visuals_.size()) - firstVisual});
+    nodes_.push_back({&object, rect, scale, rootOrder, depth, static_cast<std::uint32_t>(first), hit && drawn, firstVisual,
+                      static_cast<std::uint32_t>(visuals_.size()) - firstVisual, drawn});
     for (Transform* child : object.transform().children())
-        layoutTree(child->gameObject(), rect, scale, depth, rootOrder);
+        layoutTree(child->gameObject(), rect, scale, depth, rootOrder, drawn);
 }
 
 bool UiSystem::anyLookChanged() const {
@@ -189,7 +195,7 @@ bool UiSystem::anyLookChanged() const {
 
 void UiSystem::refresh() {
     if (!fresh_) ensureLayout();
-    if (listWritten_ && !anyLookChanged()) return;
+    if (listWritten_ && !anyLookChanged() && focusKey() == ringFor_) return;
     writeDrawList();
 }
 
@@ -209,13 +215,40 @@ void UiSystem::writeDrawList() {
             UiVisual* v = visuals_[i];
             std::size_t from = drawList_.commands.size();
             v->place(n.rect);
-            v->emit(ctx);
+            if (n.drawn) v->emit(ctx);
             v->keepLook();
             if (std::none_of(drawList_.commands.begin() + static_cast<std::ptrdiff_t>(from), drawList_.commands.end(), onScreen))
                 drawList_.commands.resize(from);
         }
+        if (n.hit && showsFocus(*n.object)) emitFocusRing(n.rect, n.scale);
     }
     listWritten_ = true;
+    ringFor_ = focusKey();
+}
+
+std::pair<const GameObject*, const GameObject*> UiSystem::focusKey() const {
+    const GameObject* selected = scheme_ == ControlScheme::Controller ? selected_.get() : nullptr;
+    const GameObject* hovered = nullptr;
+    for (const Pointer& p : pointers_)
+        if (p.scheme == ControlScheme::Mouse && p.hovered) hovered = p.hovered.get();
+    return {selected, hovered};
+}
+
+// Where the player is: the controller's selection, or the widget under the mouse. A finger
+// shows no ring (it covers the widget anyway).
+bool UiSystem::showsFocus(const GameObject& object) const {
+    if (selected_ == &object && scheme_ == ControlScheme::Controller) return true;
+    return std::any_of(pointers_.begin(), pointers_.end(),
+                       [&](const Pointer& p) { return p.hovered == &object && p.scheme == ControlScheme::Mouse; });
+}
+
+void UiSystem::emitFocusRing(const Rect& r, float scale) {
+    float w = std::max(2.0f, kFocusRingWidth * scale);
+    Rect outer{r.x - w, r.y - w, r.width + 2 * w, r.height + 2 * w};
+    drawList_.quad({outer.x, outer.y, outer.width, w}, kFocusRingColor);
+    drawList_.quad({outer.x, r.bottom(), outer.width, w}, kFocusRingColor);
+    drawList_.quad({outer.x, r.y, w, r.height}, kFocusRingColor);
+    drawList_.quad({r.right(), r.y, w, r.height}, kFocusRingColor);
 }
 
 void UiSystem::render() {

@@ -22,6 +22,7 @@
 #pragma once
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/control_scheme.h"
@@ -51,6 +52,10 @@ class UiSystem : public EngineSystem {
 public:
     // Second click on the same widget within this many seconds is a double-click.
     static constexpr double kDoubleClickTime = 0.25;
+    // The ring drawn around the focused widget (the controller's selection or the one under
+    // the mouse), virtual pixels wide, just outside its rectangle.
+    static constexpr float kFocusRingWidth = 4;
+    static constexpr Color kFocusRingColor{1.0f, 0.82f, 0.25f, 1.0f};
 
     explicit UiSystem(Engine& engine);
     ~UiSystem() override;
@@ -102,13 +107,17 @@ private:
     bool layoutIsCurrent();
     bool unchanged(GameObject& object, std::size_t& next) const;
     void layout();
-    void layoutTree(GameObject& object, const Rect& parent, float scale, int depth, int rootOrder);
+    void layoutTree(GameObject& object, const Rect& parent, float scale, int depth, int rootOrder, bool drawn);
     void writeDrawList();
     bool anyLookChanged() const;
     Pointer& pointer(int id);
     // The pointer `id`, moved to `screen`; the scheme becomes the pointer's.
     Pointer& arrive(int id, Vec2 screen, ControlScheme scheme);
     void hoverTo(Pointer& p, GameObject* target);
+    bool showsFocus(const GameObject& object) const;
+    void emitFocusRing(const Rect& r, float scale);
+    // What the ring is drawn round: the kept list is written again when it changes.
+    std::pair<const GameObject*, const GameObject*> focusKey() const;
     void click(GameObject& target);
     void beginDrag(Pointer& p, GameObject& target);
     void drag(Pointer& p);
@@ -129,6 +138,9 @@ private:
     Vec2 laidScreen_{-1, -1};
     bool laidOut_ = false;
     bool listWritten_ = false;
+    bool laidForTouch_ = false;                  // the scheme the layout was made for was touch
+    const TypeInfo* hiddenTouchOnly_ = nullptr;  // TouchOnly's registration while the scheme is not touch
+    std::pair<const GameObject*, const GameObject*> ringFor_{nullptr, nullptr};
     // Set while one call works on a layout it has just checked; a message sent may change
     // anything, so sending clears it.
     bool fresh_ = false;

@@ -51,6 +51,14 @@ public:
     static void describe(TypeBuilder<HitArea>&) {}
 };
 
+// The widget and everything under it are for fingers: drawn and hit only while the UI's
+// control scheme is touch (the touch HUD's fire and scope buttons would cover the aim of a
+// mouse or gamepad player). The first touch brings them back in the frame it lands.
+class TouchOnly final : public Component {
+public:
+    static void describe(TypeBuilder<TouchOnly>&) {}
+};
+
 // What a visual writes its draw commands with.
 struct UiDrawContext {
     DrawList& list;

@@ -101,6 +101,7 @@ int runWindowProbe(const VirtualDisplay& display, const std::string& scene, int 
     if (flags.turn) args.emplace_back("turn");
     if (flags.banner) args.emplace_back("banner");
     if (flags.video) args.emplace_back("video");
+    if (flags.navigate) args.emplace_back("navigate");
     if (flags.boot) args.emplace_back("boot");
     if (flags.small) args.emplace_back("small");
     pid_t probe = spawn(args,

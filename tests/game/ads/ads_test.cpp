@@ -19,6 +19,7 @@ protected:
     void SetUp() override {
         testing_support::TestEngineOptions o;
         o.dataDir = dir.path();
+        o.adFillRate = 1;
         engine = testing_support::makeEngine(o);
         ads = engine->findSystem<AdSystem>();
         ads->network().settings().interstitialPacing = 0;

@@ -25,7 +25,9 @@ public:
 class AdSystemTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine = testing_support::makeEngine();
+        testing_support::TestEngineOptions o;
+        o.adFillRate = 1;
+        engine = testing_support::makeEngine(o);
         ads = engine->findSystem<AdSystem>();
         ASSERT_NE(ads, nullptr);
         input = engine->findSystem<Input>();

@@ -1,5 +1,5 @@
 // A stand-in for the game's window build, for the tests that look at real pixels:
-//   scopehunt_window_probe SCENE FRAMES SCREENSHOT.png [gles] [overlay] [zoom] [turn] [banner] [video] [boot] [small]
+//   scopehunt_window_probe SCENE FRAMES SCREENSHOT.png [gles] [overlay] [zoom] [turn] [banner] [video] [navigate] [boot] [small]
 // loads SCENE with every game component and the game's systems (input, renderer, UI, overlay,
 // the bridge), runs the window for FRAMES frames (on an OpenGL ES 3.0 context with "gles") and
 // writes the screenshot. With "overlay" it also draws a sample overlay: a texture made in code
@@ -8,9 +8,10 @@
 // With "turn" an unlit orange box (probe_overlay::kTurnColor) stands 8 units behind the main
 // camera, out of its view, until the third frame turns the camera level and round to face it.
 // With "banner" a test banner of the second ad service is loaded and shown; with "video" its
-// rewarded video is loaded and shown a few frames in. With "boot" the start scene runs first
-// (the record, the catalogue and the ad services come up as in the game) and SCENE is loaded
-// on the second frame. With "small" the window is 960 x 540, a phone's size.
+// rewarded video is loaded and shown a few frames in. With "navigate" the UI is moved down once
+// on the second frame, as a D-pad press does. With "boot" the start scene runs first (the record,
+// the catalogue and the ad services come up as in the game) and SCENE is loaded on the second
+// frame. With "small" the window is 960 x 540, a phone's size.
 // Exit 0 on success; 2 on a bad command line; 1 with one line on standard error otherwise.
 #include <cstdio>
 #include <filesystem>
@@ -24,6 +25,7 @@
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
 #include "platform/uibridge/uibridge.h"
+#include "platform/systems/systems.h"
 #include "platform/window/window.h"
 #include "tests/platform/render/window_probe_overlay.h"
 
@@ -94,6 +96,18 @@ private:
     int frames_ = 0;
 };
 
+// Moves the UI's selection once, as the arrow keys or the D-pad do.
+class NavigateOnce : public platform::Component {
+public:
+    void onFrame() override {
+        if (++frames_ != 2) return;
+        if (auto* ui = engine().findSystem<platform::UiSystem>()) ui->navigate(platform::NavDirection::Down);
+    }
+
+private:
+    int frames_ = 0;
+};
+
 // Puts the second ad service's test banner, or its rewarded video, on screen.
 class AdsOnce : public platform::Component {
 public:
@@ -120,8 +134,8 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool gles = false, overlay = false, zoom = false, turn = false, banner = false, video = false, boot = false,
-         small = false, bad = argc < 4;
+    bool gles = false, overlay = false, zoom = false, turn = false, banner = false, video = false, navigate = false,
+         boot = false, small = false, bad = argc < 4;
     for (int i = 4; i < argc; ++i) {
         std::string flag = argv[i];
         gles |= flag == "gles";
@@ -130,13 +144,14 @@ int main(int argc, char** argv) {
         turn |= flag == "turn";
         banner |= flag == "banner";
         video |= flag == "video";
+        navigate |= flag == "navigate";
         boot |= flag == "boot";
         small |= flag == "small";
         bad |= flag != "gles" && flag != "overlay" && flag != "zoom" && flag != "turn" && flag != "banner" && flag != "video" &&
-               flag != "boot" && flag != "small";
+               flag != "navigate" && flag != "boot" && flag != "small";
     }
     if (bad) {
-        std::fprintf(stderr, "usage: %s SCENE FRAMES SCREENSHOT.png [gles] [overlay] [zoom] [turn] [banner] [video] [boot] [small]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s SCENE FRAMES SCREENSHOT.png [gles] [overlay] [zoom] [turn] [banner] [video] [navigate] [boot] [small]\n", argv[0]);
         return 2;
     }
     platform::EngineOptions options;
@@ -151,14 +166,22 @@ int main(int argc, char** argv) {
     }
     engine.setPrefs(std::move(*store));
     registerComponents(engine.registry());
-    engine.addSystem(std::make_unique<platform::Input>(engine));  // the window feeds it, as in the game
-    platform::installRenderer(engine, false);
-    engine.addSystem(std::make_unique<platform::UiSystem>(engine));
-    engine.addSystem(std::make_unique<platform::GuiOverlay>(engine));
-    platform::AdNetworkSettings adSettings;
-    adSettings.fillLatency = 0;  // the probe runs a few frames
-    platform::installAds(engine, adSettings);
-    platform::installUiBridge(engine);
+    platform::WindowOptions window;
+    window.title = "Scopehunt window probe";
+    window.vsync = false;
+    window.frames = std::stoll(argv[2]);
+    window.screenshot = argv[3];
+    window.gles = gles;
+    if (small) window.width = 960, window.height = 540;
+    platform::SystemChoice choice;
+    choice.headless = false;
+    choice.window = window;
+    choice.physics = choice.audio = false;  // as the probe always ran: pictures only
+    choice.adNetwork.fillLatency = 0;       // the probe runs a few frames
+    if (platform::Status s = platform::installSystems(engine, std::move(choice)); !s) {
+        std::fprintf(stderr, "probe: %s\n", s.error().c_str());
+        return 1;
+    }
     if (platform::Status s = engine.loadSceneNow(boot ? "start" : argv[1]); !s) {
         std::fprintf(stderr, "probe: %s\n", s.error().c_str());
         return 1;
@@ -171,19 +194,13 @@ int main(int argc, char** argv) {
     if (overlay) addOverlaySample(engine);
     if (zoom) engine.createObject("ZoomOnce")->addComponent<ZoomOnce>();
     if (turn) engine.createObject("TurnToBox")->addComponent<TurnToBox>();
+    if (navigate) engine.createObject("NavigateOnce")->addComponent<NavigateOnce>();
     if (banner || video) {
         platform::GameObject* ads = engine.createObject("AdsOnce");
         ads->markSurviveSceneChanges();
         ads->addComponent<AdsOnce>()->video = video;
     }
-    platform::WindowOptions window;
-    window.title = "Scopehunt window probe";
-    window.vsync = false;
-    window.frames = std::stoll(argv[2]);
-    window.screenshot = argv[3];
-    window.gles = gles;
-    if (small) window.width = 960, window.height = 540;
-    platform::Status s = platform::runWindowed(engine, window);
+    platform::Status s = platform::runWindowed(engine);
     engine.quit();
     if (!s) {
         std::fprintf(stderr, "probe: %s\n", s.error().c_str());
