@@ -152,7 +152,6 @@ void registerComponents(platform::Registry& registry) {
     registry.add<tofreegold>("tofreegold");
     registry.add<gold_label>("gold_label");
     registry.add<ArmorySounds>("ArmorySounds");
-    registry.add<FocusTint>("FocusTint");
 
     // game/presentation
     registry.add<DebugManager>("DebugManager");

@@ -13,7 +13,6 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from scenefmt import dumps  # noqa: E402
 
 BACKGROUND, PANEL, INK, PALE, GOLD, RED = "#1c2620", "#33443a", "#1b1b1b", "#eef2e6", "#f2c14e", "#b8322a"
-FOCUS = "#ffffff"
 WEAPONS, SKINS = 11, 21
 
 
@@ -56,13 +55,10 @@ def obj(name, components, children=None, active=True):
     return o
 
 
-def button(path, name, r, text, message, size=28, color="#e8e8e8", text_color=INK, extra=None):
-    """A control: sprite, hit area, its message, and a focus frame shown while it is highlighted."""
-    focus = obj("Focus", [rect((0, 0), (1, 1), (0, 0), (12, 12), depth=-1), button_sprite(FOCUS)], active=False)
+def button(name, r, text, message, size=28, color="#e8e8e8", text_color=INK, extra=None):
+    """A control: sprite, hit area and its message (the UI rings the focused one)."""
     caption = obj("Caption", [fill(inset=16), label(text, size, color=text_color)])
-    children = [focus, caption] + (extra or [])
-    return obj(name, [r, button_sprite(color), {"type": "HitArea"}, message,
-                      {"type": "FocusTint", "frame": f"{path}/{name}/Focus"}], children)
+    return obj(name, [r, button_sprite(color), {"type": "HitArea"}, message], [caption] + (extra or []))
 
 
 def send(target, function, num=None):
@@ -93,7 +89,7 @@ def gold_counter():
 
 def shop_door():
     """A "+" beside the gold counter: more gold, in the shop."""
-    return button("Canvas", "ToShop", rect((1, 0), (1, 0), (-316, 20), (68, 68), pivot=(1, 0)), "+", {"type": "toshop"}, 40,
+    return button("ToShop", rect((1, 0), (1, 0), (-316, 20), (68, 68), pivot=(1, 0)), "+", {"type": "toshop"}, 40,
                   color=GOLD)
 
 
@@ -114,23 +110,21 @@ def stage_3d(camera_pos, camera_rot, stand_y):
     ]
 
 
-def drag_area(path, turntable):
+def drag_area(turntable):
     """The area over the model: dragging on it turns the model."""
     return obj("DragArea", [rect((0, 0), (0, 0), (24, 110), (720, 480), pivot=(0, 0), depth=-5), {"type": "HitArea"},
-                            {"type": "TouchRotation", "Playerob": turntable, "MoveSpeed": 25},
-                            {"type": "FocusTint", "frame": f"{path}/DragArea/Focus"}],
-               [obj("Focus", [fill(), {"type": "Sprite", "color": "#ffffff14"}], active=False),
-                obj("Hint", [rect((0.5, 1), (0.5, 1), (0, -8), (600, 36), pivot=(0.5, 1)),
+                            {"type": "TouchRotation", "Playerob": turntable, "MoveSpeed": 25}],
+               [obj("Hint", [rect((0.5, 1), (0.5, 1), (0, -8), (600, 36), pivot=(0.5, 1)),
                              label("drag to turn", 22, color="#a9b5a4")])])
 
 
-def browse_buttons(target, left, right, path="Canvas"):
-    return [button(path, "Prev", rect((0, 0), (0, 0), (40, 380), (88, 88), pivot=(0, 0.5)), "◀", send(target, left), 40),
-            button(path, "Next", rect((0, 0), (0, 0), (656, 380), (88, 88), pivot=(0, 0.5)), "▶", send(target, right), 40)]
+def browse_buttons(target, left, right):
+    return [button("Prev", rect((0, 0), (0, 0), (40, 380), (88, 88), pivot=(0, 0.5)), "◀", send(target, left), 40),
+            button("Next", rect((0, 0), (0, 0), (656, 380), (88, 88), pivot=(0, 0.5)), "▶", send(target, right), 40)]
 
 
 def back_button(message, text="◀ BACK"):
-    return button("Canvas", "Back", rect((0, 0), (0, 0), (24, 20), (200, 68), pivot=(0, 0)), text, message, 28)
+    return button("Back", rect((0, 0), (0, 0), (24, 20), (200, 68), pivot=(0, 0)), text, message, 28)
 
 
 def lock_sign():
@@ -150,11 +144,11 @@ def stat_row(name, y):
 def price_button(name, text, function, price_name):
     extra = [coin((-150, 0)), obj(price_name, [rect((1, 0), (1, 1), (-20, 0), (120, 0), pivot=(1, 0.5)),
                                                  label("0", 30, align=5, color=INK)])]
-    b = button("Canvas/Panel", name, rect((0.5, 1), (0.5, 1), (0, -28), (420, 80), pivot=(0.5, 1)), text,
+    b = button(name, rect((0.5, 1), (0.5, 1), (0, -28), (420, 80), pivot=(0.5, 1)), text,
                send("Screen", function), 30, color=GOLD, extra=extra)
-    b["children"][1]["components"][0] = rect((0, 0), (0.55, 1), (16, 0), (0, 0), pivot=(0, 0.5))
-    b["children"][1]["components"][1]["alignment"] = 3
-    b["children"][2]["components"][0] = rect((1, 0.5), (1, 0.5), (-150, 0), (30, 30), pivot=(0, 0.5))
+    b["children"][0]["components"][0] = rect((0, 0), (0.55, 1), (16, 0), (0, 0), pivot=(0, 0.5))
+    b["children"][0]["components"][1]["alignment"] = 3
+    b["children"][1]["components"][0] = rect((1, 0.5), (1, 0.5), (-150, 0), (30, 30), pivot=(0, 0.5))
     return b
 
 
@@ -174,7 +168,7 @@ def weapon_scene():
     turntable = {"name": "Turntable", "rotation": [0, 90, 0], "components": [{"type": "Weapon_Rotate", "rot_speed": 0.4}],
                  "children": [{"name": f"Rifle{i}", "template": f"Armory/Rifle{i}", "active": False} for i in range(WEAPONS)]}
     ui = canvas([title("ARMORY"), {"name": "GoldCounter", "template": "Armory/GoldCounter"}, shop_door(), back_button(send("Screen", "tomain")),
-                 drag_area("Canvas", "Turntable"), lock_sign()] + browse_buttons("Screen", "toleft", "toright") + [panel_obj], backdrop=False)
+                 drag_area("Turntable"), lock_sign()] + browse_buttons("Screen", "toleft", "toright") + [panel_obj], backdrop=False)
     screen_obj = obj("Screen", [screen, {"type": "AudioSource"}, {"type": "ArmorySounds"}])
     return {"objects": stage_3d([0.5, 0.24, -1.85], [6, 0, 0], -0.16) + [turntable, screen_obj, ui]}
 
@@ -217,9 +211,9 @@ def char_scene():
     note = obj("Note", [rect((0, 0), (1, 0), (0, 40), (-48, 80), pivot=(0.5, 0)),
                         label("Skins dress the hunter\nin every hunt.", 26, color="#c9d3c3")])
     buy = price_button("Buy", "BUY", "buychar", "Cost")
-    buy["children"] = buy["children"][:2]  # the price shows above; the button says only BUY
-    buy["children"][1]["components"][0] = fill(inset=16)
-    buy["children"][1]["components"][1]["alignment"] = 4
+    buy["children"] = buy["children"][:1]  # the price shows above; the button says only BUY
+    buy["children"][0]["components"][0] = fill(inset=16)
+    buy["children"][0]["components"][1]["alignment"] = 4
     # Under the buy control, so it shows only once the skin is owned.
     owned = obj("Owned", [rect((0.5, 1), (0.5, 1), (0, -28), (420, 80), pivot=(0.5, 1)), label("OWNED", 34, color="#9fd67f")])
     panel_obj = obj("Panel", [rect((1, 0), (1, 0), (-24, 110), (480, 400), pivot=(1, 0)), panel()], [note, price, owned, buy])
@@ -229,7 +223,7 @@ def char_scene():
     turntable = {"name": "Turntable", "rotation": [0, 0, 0], "components": [{"type": "Weapon_Rotate", "rot_speed": 0.3}],
                  "children": [{"name": "Hunter", "template": "Armory/Hunter"}]}
     ui = canvas([title("HUNTER"), {"name": "GoldCounter", "template": "Armory/GoldCounter"}, shop_door(),
-                 back_button(send("Screen", "tomainbtn")), drag_area("Canvas", "Turntable"), lock_sign()]
+                 back_button(send("Screen", "tomainbtn")), drag_area("Turntable"), lock_sign()]
                 + browse_buttons("Screen", "leftbtn", "rightbtn") + [panel_obj], backdrop=False)
     screen_obj = obj("Screen", [screen, {"type": "AudioSource"}, {"type": "ArmorySounds"}])
     return {"objects": stage_3d([1.0, 1.05, -5.2], [2, 0, 0], 0) + [turntable, screen_obj, ui]}
@@ -239,27 +233,26 @@ PACKS = [1500, 7500, 15000, 30000]
 
 
 def pack_card(i, gold):
-    path = "Canvas/Pages/Packs"
     face = [obj("Amount", [rect((0, 0), (1, 0), (0, 40), (0, 60), pivot=(0.5, 0)), label(f"+{gold:,}", 48, color=INK)]),
             obj("Unit", [rect((0, 0), (1, 0), (0, 104), (0, 36), pivot=(0.5, 0)), label("GOLD", 30, color=INK)]),
             obj("Free", [rect((0, 1), (1, 1), (0, -24), (-24, 70), pivot=(0.5, 1)),
                          label("FREE: NO PAYMENT\ntap to add", 22, color="#3b3b3b")])]
-    card = button(path, f"Pack{i}", rect((0.5, 0.5), (0.5, 0.5), ((i - 1.5) * 300, 20), (270, 330)), "",
+    card = button(f"Pack{i}", rect((0.5, 0.5), (0.5, 0.5), ((i - 1.5) * 300, 20), (270, 330)), "",
                   send("Shop", "GETGOLD", i), color=GOLD, extra=face)
-    card["children"] = [card["children"][0]] + face
+    card["children"] = face
     return card
 
 
 def shop_scene():
     tabs = obj("Tabs", [rect((0.5, 0), (0.5, 0), (0, 110), (640, 72), pivot=(0.5, 0))], [
-        button("Canvas/Tabs", "Tab0", rect((0, 0), (0, 1), (0, 0), (300, 0), pivot=(0, 0)), "FREE GOLD",
+        button("Tab0", rect((0, 0), (0, 1), (0, 0), (300, 0), pivot=(0, 0)), "FREE GOLD",
                send("Shop", "TOBTNSELECT", 0)),
-        button("Canvas/Tabs", "Tab1", rect((1, 0), (1, 1), (0, 0), (300, 0), pivot=(1, 0)), "GOLD PACKS",
+        button("Tab1", rect((1, 0), (1, 1), (0, 0), (300, 0), pivot=(1, 0)), "GOLD PACKS",
                send("Shop", "TOBTNSELECT", 1))])
     free_page = obj("Free", [fill()], [
         obj("Text", [rect((0.5, 0.5), (0.5, 0.5), (0, -60), (900, 120)),
                      label("Watch a video to its end and 1000 gold is yours.", 32)]),
-        button("Canvas/Pages/Free", "ToVideo", rect((0.5, 0.5), (0.5, 0.5), (0, 60), (480, 90)), "TO THE VIDEOS ▶",
+        button("ToVideo", rect((0.5, 0.5), (0.5, 0.5), (0, 60), (480, 90)), "TO THE VIDEOS ▶",
                {"type": "tofreegold"}, 32, color=GOLD)])
     packs_page = obj("Packs", [fill()], [pack_card(i, g) for i, g in enumerate(PACKS)])
     pages = obj("Pages", [rect((0, 0), (1, 1), (0, 100), (0, -200))], [free_page, packs_page])
@@ -275,7 +268,7 @@ def freegold_scene():
     body = [
         obj("Text", [rect((0.5, 0.5), (0.5, 0.5), (0, -90), (1000, 120)),
                      label("A video from our ad partner. Watch it to the end\nand 1000 gold is added to your purse.", 30)]),
-        button("Canvas", "Watch", rect((0.5, 0.5), (0.5, 0.5), (0, 50), (640, 100)), "WATCH A VIDEO: +1000 GOLD",
+        button("Watch", rect((0.5, 0.5), (0.5, 0.5), (0, 50), (640, 100)), "WATCH A VIDEO: +1000 GOLD",
                send("Video", "ViewVideo"), 34, color=GOLD),
         obj("Later", [rect((0.5, 0.5), (0.5, 0.5), (0, 150), (1000, 60)),
                       label("No video yet? Give it a moment and press again.", 24, color="#a9b5a4")])]

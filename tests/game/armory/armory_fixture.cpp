@@ -1,40 +1,19 @@
 #include "tests/game/armory/armory_fixture.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 
 #include "platform/prefs/prefs.h"
 
-namespace fs = std::filesystem;
-
-namespace {
-
-// The game's assets seen through links, with an empty "main" when the game has none yet.
-void linkAssets(const fs::path& into) {
-    const fs::path real = SCOPEHUNT_ASSET_DIR;
-    for (const auto& entry : fs::directory_iterator(real))
-        if (entry.path().filename() != "scenes") fs::create_directory_symlink(entry.path(), into / entry.path().filename());
-    fs::create_directory(into / "scenes");
-    for (const auto& scene : fs::directory_iterator(real / "scenes")) fs::create_symlink(scene.path(), into / "scenes" / scene.path().filename());
-    if (!fs::exists(into / "scenes" / "main.json")) std::ofstream(into / "scenes" / "main.json") << "{\"objects\": []}\n";
-}
-
-}  // namespace
-
-void ArmoryTest::SetUp() {
-    linkAssets(assets.path());
-    restart();
-}
+void ArmoryTest::SetUp() { restart(); }
 
 void ArmoryTest::restart() {
     engine.reset();
     testing_support::TestEngineOptions o;
     o.dataDir = data.path();
-    o.assetDir = assets.path();
     o.physics = false;
+    o.audio = true;
+    o.adFillRate = adFillRate;
     engine = testing_support::makeEngine(o);
-    platform::installAudio(*engine, true);
     ui = engine->findSystem<platform::UiSystem>();
     ASSERT_TRUE(engine->loadSceneNow("start").ok());
     engine->runFrames(1);

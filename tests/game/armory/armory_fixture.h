@@ -1,7 +1,6 @@
 // The armory's screens as the game runs them: the real start scene first (record, catalogue),
 // then the screen, driven by clicks on its real buttons through the UI system, with the
-// record read back from the real store. The assets are the game's, plus an empty "main" menu
-// while the game has none, so leaving a screen can be seen to arrive there.
+// record read back from the real store.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -39,8 +38,9 @@ protected:
     bool logged(const std::string& part) const { return engine->log().containsPart(part); }
     int loggedLines(const std::string& part) const;
 
+    // Share of ad requests the simulated network fills (set before SetUp; none by default).
+    float adFillRate = 0;
     testing_support::TempDir data;
-    testing_support::TempDir assets;
     std::unique_ptr<platform::Engine> engine;
     platform::UiSystem* ui = nullptr;
 };

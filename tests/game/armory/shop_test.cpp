@@ -2,6 +2,8 @@
 #include "tests/game/armory/armory_fixture.h"
 
 #include "game/armory/armory.h"
+#include "platform/ads/ads.h"
+#include "platform/input/input.h"
 #include "platform/prefs/prefs.h"
 
 namespace {
@@ -77,7 +79,7 @@ TEST_F(Shop, ANumberThatIsNoPackAddsNothingButStillSaves) {
 }
 
 TEST_F(Shop, TheGoldLabelShowsTheBalanceOnEveryScreenIncludingBelowZero) {
-    for (const char* scene : {"weapon", "char", "shop", "freegold"}) {
+    for (const char* scene : {"main", "weapon", "char", "shop", "freegold"}) {
         SCOPED_TRACE(scene);
         open(scene);
         record().gold = -25;
@@ -87,6 +89,63 @@ TEST_F(Shop, TheGoldLabelShowsTheBalanceOnEveryScreenIncludingBelowZero) {
         engine->runFrames(1);
         EXPECT_EQ(text("Canvas/GoldCounter/Value"), "1234");
     }
+}
+
+// The free-gold scene offers the second ad service's rewarded video; its gold comes only from
+// the service's completed notice, through the ad layer.
+class FreeGold : public ArmoryTest {
+protected:
+    void SetUp() override {
+        adFillRate = 1;
+        ArmoryTest::SetUp();
+        ads = engine->findSystem<platform::AdSystem>();
+        ASSERT_NE(ads, nullptr);
+    }
+    void seconds(double s) { engine->runFrames(static_cast<int>(s * 60 + 0.5)); }
+    void tapClose() {
+        auto* input = engine->findSystem<platform::Input>();
+        platform::Rect close = *ads->closeButton();
+        platform::Vec2 at{close.center().x, input->screenHeight() - close.center().y};
+        input->injectTouch(5, platform::TouchPhase::Began, at);
+        engine->runFrames(1);
+        input->injectTouch(5, platform::TouchPhase::Ended, at);
+        engine->runFrames(2);
+    }
+    platform::AdSystem* ads = nullptr;
+};
+
+TEST_F(FreeGold, TheWatchButtonShowsTheVideoOnceLoadedAndAVideoWatchedToTheEndAdds1000) {
+    record().gold = 40;
+    store();
+    open("freegold");
+    click("Canvas/Watch");
+    EXPECT_FALSE(ads->cardUp()) << "nothing is loaded yet: the press starts a load";
+    seconds(2);
+    click("Canvas/Watch");
+    ASSERT_TRUE(ads->cardUp());
+    EXPECT_EQ(ads->network().card()->format, platform::AdFormat::RewardedVideo);
+    EXPECT_EQ(record().gold, 40) << "nothing for pressing";
+    seconds(16);
+    EXPECT_EQ(record().gold, 1040);
+    EXPECT_EQ(stored().gold, 1040);
+    tapClose();
+    EXPECT_FALSE(ads->cardUp());
+    engine->runFrames(1);
+    EXPECT_EQ(text("Canvas/GoldCounter/Value"), "1040");
+    EXPECT_EQ(onDisk().gold, 1040);
+}
+
+TEST_F(FreeGold, AVideoClosedEarlyAddsNothing) {
+    open("freegold");
+    int before = record().gold;
+    seconds(6);  // the first video loads on its own a few seconds after the start
+    click("Canvas/Watch");
+    ASSERT_TRUE(ads->cardUp());
+    seconds(5);
+    tapClose();
+    EXPECT_FALSE(ads->cardUp());
+    EXPECT_EQ(record().gold, before);
+    EXPECT_EQ(stored().gold, before);
 }
 
 }  // namespace

@@ -152,9 +152,11 @@ TEST_F(MenuTest, TheArmoryButtonsOpenTheirScreensAndQuickHuntKeepsTheSurvivalMap
     } doors[] = {{"Canvas/Normal/Weapon", "weapon"}, {"Canvas/Normal/Character", "char"}, {"Canvas/Normal/GoldShop", "shop"}};
     for (const auto& door : doors) {
         open("main");
+        prefs().setInt("ShopState", 5);
         tap(door.button);
         engine->runFrames(1);
         EXPECT_EQ(engine->activeSceneName(), door.scene) << door.button;
+        EXPECT_EQ(prefs().getInt("ShopState"), door.scene == std::string("shop") ? 0 : 5) << "the shop's door stores tab 0";
     }
     open("main");
     prefs().setInt("SM", 2);
