@@ -125,6 +125,13 @@ std::optional<PixelRect> Texture::changedSince(std::uint64_t version) const {
     return out;
 }
 
+std::optional<PixelRect> staleArea(const Texture& texture, std::uint64_t have) {
+    if (have == texture.version()) return std::nullopt;
+    std::optional<PixelRect> area = texture.changedSince(have);
+    if (!area || area->empty()) return PixelRect{0, 0, texture.width(), texture.height()};
+    return area;
+}
+
 // Converted once, copied everywhere: atlases of a million pixels are filled at start-up.
 void Texture::fill(Color c) {
     const std::uint8_t rgba[4] = {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)};

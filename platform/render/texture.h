@@ -85,6 +85,11 @@ private:
     std::uint64_t wholeSince_ = 1;
 };
 
+// What a copy of `texture` that last took version `have` must take to catch up: nothing when it
+// is current, else the area changed since then, or the whole texture when only that will do
+// (a copy that never took any, or changes too old to be known by area).
+std::optional<PixelRect> staleArea(const Texture& texture, std::uint64_t have);
+
 // Encodes RGBA8 pixels (first row at the top) as PNG bytes.
 Result<std::vector<std::uint8_t>> encodePng(int width, int height, std::span<const std::uint8_t> rgba);
 

@@ -12,6 +12,7 @@ void ArmoryTest::restart() {
     o.dataDir = data.path();
     o.physics = false;
     o.audio = true;
+    o.renderer = true;  // the null renderer: the screens' batches are counted as a GPU would draw them
     o.adFillRate = adFillRate;
     engine = testing_support::makeEngine(o);
     ui = engine->findSystem<platform::UiSystem>();

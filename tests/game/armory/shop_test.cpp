@@ -5,6 +5,7 @@
 #include "platform/ads/ads.h"
 #include "platform/input/input.h"
 #include "platform/prefs/prefs.h"
+#include "platform/render/render.h"
 
 namespace {
 
@@ -88,6 +89,24 @@ TEST_F(Shop, TheGoldLabelShowsTheBalanceOnEveryScreenIncludingBelowZero) {
         record().gold = 1234;
         engine->runFrames(1);
         EXPECT_EQ(text("Canvas/GoldCounter/Value"), "1234");
+    }
+}
+
+// Every screen of the armory, and the menu with its gold, draws its UI in one batch of the UI
+// atlas: sliced sprites, text, bars and plain panels alike.
+TEST_F(Shop, EachArmoryScreenDrawsItsUiAsOneBatchOfTheAtlas) {
+    auto* renderer = engine->findSystem<platform::Renderer>();
+    ASSERT_NE(renderer, nullptr);
+    const platform::Texture* overlayFont = renderer->texture(platform::kGuiFontTexture).get();
+    for (const char* scene : {"main", "weapon", "char", "shop", "freegold"}) {
+        SCOPED_TRACE(scene);
+        open(scene);
+        engine->runFrames(1);
+        std::vector<const platform::Texture*> ui;
+        for (const platform::ScreenBatch& b : renderer->screenFrame().batches)
+            if (b.texture != overlayFont) ui.push_back(b.texture);
+        ASSERT_EQ(ui.size(), 1u);
+        EXPECT_EQ(ui[0], &renderer->uiAtlas().texture());
     }
 }
 
