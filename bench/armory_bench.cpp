@@ -8,10 +8,9 @@
 
 #include "game/armory/armory.h"
 #include "game/component_table.h"
-#include "platform/audio/audio.h"
-#include "platform/input/input.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/render.h"
+#include "platform/systems/systems.h"
 #include "platform/ui/ui.h"
 
 namespace {
@@ -25,10 +24,12 @@ struct ScreenBench {
 
     explicit ScreenBench(const std::string& scene) : engine(options()) {
         registerComponents(engine.registry());
-        platform::installInput(engine);
-        platform::installAudio(engine, true);
-        renderer = &platform::installRenderer(engine, true);
-        ui = static_cast<platform::UiSystem*>(&engine.addSystem(std::make_unique<platform::UiSystem>(engine)));
+        // The frame's UI part is driven by hand below, so the bridge that would also draw it stays out.
+        platform::SystemChoice choice;
+        choice.physics = choice.gui = choice.ads = choice.bridge = false;
+        if (!platform::installSystems(engine, std::move(choice))) return;
+        renderer = engine.findSystem<platform::Renderer>();
+        ui = engine.findSystem<platform::UiSystem>();
         dir = std::filesystem::temp_directory_path() / ("scopehunt-bench-" + std::to_string(engine.serial()));
         auto store = platform::PreferenceStore::open(dir);
         if (!store) return;

@@ -13,6 +13,7 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from scenefmt import dumps  # noqa: E402
 
 BACKGROUND, PANEL, INK, PALE, GOLD, RED = "#1c2620", "#33443a", "#1b1b1b", "#eef2e6", "#f2c14e", "#b8322a"
+COIN_ON_GOLD = "#9a6a1c"  # a coin that stands out on a gold control
 WEAPONS, SKINS = 11, 21
 
 
@@ -67,8 +68,8 @@ def send(target, function, num=None):
     return {"type": "UIButtonMessageInt", "target": target, "functionName": function, "trigger": 0, "num": num}
 
 
-def coin(pos, size=30):
-    return obj("Coin", [rect((0, 0.5), (0, 0.5), pos, (size, size), pivot=(0, 0.5)), button_sprite(GOLD)])
+def coin(pos, size=30, color=GOLD):
+    return obj("Coin", [rect((0, 0.5), (0, 0.5), pos, (size, size), pivot=(0, 0.5)), button_sprite(color)])
 
 
 def background():
@@ -127,8 +128,9 @@ def back_button(message, text="◀ BACK"):
     return button("Back", rect((0, 0), (0, 0), (24, 20), (200, 68), pivot=(0, 0)), text, message, 28)
 
 
-def lock_sign():
-    return obj("Lock", [rect((0, 0), (0, 0), (384, 170), (230, 64)), panel(RED)],
+def lock_sign(y=170):
+    """Over the rifle's turntable; under the hunter's feet, clear of his head."""
+    return obj("Lock", [rect((0, 0), (0, 0), (384, y), (230, 64)), panel(RED)],
                [obj("Text", [fill(), label("LOCKED", 32, outline=True)])])
 
 
@@ -142,7 +144,7 @@ def stat_row(name, y):
 
 
 def price_button(name, text, function, price_name):
-    extra = [coin((-150, 0)), obj(price_name, [rect((1, 0), (1, 1), (-20, 0), (120, 0), pivot=(1, 0.5)),
+    extra = [coin((-150, 0), color=COIN_ON_GOLD), obj(price_name, [rect((1, 0), (1, 1), (-20, 0), (120, 0), pivot=(1, 0.5)),
                                                  label("0", 30, align=5, color=INK)])]
     b = button(name, rect((0.5, 1), (0.5, 1), (0, -28), (420, 80), pivot=(0.5, 1)), text,
                send("Screen", function), 30, color=GOLD, extra=extra)
@@ -223,7 +225,7 @@ def char_scene():
     turntable = {"name": "Turntable", "rotation": [0, 0, 0], "components": [{"type": "Weapon_Rotate", "rot_speed": 0.3}],
                  "children": [{"name": "Hunter", "template": "Armory/Hunter"}]}
     ui = canvas([title("HUNTER"), {"name": "GoldCounter", "template": "Armory/GoldCounter"}, shop_door(),
-                 back_button(send("Screen", "tomainbtn")), drag_area("Turntable"), lock_sign()]
+                 back_button(send("Screen", "tomainbtn")), drag_area("Turntable"), lock_sign(620)]
                 + browse_buttons("Screen", "leftbtn", "rightbtn") + [panel_obj], backdrop=False)
     screen_obj = obj("Screen", [screen, {"type": "AudioSource"}, {"type": "ArmorySounds"}])
     return {"objects": stage_3d([1.0, 1.05, -5.2], [2, 0, 0], 0) + [turntable, screen_obj, ui]}
@@ -254,7 +256,9 @@ def shop_scene():
                      label("Watch a video to its end and 1000 gold is yours.", 32)]),
         button("ToVideo", rect((0.5, 0.5), (0.5, 0.5), (0, 60), (480, 90)), "TO THE VIDEOS ▶",
                {"type": "tofreegold"}, 32, color=GOLD)])
-    packs_page = obj("Packs", [fill()], [pack_card(i, g) for i, g in enumerate(PACKS)])
+    note = obj("Note", [rect((0.5, 0), (0.5, 0), (0, 40), (1000, 40), pivot=(0.5, 0)),
+                        label("Tap a pack and its gold is added at once: this game takes no payment.", 26, color="#c9d3c3")])
+    packs_page = obj("Packs", [fill()], [note] + [pack_card(i, g) for i, g in enumerate(PACKS)])
     pages = obj("Pages", [rect((0, 0), (1, 1), (0, 100), (0, -200))], [free_page, packs_page])
     shop = {"type": "shop_script", "Sprite_Btn": ["Canvas/Tabs/Tab0", "Canvas/Tabs/Tab1"],
             "UI_FORM": ["Canvas/Pages/Free", "Canvas/Pages/Packs"], "ShopState": 1}

@@ -104,6 +104,7 @@ int runWindowProbe(const VirtualDisplay& display, const std::string& scene, int 
     if (flags.navigate) args.emplace_back("navigate");
     if (flags.boot) args.emplace_back("boot");
     if (flags.small) args.emplace_back("small");
+    if (flags.browse) args.emplace_back("browse");
     pid_t probe = spawn(args,
                         {"DISPLAY=" + display.display(), "LIBGL_ALWAYS_SOFTWARE=1", "SDL_VIDEODRIVER=x11",
                          // Mesa and X keep allocations to process exit; they are not ours to chase.

@@ -36,7 +36,7 @@ private:
 // hunt's rifle zoomed; with a magenta box behind the main camera that turns round to face it;
 // with a test banner at the bottom; with a rewarded video playing; with the UI's selection moved
 // down once (a D-pad press); after the start scene (the record, catalogue and ad services up, as
-// in the game); in a 960 x 540 window.
+// in the game); in a 960 x 540 window; with the armory screen moved on by two items.
 struct ProbeFlags {
     bool gles = false;
     bool overlay = false;
@@ -47,6 +47,7 @@ struct ProbeFlags {
     bool navigate = false;
     bool boot = false;
     bool small = false;
+    bool browse = false;
 };
 
 // Runs the probe on `display` for `frames` frames of `scene` and writes the screenshot to

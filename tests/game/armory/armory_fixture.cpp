@@ -1,6 +1,7 @@
 #include "tests/game/armory/armory_fixture.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/prefs/prefs.h"
 
@@ -53,6 +54,37 @@ void ArmoryTest::click(const std::string& path) {
     ui->pointerDown(0, at);
     ui->pointerUp(0, at);
     engine->runFrames(1);
+}
+
+bool ArmoryTest::navigateTo(const std::string& path) {
+    ui->setControlScheme(platform::ControlScheme::Controller);
+    ui->refresh();
+    platform::GameObject* target = &object(path);
+    platform::Vec2 goal = target->getComponent<platform::UiVisual>()->placedRect().center();
+    for (int step = 0; step < 30 && ui->selected() != target; ++step) {
+        platform::Vec2 from{-1, -1};
+        if (platform::GameObject* at = ui->selected()) from = at->getComponent<platform::UiVisual>()->placedRect().center();
+        float dx = goal.x - from.x, dy = goal.y - from.y;
+        if (from.x < 0) ui->navigate(platform::NavDirection::Down);  // the first press selects a widget
+        else if (std::abs(dx) > std::abs(dy)) ui->navigate(dx > 0 ? platform::NavDirection::Right : platform::NavDirection::Left);
+        else ui->navigate(dy > 0 ? platform::NavDirection::Down : platform::NavDirection::Up);
+    }
+    return ui->selected() == target;
+}
+
+void ArmoryTest::submit() {
+    ui->submit();
+    engine->runFrames(1);
+}
+
+bool ArmoryTest::ringed(const std::string& path) {
+    ui->refresh();
+    platform::Rect r = object(path).getComponent<platform::UiVisual>()->placedRect();
+    for (const platform::DrawCommand& c : ui->drawList().commands)
+        if (c.kind == platform::DrawCommand::Kind::Quad && c.color == platform::UiSystem::kFocusRingColor &&
+            c.rect.bottom() <= r.y + 0.5f && c.rect.x <= r.x && c.rect.right() >= r.right())
+            return true;  // the ring's top edge, just above the widget and across it
+    return false;
 }
 
 std::string ArmoryTest::text(const std::string& path) { return object(path).getComponent<platform::Label>()->text; }

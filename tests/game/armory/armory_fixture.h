@@ -20,6 +20,13 @@ protected:
     void open(const std::string& scene);
     // Clicks the widget at `path` (its middle) with the mouse and runs a frame.
     void click(const std::string& path);
+    // Moves the controller's selection to the widget at `path` with the arrow keys / D-pad, each
+    // step towards it; false when it cannot be reached.
+    bool navigateTo(const std::string& path);
+    // Presses the selected widget (Enter / A) and runs a frame.
+    void submit();
+    // Whether the UI draws its focus ring round the widget at `path`.
+    bool ringed(const std::string& path);
     // Loads the start scene again, as a new run of the game does, keeping the store.
     void restart();
 

@@ -1,5 +1,6 @@
-// The three screens through the real window under a virtual X server, after the start scene
-// as in the game: what a player sees at 1280 x 720 and in a phone-sized 960 x 540 window.
+// The armory's screens, the free-gold scene and the menu's balance through the real window under
+// a virtual X server, after the start scene as in the game: what a player sees at 1280 x 720 and
+// in a phone-sized 960 x 540 window, on the first run's owned rifle and skin and on locked ones.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,6 +15,7 @@ using testing_support::mean;
 using testing_support::Rgb;
 
 bool goldish(Rgb c) { return c.r > 0.75f && c.g > 0.55f && c.g < 0.9f && c.b < 0.45f; }
+bool reddish(Rgb c) { return c.r > 0.55f && c.g < 0.3f && c.b < 0.3f; }
 bool woodish(Rgb c) { return c.r > c.g + 0.08f && c.g > c.b + 0.04f; }
 // The mean round a point given in 1280 x 720 layout pixels; radius 0 is the one pixel (text).
 Rgb at(const platform::Texture& t, int x, int y, float scale, int radius = 2) {
@@ -31,13 +33,15 @@ bool anyIn(const platform::Texture& t, int x0, int x1, int y0, int y1, float sca
 struct Case {
     const char* scene;
     bool small;
+    bool browse = false;  // moved on to the third rifle or skin, which the first run does not own
 };
 
 class ArmoryShot : public ::testing::TestWithParam<Case> {
 protected:
     float scale() const { return GetParam().small ? 0.75f : 1.0f; }
     testing_support::ProbeShot shot() {
-        return testing_support::probeScreenshot(GetParam().scene, 20, {.boot = true, .small = GetParam().small});
+        return testing_support::probeScreenshot(GetParam().scene, 20,
+                                                {.boot = true, .small = GetParam().small, .browse = GetParam().browse});
     }
 };
 
@@ -50,10 +54,20 @@ TEST_P(ArmoryShot, TheScreenShowsItsModelControlsAndBalance) {
     const std::string scene = GetParam().scene;
     // The balance's digits are gold in the counter's right part, on every screen.
     EXPECT_TRUE(anyIn(t, 1180, 1250, 36, 72, scale(), goldish)) << "the gold counter";
-    if (scene == "weapon") {
+    if (GetParam().browse) {
+        bool rifle = scene == "weapon";
+        EXPECT_TRUE(reddish(at(t, 300, rifle ? 170 : 620, scale()))) << "the lock sign";
+        // Clear of the caption's letters: right of "BUY" on the rifle's, left of it on the skin's.
+        EXPECT_TRUE(goldish(at(t, rifle ? 1000 : 880, rifle ? 630 : 442, scale()))) << "the buy control";
+    } else if (scene == "weapon") {
         EXPECT_TRUE(anyIn(t, 100, 700, 250, 480, scale(), woodish)) << "the first rifle's wooden stock on the turntable";
         EXPECT_TRUE(goldish(at(t, 1030, 630, scale()))) << "the upgrade control of the owned first rifle";
         EXPECT_TRUE(anyIn(t, 1170, 1232, 235, 260, scale(), goldish)) << "the damage figure";
+        EXPECT_FALSE(reddish(at(t, 300, 170, scale()))) << "no lock on an owned rifle";
+    } else if (scene == "freegold") {
+        EXPECT_TRUE(goldish(at(t, 340, 410, scale()))) << "the button that offers the video";
+    } else if (scene == "main") {
+        EXPECT_TRUE(anyIn(t, 990, 1030, 36, 72, scale(), goldish)) << "the counter's coin";
     } else if (scene == "char") {
         Rgb torso = at(t, 384, 300, scale()), sky = at(t, 150, 200, scale());
         EXPECT_GT(std::abs(torso.r - sky.r) + std::abs(torso.g - sky.g) + std::abs(torso.b - sky.b), 0.1f) << "the hunter";
@@ -68,7 +82,12 @@ TEST_P(ArmoryShot, TheScreenShowsItsModelControlsAndBalance) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, ArmoryShot,
                          ::testing::Values(Case{"weapon", false}, Case{"char", false}, Case{"shop", false},
-                                           Case{"weapon", true}, Case{"shop", true}),
-                         [](const auto& info) { return std::string(info.param.scene) + (info.param.small ? "_small" : ""); });
+                                           Case{"freegold", false}, Case{"main", false}, Case{"weapon", true},
+                                           Case{"char", true}, Case{"shop", true}, Case{"freegold", true},
+                                           Case{"main", true}, Case{"weapon", false, true}, Case{"char", true, true}),
+                         [](const auto& info) {
+                             return std::string(info.param.scene) + (info.param.small ? "_small" : "") +
+                                    (info.param.browse ? "_locked" : "");
+                         });
 
 }  // namespace

@@ -85,6 +85,23 @@ TEST_F(WeaponScreen, BrowsingPastEitherEndSoundsAnErrorAndKeepsTheShownRifle) {
     for (int i = 0; i < 11; ++i) EXPECT_EQ(shown("Turntable/Rifle" + std::to_string(i)), i == 10) << i;
 }
 
+// Arrow keys or a D-pad reach the controls, the selected one is ringed, and Enter / A presses it.
+TEST_F(WeaponScreen, AGamepadBrowsesAndBuysWithTheFocusedControlRinged) {
+    record().gold = 1500;
+    store();
+    open("weapon");
+    ASSERT_TRUE(navigateTo("Canvas/Next"));
+    EXPECT_TRUE(ringed("Canvas/Next"));
+    EXPECT_FALSE(ringed("Canvas/Prev"));
+    submit();
+    EXPECT_EQ(screen().shownWeapon(), 1);
+    ASSERT_TRUE(navigateTo("Canvas/Panel/Buy"));
+    EXPECT_TRUE(ringed("Canvas/Panel/Buy"));
+    submit();
+    EXPECT_TRUE(record().Weapon_Have[1]);
+    EXPECT_EQ(stored().gold, 0);
+}
+
 TEST_F(WeaponScreen, BackOnAnUnownedRifleShowsRifleZeroAndStaysThenLeavesOnIt) {
     open("weapon");
     clickTimes("Canvas/Next", 2);

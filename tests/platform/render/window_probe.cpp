@@ -1,5 +1,5 @@
 // A stand-in for the game's window build, for the tests that look at real pixels:
-//   scopehunt_window_probe SCENE FRAMES SCREENSHOT.png [gles] [overlay] [zoom] [turn] [banner] [video] [navigate] [boot] [small]
+//   scopehunt_window_probe SCENE FRAMES SCREENSHOT.png [gles] [overlay] [zoom] [turn] [banner] [video] [navigate] [boot] [small] [browse]
 // loads SCENE with every game component and the game's systems (input, renderer, UI, overlay,
 // the bridge), runs the window for FRAMES frames (on an OpenGL ES 3.0 context with "gles") and
 // writes the screenshot. With "overlay" it also draws a sample overlay: a texture made in code
@@ -11,7 +11,9 @@
 // rewarded video is loaded and shown a few frames in. With "navigate" the UI is moved down once
 // on the second frame, as a D-pad press does. With "boot" the start scene runs first (the record,
 // the catalogue and the ad services come up as in the game) and SCENE is loaded on the second
-// frame. With "small" the window is 960 x 540, a phone's size.
+// frame. With "small" the window is 960 x 540, a phone's size. With "browse" the armory screen
+// ("Screen") is sent its next-item messages twice a few frames in, as two presses of its next
+// button do: the third rifle or skin, which a first run does not own.
 // Exit 0 on success; 2 on a bad command line; 1 with one line on standard error otherwise.
 #include <cstdio>
 #include <filesystem>
@@ -96,6 +98,21 @@ private:
     int frames_ = 0;
 };
 
+// Moves an armory screen on by two rifles or skins once it has started.
+class BrowseOnce : public platform::Component {
+public:
+    void onFrame() override {
+        if (++frames_ != 5 && frames_ != 6) return;
+        if (platform::GameObject* screen = engine().world().find("Screen")) {
+            engine().sendMessage(*screen, "toright");
+            engine().sendMessage(*screen, "rightbtn");
+        }
+    }
+
+private:
+    int frames_ = 0;
+};
+
 // Moves the UI's selection once, as the arrow keys or the D-pad do.
 class NavigateOnce : public platform::Component {
 public:
@@ -135,7 +152,7 @@ private:
 
 int main(int argc, char** argv) {
     bool gles = false, overlay = false, zoom = false, turn = false, banner = false, video = false, navigate = false,
-         boot = false, small = false, bad = argc < 4;
+         boot = false, small = false, browse = false, bad = argc < 4;
     for (int i = 4; i < argc; ++i) {
         std::string flag = argv[i];
         gles |= flag == "gles";
@@ -147,11 +164,12 @@ int main(int argc, char** argv) {
         navigate |= flag == "navigate";
         boot |= flag == "boot";
         small |= flag == "small";
+        browse |= flag == "browse";
         bad |= flag != "gles" && flag != "overlay" && flag != "zoom" && flag != "turn" && flag != "banner" && flag != "video" &&
-               flag != "navigate" && flag != "boot" && flag != "small";
+               flag != "navigate" && flag != "boot" && flag != "small" && flag != "browse";
     }
     if (bad) {
-        std::fprintf(stderr, "usage: %s SCENE FRAMES SCREENSHOT.png [gles] [overlay] [zoom] [turn] [banner] [video] [navigate] [boot] [small]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s SCENE FRAMES SCREENSHOT.png [gles] [overlay] [zoom] [turn] [banner] [video] [navigate] [boot] [small] [browse]\n", argv[0]);
         return 2;
     }
     platform::EngineOptions options;
@@ -190,6 +208,11 @@ int main(int argc, char** argv) {
         platform::GameObject* then = engine.createObject("BootThen");
         then->markSurviveSceneChanges();
         then->addComponent<BootThen>()->scene = argv[1];
+    }
+    if (browse) {
+        platform::GameObject* b = engine.createObject("BrowseOnce");
+        b->markSurviveSceneChanges();
+        b->addComponent<BrowseOnce>();
     }
     if (overlay) addOverlaySample(engine);
     if (zoom) engine.createObject("ZoomOnce")->addComponent<ZoomOnce>();
