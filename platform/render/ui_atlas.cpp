@@ -28,6 +28,7 @@ struct UiAtlas::Impl {
     struct Copy {
         Rect cell;  // the image's own pixels, inside its repeated edge
         std::uint64_t version = 0;
+        std::uint64_t lastFrame = 0;  // the frame that last drew it
     };
     // Glyphs fill shelves from the top down and images from the bottom up, so a tall image
     // does not make a tall shelf of small glyphs; the atlas is full when the two would meet.
@@ -38,7 +39,9 @@ struct UiAtlas::Impl {
     std::unordered_map<const Font*, Face> faces;
     std::unordered_map<std::uint64_t, Copy> images;  // by texture serial
     Shelves down, up;
-    bool full = false;
+    bool full = false;           // no room for another glyph: everything starts over next frame
+    bool imagesRefused = false;  // an image found its half full this frame
+    std::uint64_t frame = 1;
     std::size_t count = 0;
     Vec2 white;
     std::vector<unsigned char> scratch;
@@ -52,7 +55,7 @@ struct UiAtlas::Impl {
 
     void start() {
         down = up = {};
-        full = false;
+        full = imagesRefused = false;
         count = 0;
         int x = 0, y = 0;
         place(kWhiteSide, kWhiteSide, false, x, y);
@@ -71,20 +74,23 @@ struct UiAtlas::Impl {
         return it->second;
     }
 
-    // A free w x h spot (top-left in x, y), or false when the atlas is full.
+    // A free w x h spot (top-left in x, y), or false when there is none. Images keep to the
+    // lower half, so they never crowd out the text.
     bool place(int w, int h, bool fromBottom, int& x, int& y) {
         if (w + 2 * kPadding > kSize) return false;
-        Shelves& s = fromBottom ? up : down;
+        Shelves s = fromBottom ? up : down;
         if (s.penX + w + kPadding > kSize) s.penX = 0, s.y += s.height + kPadding, s.height = 0;
         int shelfHeight = std::max(s.height, h);
         // Rows used from each end, this shelf included.
         int usedDown = fromBottom ? down.y + down.height : s.y + shelfHeight;
         int usedUp = fromBottom ? s.y + shelfHeight : up.y + up.height;
         if (usedDown + usedUp + 3 * kPadding > kSize) return false;
+        if (fromBottom && usedUp + kPadding > kSize / 2) return false;
         x = s.penX + kPadding;
         y = fromBottom ? kSize - kPadding - s.y - h : s.y + kPadding;
         s.penX += w + kPadding;
         s.height = shelfHeight;
+        (fromBottom ? up : down) = s;
         return true;
     }
 
@@ -150,29 +156,47 @@ std::optional<Rect> UiAtlas::image(const Texture& image) {
             impl_->copy(image, static_cast<int>(c.cell.x) - 1, static_cast<int>(c.cell.y) - 1);
             c.version = image.version();
         }
+        c.lastFrame = impl_->frame;
         return c.cell;
     }
-    if (impl_->full) return std::nullopt;
     int x = 0, y = 0;
-    if (!impl_->place(image.width() + 2, image.height() + 2, true, x, y)) {
-        impl_->full = true;
+    if (impl_->full || !impl_->place(image.width() + 2, image.height() + 2, true, x, y)) {
+        impl_->imagesRefused = true;
         return std::nullopt;
     }
     impl_->copy(image, x, y);
     Rect cell{static_cast<float>(x + 1), static_cast<float>(y + 1), static_cast<float>(image.width()),
               static_cast<float>(image.height())};
-    impl_->images.emplace(image.serial(), Impl::Copy{cell, image.version()});
+    impl_->images.emplace(image.serial(), Impl::Copy{cell, image.version(), impl_->frame});
     return cell;
 }
 
 Vec2 UiAtlas::whiteUv() const { return impl_->white; }
 
+// Images refused for want of room while copies of ones no longer drawn hold it: the image
+// half starts over (its area only). When every copy is still in use the refused ones keep
+// their own textures, so a screen with more images than room does not copy them every frame.
 void UiAtlas::beginFrame() {
-    if (!impl_->full) return;
-    for (auto& [font, face] : impl_->faces) face.glyphs.clear();
-    impl_->images.clear();
-    impl_->texture.fill(Color{1, 1, 1, 0});
-    impl_->start();
+    Impl& a = *impl_;
+    const std::uint64_t last = a.frame++;
+    if (a.full) {
+        for (auto& [font, face] : a.faces) face.glyphs.clear();
+        a.images.clear();
+        a.texture.fill(Color{1, 1, 1, 0});
+        a.start();
+        return;
+    }
+    if (!a.imagesRefused) return;
+    a.imagesRefused = false;
+    bool stale = std::any_of(a.images.begin(), a.images.end(), [&](const auto& kv) { return kv.second.lastFrame < last; });
+    if (!stale) return;
+    // Only the rows the images took: glyphs may lie below the middle when images leave it free.
+    const int rows = std::min(kSize, a.up.y + a.up.height + 2 * kPadding);
+    a.images.clear();
+    a.up = {};
+    a.rgba.assign(static_cast<std::size_t>(kSize) * rows * 4, 0);
+    for (std::size_t i = 0; i < a.rgba.size(); i += 4) a.rgba[i] = a.rgba[i + 1] = a.rgba[i + 2] = 255;
+    a.texture.setPixels({0, kSize - rows, kSize, rows}, a.rgba);
 }
 
 const Texture& UiAtlas::texture() const { return impl_->texture; }

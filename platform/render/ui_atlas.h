@@ -36,12 +36,14 @@ public:
     const Glyph* glyph(const Font& font, float pixelHeight, char32_t codepoint);
     // Where a copy of `image` lies (atlas pixels), made on first use and made again when the
     // image changes; nothing for an image the atlas does not take (larger than kMaxImageSide,
-    // or sampled blocky) or when there is no room left this frame. Edges are repeated one pixel
-    // outwards, so smooth sampling at the image's border stays inside it.
+    // or sampled blocky) or when the images' half of the atlas has no room for it. Edges are
+    // repeated one pixel outwards, so smooth sampling at the image's border stays inside it.
     std::optional<Rect> image(const Texture& image);
     // A texture coordinate whose texel is opaque white: plain colour drawn from the atlas.
     Vec2 whiteUv() const;
-    // Starts a frame: an atlas that ran out of room is emptied so this frame's UI fits.
+    // Starts a frame: an atlas that ran out of room for glyphs is emptied so this frame's text
+    // fits; an images' half that refused an image while holding copies no longer drawn is
+    // emptied alone.
     void beginFrame();
     const Texture& texture() const;
     // Glyphs drawn so far (since the last emptying).

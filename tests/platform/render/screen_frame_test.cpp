@@ -212,21 +212,43 @@ TEST_F(ScreenFrameTest, TheAtlasCopiesAnImageWithItsEdgesAndFollowsItsChanges) {
     EXPECT_EQ(t.pixel(x + 1, y - 1), Color::black());
 }
 
-TEST_F(ScreenFrameTest, ImagesThatNoLongerFitAreDrawnFromTheirOwnTextureUntilTheAtlasStartsOver) {
+// Images keep to half the atlas, so they never crowd out the text. One refused for want of room
+// is drawn from its own texture; the images' half starts over only when copies no longer drawn
+// hold it, so a screen with more images than room does not copy them every frame.
+TEST_F(ScreenFrameTest, ImagesBeyondTheirHalfOfTheAtlasKeepTheirOwnTextureUntilOldCopiesMakeWay) {
+    auto big = [] { return std::make_unique<Texture>(UiAtlas::kMaxImageSide, UiAtlas::kMaxImageSide, Color::red()); };
     std::vector<std::unique_ptr<Texture>> images;
-    std::optional<Rect> cell;
-    do {
-        images.push_back(std::make_unique<Texture>(UiAtlas::kMaxImageSide, UiAtlas::kMaxImageSide));
-        cell = atlas.image(*images.back());
-    } while (cell && images.size() < 40);
-    ASSERT_FALSE(cell) << "a few of the largest images fill the atlas";
-    EXPECT_TRUE(atlas.image(*images.front())) << "copies made before stay usable for the rest of the frame";
-    EXPECT_EQ(atlas.glyph(*font, 12, U'x'), nullptr);
+    std::vector<Rect> cells;
+    for (;;) {
+        images.push_back(big());
+        std::optional<Rect> cell = atlas.image(*images.back());
+        if (!cell) break;
+        cells.push_back(*cell);
+        ASSERT_LT(cells.size(), 16u) << "the images' half has room for only a few of the largest";
+    }
+    ASSERT_FALSE(cells.empty());
+    for (const Rect& c : cells) EXPECT_GE(c.y, UiAtlas::kSize / 2) << "images lie in the lower half";
+    EXPECT_NE(atlas.glyph(*font, 40, U'x'), nullptr) << "text still has its half";
+    const Texture& refused = *images.back();
+
+    // Every copy drawn again and the refused one asked for: nothing starts over.
     atlas.beginFrame();
-    EXPECT_TRUE(atlas.image(*images.back()));
-    EXPECT_EQ(atlas.texture().pixel(int(atlas.whiteUv().x * UiAtlas::kSize), int(atlas.whiteUv().y * UiAtlas::kSize)),
-              Color::white())
-        << "the plain-colour cell is made again";
+    for (std::size_t i = 0; i < cells.size(); ++i) EXPECT_EQ(atlas.image(*images[i]), cells[i]);
+    EXPECT_FALSE(atlas.image(refused));
+    atlas.beginFrame();
+    EXPECT_EQ(atlas.image(*images[0]), cells[0]) << "still in place";
+    EXPECT_FALSE(atlas.image(refused));
+    EXPECT_NE(atlas.glyph(*font, 40, U'x'), nullptr);
+
+    // The other copies were not drawn in that frame: the images' half makes way, the text stays.
+    atlas.beginFrame();
+    const UiAtlas::Glyph* x = atlas.glyph(*font, 40, U'x');
+    ASSERT_NE(x, nullptr);
+    EXPECT_TRUE(atlas.image(refused));
+    float ink = 0;
+    for (int j = 0; j < int(x->bitmap.height); ++j)
+        for (int i = 0; i < int(x->bitmap.width); ++i) ink += atlas.texture().pixel(int(x->bitmap.x) + i, int(x->bitmap.y) + j).a;
+    EXPECT_GT(ink, 5) << "the glyph's pixels are untouched";
 }
 
 // The rifle draws its crosshair and scope in code and names them for the overlay.
