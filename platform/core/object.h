@@ -102,6 +102,7 @@ public:
 private:
     friend class World;
     friend class ObjectRef;
+    friend std::uint32_t& listSlot(GameObject& o, int) { return o.rootSlot_; }
     World& world_;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
@@ -112,6 +113,7 @@ private:
     bool removing_ = false;
     bool live_ = false;
     bool survives_ = false;
+    std::uint32_t rootSlot_ = 0;  // its index among the roots, while it is one
 };
 
 }  // namespace platform
