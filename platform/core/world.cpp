@@ -24,6 +24,7 @@ GameObject* World::makeObject(std::string name, GameObject* parent, bool live) {
     if (parent) {
         raw->transform_.parent_ = &parent->transform_;
         parent->transform_.children_.push_back(&raw->transform_);
+        parent->transform_.treeChanged();
         raw->activeInHierarchy_ = parent->activeInHierarchy_;
     } else if (live) {
         addRoot(*raw);
@@ -169,9 +170,11 @@ void World::reparent(GameObject& object, GameObject* parent) {
     if (parent) {
         object.transform_.parent_ = &parent->transform_;
         parent->transform_.children_.push_back(&object.transform_);
+        parent->transform_.treeChanged();
     } else if (object.live_) {
         addRoot(object);
     }
+    object.transform_.moved();
     refreshActive(object, parent ? parent->activeInHierarchy_ : true);
 }
 
@@ -287,7 +290,9 @@ void World::unlink(GameObject& object) {
     if (Transform* parent = object.transform_.parent_) {
         auto& siblings = parent->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), &object.transform_), siblings.end());
+        parent->treeChanged();
         object.transform_.parent_ = nullptr;
+        object.transform_.moved();
     } else {
         roots_.erase(&object);
     }

@@ -140,7 +140,7 @@ protected:
     static AnimationClip hold(std::string name, float x) {
         return {std::move(name), WrapMode::Loop, 1, {{"", {{0, {x, 0, 0}}}, {}, {}}}};
     }
-    float x() const { return object->transform().localPosition.x; }
+    float x() const { return object->transform().localPosition.get().x; }
     std::unique_ptr<Engine> engine;
     GameObject* object = nullptr;
     Animation* animation = nullptr;
