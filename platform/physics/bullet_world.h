@@ -52,6 +52,7 @@ struct ColliderRecord {
     Entry* home = nullptr;  // null while queued or when the shape could not be built
     BuiltShape built;
     Vec3 builtScale{1, 1, 1};
+    std::uint64_t seenVersion = 0;  // the collider transform's version() at the last sync
     bool queued = false;
 };
 
@@ -70,6 +71,8 @@ struct Entry {
     btTransform offset = btTransform::getIdentity();  // Bullet frame within the owner's frame
     Vec3 lastPosition;
     Quat lastRotation;
+    std::uint64_t seenVersion = 0;  // the owner transform's version() at the last sync
+    bool synced = false;            // synced since it was put in the world
     btVector3 stepVelocity{0, 0, 0}, stepSpin{0, 0, 0};  // a dynamic body's motion as the step began
     float dampingStep = -1;  // the step length the body's damping was worked out for
     bool queued = false;
@@ -194,6 +197,7 @@ private:
     btTransform partFrame(const Entry& entry, const ColliderRecord& part) const;
     btTransform frameOf(const Entry& entry, Vec3 position, Quat rotation) const;
     void sync(Entry& entry);
+    bool unmoved(const Entry& entry) const;
     void syncCompound(Entry& entry);
     void checkScale(Entry& entry);
     void prepareBody(Entry& entry, float dt);

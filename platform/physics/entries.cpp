@@ -236,6 +236,7 @@ void PhysicsWorld::Impl::addToWorld(Entry& e, std::unique_ptr<btCollisionObject>
     Transform& t = e.owner->transform();
     e.lastPosition = t.position();
     e.lastRotation = t.rotation();
+    e.synced = false;
     object->setWorldTransform(frameOf(e, e.lastPosition, e.lastRotation));
     object->setInterpolationWorldTransform(object->getWorldTransform());
     object->setUserPointer(&e);
@@ -356,13 +357,28 @@ void PhysicsWorld::Impl::syncCompound(Entry& e) {
     if (changed) e.compound->recalculateLocalAabb();
 }
 
+// Whether nothing the entry follows moved since its last sync (transforms count their moves).
+bool PhysicsWorld::Impl::unmoved(const Entry& e) const {
+    if (!e.synced || e.owner->transform().version() != e.seenVersion) return false;
+    for (const ColliderRecord* part : e.parts)
+        if (part->collider->transform().version() != part->seenVersion) return false;
+    return true;
+}
+
 void PhysicsWorld::Impl::sync(Entry& e) {
-    if (!e.object) return;
+    if (!e.object || unmoved(e)) return;
     checkScale(e);
     syncCompound(e);
+    for (ColliderRecord* part : e.parts) {
+        Transform& moved = part->collider->transform();
+        (void)moved.position();  // a version counts moves only from a pose that was read
+        part->seenVersion = moved.version();
+    }
     Transform& t = e.owner->transform();
     Vec3 p = t.position();
     Quat q = t.rotation();
+    e.seenVersion = t.version();
+    e.synced = true;
     if (p == e.lastPosition && q == e.lastRotation) return;
     e.lastPosition = p;
     e.lastRotation = q;
