@@ -53,6 +53,7 @@ struct ColliderRecord {
     BuiltShape built;
     Vec3 builtScale{1, 1, 1};
     std::uint64_t seenVersion = 0;  // the collider transform's version() at the last sync
+    std::size_t slot = 0;           // its index in the world's record list
     bool queued = false;
 };
 
@@ -73,6 +74,7 @@ struct Entry {
     Quat lastRotation;
     std::uint64_t seenVersion = 0;  // the owner transform's version() at the last sync
     bool synced = false;            // synced since it was put in the world
+    std::size_t slot = 0;           // its index in the world's entry list
     btVector3 stepVelocity{0, 0, 0}, stepSpin{0, 0, 0};  // a dynamic body's motion as the step began
     float dampingStep = -1;  // the step length the body's damping was worked out for
     bool queued = false;
@@ -191,6 +193,8 @@ private:
     void classifyOwnEntry(Entry& entry, Collider& collider);
     void addToWorld(Entry& entry, std::unique_ptr<btCollisionObject> object);
     void destroy(Entry& entry);
+    Entry& keep(std::unique_ptr<Entry> entry);
+    void compactLists();
     void buildBody(Entry& entry);
     std::unique_ptr<btRigidBody> makeRigid(Entry& entry);
     btCollisionShape* bodyShape(Entry& entry);
@@ -217,8 +221,12 @@ private:
     btSequentialImpulseConstraintSolver solver_;
     physics_detail::PairFilter filter_;
     btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
+    // Both in the order they were made; one that goes leaves a hole (null) until the list is
+    // half holes, so removing costs the same however many there are.
     std::vector<std::unique_ptr<Entry>> entries_;
     std::vector<std::unique_ptr<ColliderRecord>> records_;
+    std::size_t entryHoles_ = 0, recordHoles_ = 0;
+    std::unordered_map<const GameObject*, int> entryOwners_;  // entries per owner object
     std::vector<ColliderRecord*> queuedRecords_;
     std::vector<Entry*> queuedBodies_;
     std::vector<Entry*> terrains_;
