@@ -3,6 +3,8 @@
 // component that plays, stops, cross-fades and blends them, and the Animator component whose
 // bool parameters switch between states that play clips. All of it is scene/template data.
 // Uses: platform/core only (transforms, the game clock, field codecs); runs the same headless.
+// A clip's tracks are bound to their transforms once, again only when the tree below the
+// animated object changes (Transform::treeVersion), and posing allocates nothing.
 // Never touches: rendering, skinning, audio or any game rule.
 #pragma once
 #include <optional>

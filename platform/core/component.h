@@ -75,6 +75,7 @@ public:
 
 private:
     friend class World;
+    friend class RoutineScheduler;
     template <class T> friend class Ref;
     friend std::uint32_t& listSlot(Component& c, int list) { return c.slots_[list]; }
     // The scene lists a live component sits on: every component, its type's, one per hook.
@@ -89,6 +90,7 @@ private:
     bool live_ = false;       // committed to the world (scene data applied, hooks may run)
     bool removing_ = false;
     bool enableCalled_ = false;  // the enabling hook ran and the disabling one has not yet
+    bool ownsRoutines_ = false;  // it started a waiting routine once: its removal ends them
     std::uint64_t seq_ = 0;                  // its place in scene order, given when it goes live
     std::uint32_t slots_[kListCount] = {};   // its index in each scene list it sits on
 };

@@ -303,7 +303,7 @@ void World::destroyComponent(Component& c) {
     if (c.live_) {
         deactivate(c);
         if (c.created_) c.onRemove();
-        engine_.routines().stopOwnedBy(c);
+        if (c.ownsRoutines_) engine_.routines().stopOwnedBy(c);
     }
     GameObject& o = *c.object_;
     components_.erase(c.id_);
