@@ -222,16 +222,6 @@ void World::dispatch(Hook hook) {
     --passes_;
 }
 
-void World::dispatch(void (Component::*hook)()) {
-    ++passes_;
-    std::size_t n = order_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = order_[i];
-        if (c && c->started_ && c->enabled_ && c->live_ && c->object_->activeInHierarchy_) (c->*hook)();
-    }
-    --passes_;
-}
-
 void World::forEachComponent(const std::function<void(Component&)>& fn) {
     ++passes_;
     std::size_t n = order_.size();

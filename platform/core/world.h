@@ -112,8 +112,6 @@ public:
     // Calls `hook` on every started, enabled, active component whose type overrides it, in
     // scene order; components added during the pass wait for the next one.
     void dispatch(Hook hook);
-    // The same for any hook, over every live component.
-    void dispatch(void (Component::*hook)());
     // Calls fn on every live component (enabled or not) in scene order.
     void forEachComponent(const std::function<void(Component&)>& fn);
 
