@@ -150,6 +150,21 @@ void BM_HuntFrame_WalkingMonstersUnder20Bullets(benchmark::State& state) {
 }
 BENCHMARK(BM_HuntFrame_WalkingMonstersUnder20Bullets)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
 
+// What the renderer and the UI ask each frame, in a world of 11,000 components: the cameras,
+// the lights (none here) and every renderer. Each answer costs what it holds.
+void BM_FindByTypeAmongOneThousandMonsters(benchmark::State& state) {
+    Herd herd(1000);
+    World& world = herd.engine->world();
+    std::size_t found = 0;
+    for (auto _ : state) {
+        found = world.findComponents<Camera>().size() + world.findComponents<Light>().size();
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["found"] = static_cast<double>(found);
+    state.counters["renderers"] = static_cast<double>(world.findComponents<RendererComponent>().size());
+}
+BENCHMARK(BM_FindByTypeAmongOneThousandMonsters)->Unit(benchmark::kMicrosecond);
+
 // A scene change away from 1,000 targets: every object, component, body and handle goes.
 void BM_CloseSceneOfOneThousandTargets(benchmark::State& state) {
     auto engine = std::make_unique<Engine>(quietEngine(3));

@@ -16,7 +16,9 @@ using Entries = std::vector<std::string>;
 class WorldTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine = testing_support::makeEngine();
+        testing_support::TestEngineOptions o;
+        o.assetDir = testing_support::testData("platform/core");
+        engine = testing_support::makeEngine(o);
         engine->registry().add<Recorder>("Recorder");
         engine->time().fixedDeltaTime = 10;  // no fixed steps in the way
         Recorder::journal = &journal;
@@ -67,6 +69,34 @@ TEST_F(WorldTest, RemovedObjectsAndComponentsGetNoFurtherCallsAndTheirHandlesRea
     }
     EXPECT_EQ(foundLabels(), (Entries{"a", "c", "e"}));
     EXPECT_EQ(engine->world().find("b"), nullptr);
+}
+
+// Loads a scene at once from inside its per-frame call, as start-up code or a test may.
+class SceneSwitcher : public Component {
+public:
+    void onFrame() override {
+        if (armed) armed = !engine().loadSceneNow("other").ok();
+    }
+    bool armed = false;
+};
+
+TEST_F(WorldTest, ComponentsRemovedInTheMiddleOfAPassGetNoCallFromTheRestOfIt) {
+    Recorder* before = addRecorder("before");
+    GameObject* switcher = engine->createObject("switcher");
+    auto* switching = switcher->addComponent<SceneSwitcher>();
+    switcher->markSurviveSceneChanges();
+    Ref<Recorder> gone(before), after(addRecorder("after"));
+    engine->runFrames(1);
+    take();
+    switching->armed = true;
+    engine->runFrames(1);
+    // The new scene's recorder is made at once and starts with the next frame.
+    EXPECT_EQ(take(), (Entries{"before:frame", "before:disable", "before:remove", "after:disable",
+                               "after:remove", "o:create", "o:enable"}));
+    EXPECT_FALSE(gone);
+    EXPECT_FALSE(after);
+    engine->runFrames(1);
+    EXPECT_EQ(take(), (Entries{"o:start", "o:frame", "o:late", "o:gui"}));
 }
 
 TEST_F(WorldTest, ComponentMadeAndRemovedBeforeItsFirstFrameNeverStarts) {
