@@ -23,7 +23,12 @@ const Transform::WorldPose& Transform::world() const {
     if (!stale_) return world_;
     const Vec3 s = localScale;
     const Quat r = localRotation;
-    Vec3 x = r * Vec3{s.x, 0, 0}, y = r * Vec3{0, s.y, 0}, z = r * Vec3{0, 0, s.z};
+    // The rotation's matrix columns, scaled: the local axes in the parent's frame.
+    float xx = r.x * r.x, yy = r.y * r.y, zz = r.z * r.z, xy = r.x * r.y, xz = r.x * r.z, yz = r.y * r.z;
+    float wx = r.w * r.x, wy = r.w * r.y, wz = r.w * r.z;
+    Vec3 x = Vec3{1 - 2 * (yy + zz), 2 * (xy + wz), 2 * (xz - wy)} * s.x;
+    Vec3 y = Vec3{2 * (xy - wz), 1 - 2 * (xx + zz), 2 * (yz + wx)} * s.y;
+    Vec3 z = Vec3{2 * (xz + wy), 2 * (yz - wx), 1 - 2 * (xx + yy)} * s.z;
     if (parent_) {
         const WorldPose& p = parent_->world();
         world_.origin = parent_->transformPoint(localPosition);
