@@ -69,6 +69,28 @@ TEST_F(WorldTest, RemovedObjectsAndComponentsGetNoFurtherCallsAndTheirHandlesRea
     }
     EXPECT_EQ(foundLabels(), (Entries{"a", "c", "e"}));
     EXPECT_EQ(engine->world().find("b"), nullptr);
+    std::vector<std::string> roots;
+    for (GameObject* root : engine->world().roots()) roots.push_back(root->name);
+    EXPECT_EQ(roots, (Entries{"a", "c", "d", "e"}));
+}
+
+TEST_F(WorldTest, RemovalsBeforeAndAfterTheListsAreClosedUpLeaveTheRestInSceneOrder) {
+    std::vector<Recorder*> r;
+    for (int i = 0; i < 10; ++i) r.push_back(addRecorder(std::to_string(i)));
+    engine->runFrames(1);
+    for (int i = 0; i < 10; i += 2) engine->remove(r[i]->gameObject());  // half: the lists close up
+    engine->runFrames(1);
+    engine->remove(r[3]->gameObject());
+    engine->remove(*r[7]);
+    engine->runFrames(1);
+    take();
+    engine->runFrames(1);
+    EXPECT_EQ(take(), (Entries{"1:frame", "5:frame", "9:frame", "1:late", "5:late", "9:late",  //
+                               "1:gui", "5:gui", "9:gui"}));
+    EXPECT_EQ(foundLabels(), (Entries{"1", "5", "9"}));
+    std::vector<std::string> roots;
+    for (GameObject* root : engine->world().roots()) roots.push_back(root->name);
+    EXPECT_EQ(roots, (Entries{"1", "5", "7", "9"}));
 }
 
 // Loads a scene at once from inside its per-frame call, as start-up code or a test may.
