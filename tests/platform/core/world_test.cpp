@@ -123,9 +123,9 @@ TEST_F(WorldTest, ComponentsRemovedInTheMiddleOfAPassGetNoCallFromTheRestOfIt) {
 
 TEST_F(WorldTest, ComponentMadeAndRemovedBeforeItsFirstFrameNeverStarts) {
     addRecorder("stays");
-    Recorder* brief = addRecorder("brief");
-    Ref<Recorder> ref(brief);
-    engine->remove(*brief);
+    Recorder* fleeting = addRecorder("fleeting");
+    Ref<Recorder> ref(fleeting);
+    engine->remove(*fleeting);
     engine->world().processRemovals();
     EXPECT_FALSE(ref);
     take();
