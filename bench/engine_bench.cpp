@@ -29,7 +29,7 @@ void BM_DispatchOneThousandComponents(benchmark::State& state) {
     platform::Engine engine(quiet());
     for (int i = 0; i < 1000; ++i) engine.createObject("t")->addComponent<Ticker>();
     engine.runFrames(1);
-    for (auto _ : state) engine.world().dispatch(&platform::Component::onFrame);
+    for (auto _ : state) engine.world().dispatch(platform::Hook::Frame);
     state.SetItemsProcessed(state.iterations() * 1000);
 }
 BENCHMARK(BM_DispatchOneThousandComponents);

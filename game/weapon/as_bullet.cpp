@@ -71,19 +71,13 @@ void AS_Bullet::steer() {
 }
 
 // The main camera as the renderer means it (the first enabled camera tagged "MainCamera"),
-// found without walking every component of the scene: twenty bullets asking every frame
-// would cost more than their flight. The one found is kept while it stays a main camera.
+// kept while it stays a main camera; finding it again looks only at the scene's cameras.
 platform::Camera* AS_Bullet::mainCamera() {
     platform::Camera* kept = mainCamera_.get();
     if (kept && kept->isActiveAndEnabled() && kept->gameObject().tag == "MainCamera") return kept;
-    mainCamera_.reset();
-    for (platform::GameObject* tagged : engine().world().findAllWithTag("MainCamera"))
-        for (platform::Camera* c : tagged->getComponents<platform::Camera>())
-            if (c->enabled()) {
-                mainCamera_ = platform::Ref<platform::Camera>(c);
-                return c;
-            }
-    return nullptr;
+    platform::Camera* found = platform::Camera::main(engine());
+    mainCamera_ = platform::Ref<platform::Camera>(found);
+    return found;
 }
 
 void AS_Bullet::showFromMainCamera() {

@@ -3,6 +3,8 @@
 // component that plays, stops, cross-fades and blends them, and the Animator component whose
 // bool parameters switch between states that play clips. All of it is scene/template data.
 // Uses: platform/core only (transforms, the game clock, field codecs); runs the same headless.
+// A clip's tracks are bound to their transforms once, again only when the tree below the
+// animated object changes (Transform::treeVersion), and posing allocates nothing.
 // Never touches: rendering, skinning, audio or any game rule.
 #pragma once
 #include <optional>
@@ -88,6 +90,16 @@ struct AnimationState {
     float fadeRate = 0;      // weight units per second
 };
 
+namespace anim_detail {
+// The blended channels of one transform in one frame.
+struct Mix {
+    Transform* target = nullptr;
+    Vec3 position, scale;
+    Quat rotation{0, 0, 0, 0};
+    float positionWeight = 0, rotationWeight = 0, scaleWeight = 0;
+};
+}  // namespace anim_detail
+
 // Plays clips on its object's transform tree. Scene data:
 //   { "type": "Animation", "clip": "Idle", "playAutomatically": true, "clips": [ clip, ... ] }
 // Clips advance on the game clock (frozen at time scale 0) and are applied after every
@@ -127,8 +139,14 @@ private:
     void syncStates();
     AnimationState* findState(std::string_view name);
     void applyPose();
+    // Finds each track's transform by its path, again only after the clips or the tree
+    // below this object changed (names are read when bound).
+    void bindBones();
     const AnimationClip* findClip(std::string_view name) const;
     std::vector<AnimationState> states_;  // one per clip, same order
+    std::vector<std::vector<Transform*>> bones_;  // per clip, per track: what it moves (null: nothing)
+    std::uint64_t bonesTree_ = 0;                 // treeVersion() of this object when bound
+    std::vector<anim_detail::Mix> mixes_;         // kept between frames for its room
 };
 
 // A bool parameter and its starting value; data: { "name": "gunshot", "value": false }.

@@ -38,26 +38,21 @@ void addRotation(Quat& sum, Quat q, float w) {
     sum = {sum.x + q.x * w, sum.y + q.y * w, sum.z + q.z * w, sum.w + q.w * w};
 }
 
-// The blended channels of one transform in this frame.
-struct Mix {
-    Transform* target = nullptr;
-    Vec3 position, scale;
-    Quat rotation{0, 0, 0, 0};
-    float positionWeight = 0, rotationWeight = 0, scaleWeight = 0;
+using anim_detail::Mix;
 
-    // Weights short of 1 leave the rest of the pose to what the transform already holds.
-    static Vec3 blend(Vec3 sum, float w, Vec3 current) { return w >= 1 ? sum / w : sum + current * (1 - w); }
+// Weights short of 1 leave the rest of the pose to what the transform already holds.
+Vec3 blend(Vec3 sum, float w, Vec3 current) { return w >= 1 ? sum / w : sum + current * (1 - w); }
 
-    void apply() const {
-        if (positionWeight > 0) target->localPosition = blend(position, positionWeight, target->localPosition);
-        if (scaleWeight > 0) target->localScale = blend(scale, scaleWeight, target->localScale);
-        if (rotationWeight > 0) {
-            Quat r = rotation;
-            if (rotationWeight < 1) addRotation(r, target->localRotation, 1 - rotationWeight);
-            target->localRotation = r.normalized();
-        }
+void apply(const Mix& m) {
+    Transform* target = m.target;
+    if (m.positionWeight > 0) target->localPosition = blend(m.position, m.positionWeight, target->localPosition);
+    if (m.scaleWeight > 0) target->localScale = blend(m.scale, m.scaleWeight, target->localScale);
+    if (m.rotationWeight > 0) {
+        Quat r = m.rotation;
+        if (m.rotationWeight < 1) addRotation(r, target->localRotation, 1 - m.rotationWeight);
+        target->localRotation = r.normalized();
     }
-};
+}
 
 Mix& mixFor(std::vector<Mix>& mixes, Transform* target) {
     for (Mix& m : mixes)
@@ -159,6 +154,7 @@ void Animation::syncStates() {
         next.push_back(s);
     }
     states_ = std::move(next);
+    bones_.clear();  // the clips changed: their tracks are bound again
 }
 
 AnimationState* Animation::findState(std::string_view name) {
@@ -177,6 +173,7 @@ void Animation::addClip(AnimationClip c) {
         if (existing.name == c.name) {
             existing = std::move(c);
             states_.clear();  // the clip's length and wrap may have changed
+            bones_.clear();   // and its tracks
             syncStates();
             return;
         }
@@ -253,17 +250,31 @@ void Animation::advance(float dt) {
         }
 }
 
+void Animation::bindBones() {
+    bool bound = bones_.size() == clips.size() && bonesTree_ == transform().treeVersion();
+    for (std::size_t i = 0; bound && i < clips.size(); ++i) bound = bones_[i].size() == clips[i].tracks.size();
+    if (bound) return;
+    bones_.resize(clips.size());
+    for (std::size_t i = 0; i < clips.size(); ++i) {
+        bones_[i].clear();
+        for (const AnimationTrack& track : clips[i].tracks)
+            bones_[i].push_back(track.path.empty() ? &transform() : transform().find(track.path));
+    }
+    bonesTree_ = transform().treeVersion();
+}
+
 void Animation::applyPose() {
-    std::vector<Mix> mixes;
+    bindBones();
+    mixes_.clear();
     for (std::size_t i = 0; i < states_.size(); ++i) {
         const AnimationState& s = states_[i];
         if (!s.playing || s.weight <= 0) continue;
         float time = std::clamp(s.time, 0.0f, s.length);
-        for (const AnimationTrack& track : clips[i].tracks)
-            if (Transform* target = track.path.empty() ? &transform() : transform().find(track.path))
-                addTrack(mixFor(mixes, target), track, time, s.weight);
+        const auto& tracks = clips[i].tracks;
+        for (std::size_t k = 0; k < tracks.size(); ++k)
+            if (Transform* target = bones_[i][k]) addTrack(mixFor(mixes_, target), tracks[k], time, s.weight);
     }
-    for (const Mix& m : mixes) m.apply();
+    for (const Mix& m : mixes_) apply(m);
 }
 
 void Animation::onEnable() {

@@ -1,6 +1,7 @@
 // Component: the base of every behaviour attached to a scene object. The engine calls its
 // hooks at fixed points of the frame (see engine.h for the order).
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "platform/core/handle.h"
@@ -14,6 +15,13 @@ class Transform;
 class TypeInfo;
 class Routine;
 struct Contact;
+
+// The hooks the world calls every frame or step, each from a list of only the components
+// whose type overrides it.
+enum class Hook : unsigned { FixedStep, Frame, LateFrame, Gui };
+inline constexpr int kHookCount = 4;
+inline constexpr unsigned hookBit(Hook h) { return 1u << static_cast<unsigned>(h); }
+inline constexpr unsigned kAllHooks = (1u << kHookCount) - 1;
 
 class Component {
 public:
@@ -67,7 +75,12 @@ public:
 
 private:
     friend class World;
+    friend class RoutineScheduler;
     template <class T> friend class Ref;
+    friend std::uint32_t& listSlot(Component& c, int list) { return c.slots_[list]; }
+    // The scene lists a live component sits on: every component, its type's, one per hook.
+    static constexpr int kOrderList = 0, kTypeList = 1, kFirstHookList = 2;
+    static constexpr int kListCount = kFirstHookList + kHookCount;
     GameObject* object_ = nullptr;
     const TypeInfo* type_ = nullptr;
     SlotTable<Component>::Id id_{};
@@ -77,6 +90,9 @@ private:
     bool live_ = false;       // committed to the world (scene data applied, hooks may run)
     bool removing_ = false;
     bool enableCalled_ = false;  // the enabling hook ran and the disabling one has not yet
+    bool ownsRoutines_ = false;  // it started a waiting routine once: its removal ends them
+    std::uint64_t seq_ = 0;                  // its place in scene order, given when it goes live
+    std::uint32_t slots_[kListCount] = {};   // its index in each scene list it sits on
 };
 
 }  // namespace platform

@@ -2,6 +2,9 @@
 // Owns: scene objects and transforms, components and their hooks, the frame order, clocks,
 // waiting routines, named messages, the component registry, scene and template loading,
 // handles that go stale safely, the log and the random generator.
+// Costs follow what is asked for, not the world's size: hook passes visit only components
+// that override the hook, finding by type visits only that type's components, removal is
+// O(1), and world poses are kept until the transform or one above it changes.
 // Uses: nlohmann-json (inside the scene loader only), the preference store and device services.
 // Never touches: windows, GPU, audio devices, physics libraries (those systems plug in
 // through EngineSystem), nor any game rule.

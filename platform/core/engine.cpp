@@ -76,11 +76,11 @@ void Engine::runFrame(float realDelta) {
     world_->startPending();
     runFixedSteps();
     world_->startPending();
-    world_->dispatch(&Component::onFrame);
+    world_->dispatch(Hook::Frame);
     routines_->resumeDue();
-    world_->dispatch(&Component::onLateFrame);
+    world_->dispatch(Hook::LateFrame);
     for (auto& s : systems_) s->render();
-    world_->dispatch(&Component::onGui);
+    world_->dispatch(Hook::Gui);
     for (auto& s : systems_) s->gui();
     endFrame();
 }
@@ -96,7 +96,7 @@ void Engine::runFixedSteps() {
     while (fixedAccumulator_ >= time_.fixedDeltaTime && steps < kMaxFixedStepsPerFrame) {
         float dt = time_.fixedDeltaTime;
         time_.inFixedStep = true;
-        world_->dispatch(&Component::onFixedStep);
+        world_->dispatch(Hook::FixedStep);
         for (auto& s : systems_) s->fixedStep(dt);
         for (auto& s : systems_) s->afterFixedStep();
         time_.inFixedStep = false;

@@ -8,30 +8,67 @@ namespace platform {
 
 // --- Transform ---
 
-Vec3 Transform::position() const {
-    return parent_ ? parent_->transformPoint(localPosition) : localPosition;
+void Transform::moved() {
+    if (stale_) return;
+    stale_ = true;
+    ++version_;
+    for (Transform* child : children_) child->moved();
 }
+
+void Transform::treeChanged() {
+    for (Transform* t = this; t; t = t->parent_) ++t->treeVersion_;
+}
+
+const Transform::WorldPose& Transform::world() const {
+    if (!stale_) return world_;
+    const Vec3 s = localScale;
+    const Quat r = localRotation;
+    // The rotation's matrix columns, scaled: the local axes in the parent's frame.
+    float xx = r.x * r.x, yy = r.y * r.y, zz = r.z * r.z, xy = r.x * r.y, xz = r.x * r.z, yz = r.y * r.z;
+    float wx = r.w * r.x, wy = r.w * r.y, wz = r.w * r.z;
+    Vec3 x = Vec3{1 - 2 * (yy + zz), 2 * (xy + wz), 2 * (xz - wy)} * s.x;
+    Vec3 y = Vec3{2 * (xy - wz), 1 - 2 * (xx + zz), 2 * (yz + wx)} * s.y;
+    Vec3 z = Vec3{2 * (xz + wy), 2 * (yz - wx), 1 - 2 * (xx + yy)} * s.z;
+    if (parent_) {
+        const WorldPose& p = parent_->world();
+        world_.origin = parent_->transformPoint(localPosition);
+        world_.axisX = parent_->applyLinear(x);
+        world_.axisY = parent_->applyLinear(y);
+        world_.axisZ = parent_->applyLinear(z);
+        world_.rotation = p.rotation * r;
+        world_.scale = platform::scale(p.scale, s);
+    } else {
+        world_ = {localPosition, x, y, z, r, s};
+    }
+    stale_ = false;
+    return world_;
+}
+
+Vec3 Transform::applyLinear(Vec3 v) const {
+    const WorldPose& w = world();
+    return w.axisX * v.x + w.axisY * v.y + w.axisZ * v.z;
+}
+
+Vec3 Transform::position() const { return world().origin; }
 
 void Transform::setPosition(Vec3 world) { localPosition = parent_ ? parent_->inverseTransformPoint(world) : world; }
 
-Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation : localRotation; }
+Quat Transform::rotation() const { return world().rotation; }
 
 void Transform::setRotation(Quat world) {
     localRotation = parent_ ? (parent_->rotation().inverse() * world).normalized() : world.normalized();
 }
 
-Vec3 Transform::lossyScale() const { return parent_ ? platform::scale(parent_->lossyScale(), localScale) : localScale; }
+Vec3 Transform::lossyScale() const { return world().scale; }
 
-Vec3 Transform::transformPoint(Vec3 local) const {
-    Vec3 p = localPosition + localRotation * platform::scale(localScale, local);
-    return parent_ ? parent_->transformPoint(p) : p;
-}
+Vec3 Transform::transformPoint(Vec3 local) const { return world().origin + applyLinear(local); }
 
 Vec3 Transform::inverseTransformPoint(Vec3 world) const {
     Vec3 p = parent_ ? parent_->inverseTransformPoint(world) : world;
-    Vec3 r = localRotation.inverse() * (p - localPosition);
+    Vec3 r = localRotation.get().inverse() * (p - localPosition);
     auto safeDiv = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
-    return {safeDiv(r.x, localScale.x), safeDiv(r.y, localScale.y), safeDiv(r.z, localScale.z)};
+    const Vec3& s = localScale;
+    return {safeDiv(r.x, s.x), safeDiv(r.y, s.y), safeDiv(r.z, s.z)};
 }
 
 void Transform::lookAt(Vec3 target, Vec3 worldUp) {
@@ -42,7 +79,7 @@ void Transform::lookAt(Vec3 target, Vec3 worldUp) {
 void Transform::rotate(Vec3 eulerDegrees, bool worldSpace) {
     Quat q = Quat::euler(eulerDegrees);
     if (worldSpace) setRotation(q * rotation());
-    else localRotation = (localRotation * q).normalized();
+    else localRotation = (localRotation.get() * q).normalized();
 }
 
 void Transform::translate(Vec3 delta, bool worldSpace) {

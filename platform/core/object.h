@@ -1,5 +1,6 @@
 // Scene objects and their transforms: name, tag, layer, active flags, hierarchy, components.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,11 +12,34 @@
 namespace platform {
 
 class World;
+class Transform;
 
-// Position, rotation and scale of a scene object, relative to its parent.
+// One local pose value of a transform. It reads as the value; assigning it moves the
+// transform, whose world pose and its children's are then worked out again when next asked.
+template <class V>
+class LocalPose {
+public:
+    LocalPose(const LocalPose&) = delete;
+    operator const V&() const { return value_; }
+    const V& get() const { return value_; }
+    LocalPose& operator=(const V& v);
+    LocalPose& operator=(const LocalPose& o) { return *this = o.value_; }
+    bool operator==(const V& v) const { return value_ == v; }
+
+private:
+    friend class Transform;
+    LocalPose(Transform& owner, V v) : value_(v), owner_(owner) {}
+    V value_;
+    Transform& owner_;
+};
+
+// Position, rotation and scale of a scene object, relative to its parent. The world pose is
+// kept from one question to the next and worked out again only after this transform, one
+// above it or its parent changed.
 class Transform {
 public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
+    Transform(const Transform&) = delete;
 
     GameObject& gameObject() const { return owner_; }
     Transform* parent() const { return parent_; }
@@ -25,9 +49,15 @@ public:
     // Child with this name, or a path "a/b/c" below this transform; null when none.
     Transform* find(std::string_view path) const;
 
-    Vec3 localPosition{};
-    Quat localRotation{};
-    Vec3 localScale{1, 1, 1};
+    LocalPose<Vec3> localPosition{*this, {}};
+    LocalPose<Quat> localRotation{*this, {}};
+    LocalPose<Vec3> localScale{*this, {1, 1, 1}};
+
+    // Moves on whenever the world pose (or scale) may have changed since it was last read:
+    // equal readings around a read of the pose mean nothing moved.
+    std::uint64_t version() const { return version_; }
+    // Moves on whenever an object joins or leaves the tree below this one.
+    std::uint64_t treeVersion() const { return treeVersion_; }
 
     Vec3 position() const;
     void setPosition(Vec3 world);
@@ -35,7 +65,7 @@ public:
     void setRotation(Quat world);
     Vec3 eulerAngles() const { return rotation().eulerAngles(); }
     void setEulerAngles(Vec3 degrees) { setRotation(Quat::euler(degrees)); }
-    Vec3 localEulerAngles() const { return localRotation.eulerAngles(); }
+    Vec3 localEulerAngles() const { return localRotation.get().eulerAngles(); }
     void setLocalEulerAngles(Vec3 degrees) { localRotation = Quat::euler(degrees); }
     Vec3 lossyScale() const;
 
@@ -55,10 +85,35 @@ public:
 
 private:
     friend class World;
+    template <class V> friend class LocalPose;
+    // The world pose as a frame: origin and the images of the local axes (scaled).
+    struct WorldPose {
+        Vec3 origin, axisX, axisY, axisZ;
+        Quat rotation;
+        Vec3 scale{1, 1, 1};
+    };
+    // This one and everything below it have a new world pose to work out.
+    void moved();
+    // The tree below this one changed: tells it and every transform above.
+    void treeChanged();
+    const WorldPose& world() const;
+    Vec3 applyLinear(Vec3 v) const;
+
     GameObject& owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    mutable WorldPose world_;
+    mutable bool stale_ = true;  // a stale transform's subtree is stale too
+    std::uint64_t version_ = 1;
+    std::uint64_t treeVersion_ = 0;
 };
+
+template <class V>
+LocalPose<V>& LocalPose<V>::operator=(const V& v) {
+    value_ = v;
+    owner_.moved();
+    return *this;
+}
 
 class GameObject {
 public:
@@ -102,6 +157,7 @@ public:
 private:
     friend class World;
     friend class ObjectRef;
+    friend std::uint32_t& listSlot(GameObject& o, int) { return o.rootSlot_; }
     World& world_;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
@@ -112,6 +168,7 @@ private:
     bool removing_ = false;
     bool live_ = false;
     bool survives_ = false;
+    std::uint32_t rootSlot_ = 0;  // its index among the roots, while it is one
 };
 
 }  // namespace platform

@@ -47,6 +47,7 @@ public:
     std::function<std::unique_ptr<Component>()> make;  // null for abstract bases
     std::vector<FieldInfo> fields;
     std::vector<MessageInfo> messages;
+    unsigned hooks = kAllHooks;  // the per-frame hooks (hookBit) the type overrides
 
     const FieldInfo* field(std::string_view n) const;
     const MessageInfo* message(std::string_view n) const;
@@ -108,6 +109,21 @@ private:
     TypeInfo& info_;
 };
 
+// Which per-frame hooks T (or a base between it and Component) overrides: taking the address
+// of a hook T never overrides names Component's own member.
+template <class T>
+constexpr unsigned overriddenHooks() {
+    unsigned hooks = 0;
+    auto check = [&hooks](auto member, Hook hook) {
+        if (!std::is_same_v<decltype(member), void (Component::*)()>) hooks |= hookBit(hook);
+    };
+    check(&T::onFixedStep, Hook::FixedStep);
+    check(&T::onFrame, Hook::Frame);
+    check(&T::onLateFrame, Hook::LateFrame);
+    check(&T::onGui, Hook::Gui);
+    return hooks;
+}
+
 template <class T>
 concept Describable = requires(TypeBuilder<T>& b) { T::describe(b); };
 
@@ -119,6 +135,7 @@ public:
         auto info = std::make_unique<TypeInfo>();
         info->name = std::move(name);
         info->type = typeid(T);
+        info->hooks = overriddenHooks<T>();
         if constexpr (!std::is_abstract_v<T>) info->make = [] { return std::make_unique<T>(); };
         if constexpr (Describable<T>) {
             TypeBuilder<T> b(*info);

@@ -36,6 +36,7 @@ RoutineScheduler::~RoutineScheduler() {
 }
 
 void RoutineScheduler::start(Component& owner, Routine routine) {
+    owner.ownsRoutines_ = true;
     Entry e{routine.release(), &owner, nextSerial_++};
     if (step(e)) {
         e.handle.destroy();

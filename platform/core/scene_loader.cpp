@@ -200,10 +200,14 @@ Status SceneLoader::applyObjectKeys(Unit& unit, const Json& node, GameObject& ob
     int layer = object.layer();
     bool active = object.activeSelf();
     Transform& t = object.transform();
+    Vec3 position = t.localPosition, scale = t.localScale;
+    Quat rotation = t.localRotation;
     for (Status s : {readKey("tag", object.tag), readKey("layer", layer), readKey("active", active),
-                     readKey("position", t.localPosition), readKey("rotation", t.localRotation),
-                     readKey("scale", t.localScale)})
+                     readKey("position", position), readKey("rotation", rotation), readKey("scale", scale)})
         if (!s) return s;
+    t.localPosition = position;
+    t.localRotation = rotation;
+    t.localScale = scale;
     if (layer < 0 || layer > 31) return unit.error("layer " + std::to_string(layer) + " is outside 0..31");
     object.setLayer(layer);
     object.setActive(active);  // staged: no hooks run yet

@@ -57,18 +57,18 @@ T* GameObject::getComponentInParent() const {
 
 template <class T>
 T* World::findComponent() const {
-    for (Component* c : order_)
-        if (c && c->live_ && !c->removing_ && c->object_->activeInHierarchy())
-            if (auto* t = dynamic_cast<T*>(c)) return t;
-    return nullptr;
+    static_assert(std::is_base_of_v<Component, T>);
+    return static_cast<T*>(collect(typeid(T), [](Component& c) { return dynamic_cast<T*>(&c) != nullptr; }, nullptr));
 }
 
 template <class T>
 std::vector<T*> World::findComponents() const {
+    static_assert(std::is_base_of_v<Component, T>);
+    std::vector<Component*> found;
+    collect(typeid(T), [](Component& c) { return dynamic_cast<T*>(&c) != nullptr; }, &found);
     std::vector<T*> out;
-    for (Component* c : order_)
-        if (c && c->live_ && !c->removing_ && c->object_->activeInHierarchy())
-            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    out.reserve(found.size());
+    for (Component* c : found) out.push_back(static_cast<T*>(c));
     return out;
 }
 

@@ -6,6 +6,8 @@
 
 namespace platform {
 
+static_assert(kHookCount == 4, "World::hooks_ holds one list per hook");
+
 World::World(Engine& engine) : engine_(engine), link_(std::make_shared<WorldLink>()) { link_->world = this; }
 
 World::~World() {
@@ -22,9 +24,10 @@ GameObject* World::makeObject(std::string name, GameObject* parent, bool live) {
     if (parent) {
         raw->transform_.parent_ = &parent->transform_;
         parent->transform_.children_.push_back(&raw->transform_);
+        parent->transform_.treeChanged();
         raw->activeInHierarchy_ = parent->activeInHierarchy_;
     } else if (live) {
-        roots_.push_back(raw);
+        addRoot(*raw);
     }
     raw->live_ = live;
     return raw;
@@ -41,33 +44,61 @@ Component* World::attach(GameObject& object, std::unique_ptr<Component> componen
     c->id_ = components_.insert(c);
     object.components_.push_back(std::move(component));
     if (object.live_) {
-        c->live_ = true;
-        order_.push_back(c);
+        goLive(*c);
         activate(*c);
     }
     return c;
 }
 
+void World::addRoot(GameObject& object) { roots_.add(&object); }
+
+const std::vector<GameObject*>& World::roots() const {
+    roots_.compact();
+    return roots_.items();
+}
+
+// Puts the component on its scene lists, at the end of scene order.
+void World::goLive(Component& c) {
+    c.live_ = true;
+    c.seq_ = nextSeq_++;
+    order_.add(&c);
+    auto& bucket = buckets_[c.type_];
+    if (!bucket) {
+        bucket = std::make_unique<TypeBucket>(TypeBucket{c.type_});
+        bucketOrder_.push_back(bucket.get());
+    }
+    bucket->list.add(&c);
+    for (int h = 0; h < kHookCount; ++h)
+        if (c.type_->hooks & (1u << h)) hooks_[h].add(&c);
+}
+
+void World::leaveLists(Component& c) {
+    order_.erase(&c);
+    if (auto it = buckets_.find(c.type_); it != buckets_.end()) it->second->list.erase(&c);
+    for (int h = 0; h < kHookCount; ++h)
+        if (c.type_->hooks & (1u << h)) hooks_[h].erase(&c);
+}
+
 void World::makeLive(GameObject& object) {
     object.live_ = true;
-    for (auto& c : object.components_) {
-        c->live_ = true;
-        order_.push_back(c.get());
-    }
+    for (auto& c : object.components_) goLive(*c);
     for (Transform* child : object.transform_.children_) makeLive(child->gameObject());
 }
 
 void World::commit(const std::vector<GameObject*>& roots) {
     std::size_t first = order_.size();
     for (GameObject* root : roots) {
-        if (!root->transform_.parent_) roots_.push_back(root);
+        if (!root->transform_.parent_) addRoot(*root);
         root->activeInHierarchy_ = root->activeSelf_ && (!root->transform_.parent_ || root->transform_.parent_->gameObject().activeInHierarchy_);
         refreshActive(*root, root->transform_.parent_ ? root->transform_.parent_->gameObject().activeInHierarchy_ : true);
         makeLive(*root);
     }
     // Creation and enabling in scene order, once every object of the load exists.
     std::size_t last = order_.size();
-    for (std::size_t i = first; i < last && i < order_.size(); ++i) activate(*order_[i]);
+    ++passes_;
+    for (std::size_t i = first; i < last; ++i)
+        if (Component* c = order_[i]) activate(*c);
+    --passes_;
 }
 
 void World::discard(const std::vector<GameObject*>& roots) {
@@ -87,6 +118,14 @@ void World::activate(Component& c) {
         c.enableCalled_ = true;
         c.onEnable();
     }
+    queueStart(c);
+}
+
+// A component that may start now waits for the next first-activation pass.
+void World::queueStart(Component& c) {
+    if (c.started_ || !c.live_ || c.removing_ || !c.enabled_ || !c.object_->activeInHierarchy_) return;
+    pendingStarts_.push_back({c.seq_, c.id_});
+    std::push_heap(pendingStarts_.begin(), pendingStarts_.end(), std::greater<>());
 }
 
 void World::deactivate(Component& c) {
@@ -131,33 +170,64 @@ void World::reparent(GameObject& object, GameObject* parent) {
     if (parent) {
         object.transform_.parent_ = &parent->transform_;
         parent->transform_.children_.push_back(&object.transform_);
+        parent->transform_.treeChanged();
     } else if (object.live_) {
-        roots_.push_back(&object);
+        addRoot(object);
     }
+    object.transform_.moved();
     refreshActive(object, parent ? parent->activeInHierarchy_ : true);
 }
 
+// One pass in scene order over the components waiting to start. One that becomes due during
+// the pass starts in it when it comes later in scene order than the one starting now, and in
+// the next pass when it comes earlier, as a walk down the scene order would have it.
 void World::startPending() {
-    for (std::size_t i = 0; i < order_.size(); ++i) {
-        Component* c = order_[i];
-        if (c->started_ || c->removing_ || !c->enabled_ || !c->object_->activeInHierarchy_) continue;
+    std::vector<PendingStart> later;
+    std::uint64_t reached = 0;
+    while (!pendingStarts_.empty()) {
+        std::pop_heap(pendingStarts_.begin(), pendingStarts_.end(), std::greater<>());
+        PendingStart next = pendingStarts_.back();
+        pendingStarts_.pop_back();
+        Component* c = components_.get(next.id);
+        if (!c || c->started_ || c->removing_ || !c->enabled_ || !c->object_->activeInHierarchy_) continue;
+        if (next.seq < reached) {
+            later.push_back(next);
+            continue;
+        }
+        reached = next.seq;
         c->started_ = true;
         c->onStart();
     }
-}
-
-void World::dispatch(void (Component::*hook)()) {
-    std::size_t n = order_.size();
-    for (std::size_t i = 0; i < n && i < order_.size(); ++i) {
-        Component* c = order_[i];
-        if (c->started_ && c->enabled_ && c->live_ && c->object_->activeInHierarchy_) (c->*hook)();
+    for (const PendingStart& p : later) {
+        pendingStarts_.push_back(p);
+        std::push_heap(pendingStarts_.begin(), pendingStarts_.end(), std::greater<>());
     }
 }
 
+void World::dispatch(Hook hook) {
+    void (Component::*call)() = nullptr;
+    switch (hook) {
+        case Hook::FixedStep: call = &Component::onFixedStep; break;
+        case Hook::Frame: call = &Component::onFrame; break;
+        case Hook::LateFrame: call = &Component::onLateFrame; break;
+        case Hook::Gui: call = &Component::onGui; break;
+    }
+    HoleList<Component>& list = hooks_[static_cast<unsigned>(hook)];
+    ++passes_;
+    std::size_t n = list.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = list[i];
+        if (c && c->started_ && c->enabled_ && c->live_ && c->object_->activeInHierarchy_) (c->*call)();
+    }
+    --passes_;
+}
+
 void World::forEachComponent(const std::function<void(Component&)>& fn) {
+    ++passes_;
     std::size_t n = order_.size();
-    for (std::size_t i = 0; i < n && i < order_.size(); ++i)
-        if (order_[i]->live_) fn(*order_[i]);
+    for (std::size_t i = 0; i < n; ++i)
+        if (Component* c = order_[i]; c && c->live_) fn(*c);
+    --passes_;
 }
 
 void World::remove(GameObject& object, float delay) {
@@ -203,16 +273,18 @@ void World::processRemovals() {
             destroyTree(*o);
         }
     }
-    compactOrder();
+    compactLists(false);
 }
 
 void World::unlink(GameObject& object) {
     if (Transform* parent = object.transform_.parent_) {
         auto& siblings = parent->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), &object.transform_), siblings.end());
+        parent->treeChanged();
         object.transform_.parent_ = nullptr;
+        object.transform_.moved();
     } else {
-        roots_.erase(std::remove(roots_.begin(), roots_.end(), &object), roots_.end());
+        roots_.erase(&object);
     }
 }
 
@@ -221,17 +293,17 @@ void World::destroyComponent(Component& c) {
     if (c.live_) {
         deactivate(c);
         if (c.created_) c.onRemove();
-        engine_.routines().stopOwnedBy(c);
+        if (c.ownsRoutines_) engine_.routines().stopOwnedBy(c);
     }
     GameObject& o = *c.object_;
     components_.erase(c.id_);
+    if (c.live_) leaveLists(c);
     c.live_ = false;
-    orderDirty_ = true;
+    // Its own object's list is short; the scene lists only get a hole.
     auto it = std::find_if(o.components_.begin(), o.components_.end(), [&](auto& p) { return p.get() == &c; });
     if (it != o.components_.end()) {
         std::unique_ptr<Component> doomed = std::move(*it);
         o.components_.erase(it);
-        std::replace(order_.begin(), order_.end(), doomed.get(), static_cast<Component*>(nullptr));
     }
 }
 
@@ -250,28 +322,35 @@ void World::destroyTree(GameObject& object) {
     owned_[object.id_.index].reset();
 }
 
-void World::compactOrder() {
-    if (!orderDirty_) return;
-    order_.erase(std::remove(order_.begin(), order_.end(), nullptr), order_.end());
-    orderDirty_ = false;
+// Closes the lists' holes (only the sparse ones unless `always`), never under a hook pass.
+void World::compactLists(bool always) {
+    if (passes_ > 0) return;
+    auto close = [always](auto& list) {
+        if (always) list.compact();
+        else list.compactIfSparse();
+    };
+    close(roots_);
+    close(order_);
+    for (auto& list : hooks_) close(list);
+    for (auto& [type, bucket] : buckets_) close(bucket->list);
 }
 
 void World::removeAllButSurvivors() {
     std::vector<GameObject*> doomed;
-    for (GameObject* r : roots_)
-        if (!r->survives_) doomed.push_back(r);
+    for (GameObject* r : roots_.items())
+        if (r && !r->survives_) doomed.push_back(r);
     for (GameObject* r : doomed) {
         unlink(*r);
         destroyTree(*r);
     }
     delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(), [](const Delayed& d) { return !d.object; }),
                    delayed_.end());
-    compactOrder();
+    compactLists(true);
 }
 
 void World::removeAll() {
-    while (!roots_.empty()) {
-        GameObject* r = roots_.back();
+    // Last first; removal hooks may make roots, which go too.
+    while (GameObject* r = roots_.back()) {
         unlink(*r);
         destroyTree(*r);
     }
@@ -282,7 +361,7 @@ void World::removeAll() {
         if (raw->transform_.parent_) continue;
         destroyTree(*raw);
     }
-    compactOrder();
+    compactLists(true);
 }
 
 
@@ -290,8 +369,8 @@ GameObject* World::find(std::string_view nameOrPath) const {
     auto slash = nameOrPath.find('/');
     if (slash != std::string_view::npos) {
         std::string_view rootName = nameOrPath.substr(0, slash);
-        for (GameObject* r : roots_) {
-            if (r->name != rootName || !r->activeInHierarchy_) continue;
+        for (GameObject* r : roots_.items()) {
+            if (!r || r->name != rootName || !r->activeInHierarchy_) continue;
             Transform* t = r->transform_.find(nameOrPath.substr(slash + 1));
             if (t && t->gameObject().activeInHierarchy_) return &t->gameObject();
         }
@@ -329,7 +408,60 @@ bool World::visitActive(GameObject& o, const std::function<bool(GameObject&)>& f
 
 void World::visitActive(const std::function<bool(GameObject&)>& fn) const {
     for (std::size_t i = 0; i < roots_.size(); ++i)
-        if (visitActive(*roots_[i], fn)) return;
+        if (GameObject* r = roots_[i]; r && visitActive(*r, fn)) return;
+}
+
+bool World::findable(const Component& c) {
+    return c.live_ && !c.removing_ && c.object_->activeInHierarchy();
+}
+
+const std::vector<const World::TypeBucket*>& World::bucketsOf(std::type_index type, Probe probe) const {
+    TypeQuery& q = queries_[type];
+    // False while the bucket has no component to ask.
+    auto decide = [&](std::size_t b) {
+        for (Component* c : bucketOrder_[b]->list.items()) {
+            if (!c) continue;
+            if (probe(*c)) q.matching.push_back(bucketOrder_[b]);
+            return true;
+        }
+        return false;
+    };
+    if (!q.undecided.empty()) std::erase_if(q.undecided, decide);
+    for (; q.seen < bucketOrder_.size(); ++q.seen)
+        if (!decide(q.seen)) q.undecided.push_back(q.seen);
+    return q.matching;
+}
+
+Component* World::collectOne(const HoleList<Component>& list, std::vector<Component*>* out) {
+    for (Component* c : list.items()) {
+        if (!c || !findable(*c)) continue;
+        if (!out) return c;
+        out->push_back(c);
+    }
+    return nullptr;
+}
+
+Component* World::collect(std::type_index type, Probe probe, std::vector<Component*>* out) const {
+    const auto& buckets = bucketsOf(type, probe);
+    // Each bucket is in scene order: merge them by their place in it.
+    if (buckets.size() == 1) return collectOne(buckets.front()->list, out);
+    std::vector<std::size_t> at(buckets.size(), 0);
+    for (;;) {
+        Component* best = nullptr;
+        std::size_t from = 0;
+        for (std::size_t b = 0; b < buckets.size(); ++b) {
+            const auto& items = buckets[b]->list.items();
+            std::size_t& i = at[b];
+            while (i < items.size() && !(items[i] && findable(*items[i]))) ++i;
+            if (i < items.size() && (!best || items[i]->seq_ < best->seq_)) {
+                best = items[i];
+                from = b;
+            }
+        }
+        if (!best || !out) return best;
+        out->push_back(best);
+        ++at[from];
+    }
 }
 
 }  // namespace platform

@@ -52,6 +52,8 @@ struct ColliderRecord {
     Entry* home = nullptr;  // null while queued or when the shape could not be built
     BuiltShape built;
     Vec3 builtScale{1, 1, 1};
+    std::uint64_t seenVersion = 0;  // the collider transform's version() at the last sync
+    std::size_t slot = 0;           // its index in the world's record list
     bool queued = false;
 };
 
@@ -70,6 +72,9 @@ struct Entry {
     btTransform offset = btTransform::getIdentity();  // Bullet frame within the owner's frame
     Vec3 lastPosition;
     Quat lastRotation;
+    std::uint64_t seenVersion = 0;  // the owner transform's version() at the last sync
+    bool synced = false;            // synced since it was put in the world
+    std::size_t slot = 0;           // its index in the world's entry list
     btVector3 stepVelocity{0, 0, 0}, stepSpin{0, 0, 0};  // a dynamic body's motion as the step began
     float dampingStep = -1;  // the step length the body's damping was worked out for
     bool queued = false;
@@ -188,12 +193,15 @@ private:
     void classifyOwnEntry(Entry& entry, Collider& collider);
     void addToWorld(Entry& entry, std::unique_ptr<btCollisionObject> object);
     void destroy(Entry& entry);
+    Entry& keep(std::unique_ptr<Entry> entry);
+    void compactLists();
     void buildBody(Entry& entry);
     std::unique_ptr<btRigidBody> makeRigid(Entry& entry);
     btCollisionShape* bodyShape(Entry& entry);
     btTransform partFrame(const Entry& entry, const ColliderRecord& part) const;
     btTransform frameOf(const Entry& entry, Vec3 position, Quat rotation) const;
     void sync(Entry& entry);
+    bool unmoved(const Entry& entry) const;
     void syncCompound(Entry& entry);
     void checkScale(Entry& entry);
     void prepareBody(Entry& entry, float dt);
@@ -213,8 +221,12 @@ private:
     btSequentialImpulseConstraintSolver solver_;
     physics_detail::PairFilter filter_;
     btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
+    // Both in the order they were made; one that goes leaves a hole (null) until the list is
+    // half holes, so removing costs the same however many there are.
     std::vector<std::unique_ptr<Entry>> entries_;
     std::vector<std::unique_ptr<ColliderRecord>> records_;
+    std::size_t entryHoles_ = 0, recordHoles_ = 0;
+    std::unordered_map<const GameObject*, int> entryOwners_;  // entries per owner object
     std::vector<ColliderRecord*> queuedRecords_;
     std::vector<Entry*> queuedBodies_;
     std::vector<Entry*> terrains_;

@@ -49,6 +49,7 @@ void PhysicsWorld::Impl::attach(Collider& collider) {
     record->collider = &collider;
     collider.record_ = record.get();
     queue(*record);
+    record->slot = records_.size();
     records_.push_back(std::move(record));
     if (collider.shape() == Collider::Shape::Mover) requeueBelow(collider.gameObject());
 }
@@ -57,10 +58,11 @@ void PhysicsWorld::Impl::detach(Collider& collider) {
     ColliderRecord* record = collider.record_;
     if (!record) return;
     leaveHome(*record);
-    eraseValue(queuedRecords_, record);
+    if (record->queued) eraseValue(queuedRecords_, record);
     contacts_.forget(&collider);
     collider.record_ = nullptr;
-    std::erase_if(records_, [&](const auto& r) { return r.get() == record; });
+    records_[record->slot].reset();
+    ++recordHoles_;
     if (collider.shape() == Collider::Shape::Mover) requeueBelow(collider.gameObject());
 }
 
@@ -78,8 +80,7 @@ void PhysicsWorld::Impl::attach(Rigidbody& body) {
     entry->group = &body;
     body.entry_ = entry.get();
     body.world_ = &owner_;
-    queue(*entry);
-    entries_.push_back(std::move(entry));
+    queue(keep(std::move(entry)));
     requeueBelow(body.gameObject());
 }
 
@@ -111,9 +112,10 @@ void PhysicsWorld::Impl::detach(Body2D& body) { eraseValue(bodies2d_, &body); }
 void PhysicsWorld::Impl::forget(GameObject& object) {
     // Components leave the world when they are disabled, before their object goes; this only
     // makes sure that no entry outlives the object it follows.
+    if (!entryOwners_.contains(&object)) return;
     std::vector<Entry*> stale;
     for (auto& e : entries_)
-        if (e->owner == &object) stale.push_back(e.get());
+        if (e && e->owner == &object) stale.push_back(e.get());
     for (Entry* e : stale) {
         for (ColliderRecord* part : e->parts) part->home = nullptr;
         e->parts.clear();
@@ -194,10 +196,9 @@ void PhysicsWorld::Impl::leaveHome(ColliderRecord& record) {
 
 PhysicsWorld::Impl::Entry& PhysicsWorld::Impl::makeOwnEntry(ColliderRecord& record) {
     auto entry = std::make_unique<Entry>();
-    Entry& e = *entry;
-    entries_.push_back(std::move(entry));
+    entry->owner = &record.collider->gameObject();
+    Entry& e = keep(std::move(entry));
     Collider& c = *record.collider;
-    e.owner = &c.gameObject();
     e.parts = {&record};
     e.offset = btTransform(btQuaternion::getIdentity(), toBt(record.built.offset));
     classifyOwnEntry(e, c);
@@ -236,6 +237,7 @@ void PhysicsWorld::Impl::addToWorld(Entry& e, std::unique_ptr<btCollisionObject>
     Transform& t = e.owner->transform();
     e.lastPosition = t.position();
     e.lastRotation = t.rotation();
+    e.synced = false;
     object->setWorldTransform(frameOf(e, e.lastPosition, e.lastRotation));
     object->setInterpolationWorldTransform(object->getWorldTransform());
     object->setUserPointer(&e);
@@ -249,9 +251,31 @@ void PhysicsWorld::Impl::addToWorld(Entry& e, std::unique_ptr<btCollisionObject>
 void PhysicsWorld::Impl::destroy(Entry& e) {
     if (btRigidBody* rb = e.rigid()) world_.removeRigidBody(rb);
     else if (e.object) world_.removeCollisionObject(e.object.get());
-    eraseValue(queuedBodies_, &e);
-    eraseValue(terrains_, &e);
-    std::erase_if(entries_, [&](const auto& p) { return p.get() == &e; });
+    if (e.queued) eraseValue(queuedBodies_, &e);
+    if (e.terrain) eraseValue(terrains_, &e);
+    if (auto owner = entryOwners_.find(e.owner); owner != entryOwners_.end() && --owner->second == 0)
+        entryOwners_.erase(owner);
+    entries_[e.slot].reset();
+    ++entryHoles_;
+}
+
+PhysicsWorld::Impl::Entry& PhysicsWorld::Impl::keep(std::unique_ptr<Entry> entry) {
+    Entry& e = *entry;
+    e.slot = entries_.size();
+    ++entryOwners_[e.owner];
+    entries_.push_back(std::move(entry));
+    return e;
+}
+
+void PhysicsWorld::Impl::compactLists() {
+    auto close = [](auto& list, std::size_t& holes) {
+        if (holes == 0 || holes * 2 < list.size()) return;
+        std::erase(list, nullptr);
+        for (std::size_t i = 0; i < list.size(); ++i) list[i]->slot = i;
+        holes = 0;
+    };
+    close(entries_, entryHoles_);
+    close(records_, recordHoles_);
 }
 
 // --- bodies ---
@@ -356,13 +380,28 @@ void PhysicsWorld::Impl::syncCompound(Entry& e) {
     if (changed) e.compound->recalculateLocalAabb();
 }
 
+// Whether nothing the entry follows moved since its last sync (transforms count their moves).
+bool PhysicsWorld::Impl::unmoved(const Entry& e) const {
+    if (!e.synced || e.owner->transform().version() != e.seenVersion) return false;
+    for (const ColliderRecord* part : e.parts)
+        if (part->collider->transform().version() != part->seenVersion) return false;
+    return true;
+}
+
 void PhysicsWorld::Impl::sync(Entry& e) {
-    if (!e.object) return;
+    if (!e.object || unmoved(e)) return;
     checkScale(e);
     syncCompound(e);
+    for (ColliderRecord* part : e.parts) {
+        Transform& moved = part->collider->transform();
+        (void)moved.position();  // a version counts moves only from a pose that was read
+        part->seenVersion = moved.version();
+    }
     Transform& t = e.owner->transform();
     Vec3 p = t.position();
     Quat q = t.rotation();
+    e.seenVersion = t.version();
+    e.synced = true;
     if (p == e.lastPosition && q == e.lastRotation) return;
     e.lastPosition = p;
     e.lastRotation = q;

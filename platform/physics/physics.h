@@ -4,7 +4,8 @@
 // mover, the 2D body of the top-down scenes, contacts delivered to components, ray casts
 // with layer masks, and the Heightfield data a terrain is drawn from.
 // Uses: platform/core (objects, transforms, components, the fixed step, the log) and
-// Bullet, which stays inside this folder's sources.
+// Bullet, which stays inside this folder's sources. Each step re-reads only the entries whose
+// transforms counted a move (Transform::version) since the step before.
 // Never touches: rendering, audio, input, windows, nor any game rule; it never calls a
 // component from inside the simulation.
 #pragma once

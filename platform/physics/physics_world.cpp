@@ -33,24 +33,30 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner, Engine& engine) : owner_(owner), e
 
 PhysicsWorld::Impl::~Impl() {
     for (auto& e : entries_) {
+        if (!e) continue;
         if (btRigidBody* rb = e->rigid()) world_.removeRigidBody(rb);
         else if (e->object) world_.removeCollisionObject(e->object.get());
         if (e->body) e->body->entry_ = nullptr;
     }
-    for (auto& r : records_) r->collider->record_ = nullptr;
+    for (auto& r : records_)
+        if (r) r->collider->record_ = nullptr;
 }
 
 void PhysicsWorld::Impl::step(float dt) {
     flush();
-    for (auto& e : entries_) sync(*e);
+    compactLists();
+    for (auto& e : entries_)
+        if (e) sync(*e);
     flush();
-    for (auto& e : entries_) prepareBody(*e, dt);
+    for (auto& e : entries_)
+        if (e) prepareBody(*e, dt);
     std::vector<CharacterMover*> movers;  // collected first: a move may flush the entries
     for (auto& e : entries_)
-        if (e->kind == EntryKind::Mover) movers.push_back(e->mover);
+        if (e && e->kind == EntryKind::Mover) movers.push_back(e->mover);
     for (CharacterMover* m : movers) fall(*m, dt);
     world_.stepSimulation(dt, 0);
-    for (auto& e : entries_) writeBack(*e);
+    for (auto& e : entries_)
+        if (e) writeBack(*e);
     Vec3 g = owner_.gravity();
     for (Body2D* body : bodies2d_) body->step(dt, {g.x, g.y});
     contacts_.scan(dispatcher_);

@@ -140,7 +140,7 @@ protected:
     static AnimationClip hold(std::string name, float x) {
         return {std::move(name), WrapMode::Loop, 1, {{"", {{0, {x, 0, 0}}}, {}, {}}}};
     }
-    float x() const { return object->transform().localPosition.x; }
+    float x() const { return object->transform().localPosition.get().x; }
     std::unique_ptr<Engine> engine;
     GameObject* object = nullptr;
     Animation* animation = nullptr;
@@ -187,6 +187,30 @@ TEST_F(CrossFadeTest, SpeedAndStopThroughTheState) {
     object->transform().localPosition = {3, 0, 0};
     engine->runFrames(1);
     EXPECT_FLOAT_EQ(x(), 3) << "a stopped clip leaves the transform alone";
+}
+
+// A clip bound to its bones keeps up with the tree: a bone that goes stops being moved, one
+// that comes under the same path is moved from then on.
+TEST(AnimationBones, TracksFollowBonesThatComeAndGo) {
+    auto engine = testing_support::makeEngine();
+    GameObject* rig = engine->createObject("rig");
+    GameObject* hips = engine->createObject("Hips", rig);
+    auto* animation = rig->addComponent<Animation>();
+    animation->addClip({"Raise", WrapMode::Loop, 1, {{"Hips/Arm", {{0, {0, 2, 0}}}, {}, {}}}});
+    animation->play("Raise");
+    engine->runFrames(2);
+    GameObject* arm = engine->createObject("Arm", hips);
+    engine->runFrames(1);
+    EXPECT_EQ(arm->transform().localPosition.get().y, 2) << "a bone made after the clip started";
+    engine->remove(*arm);
+    engine->runFrames(1);
+    GameObject* newArm = engine->createObject("Arm", hips);
+    engine->runFrames(1);
+    EXPECT_EQ(newArm->transform().localPosition.get().y, 2) << "a new bone under the old one's path";
+    newArm->transform().setParent(&rig->transform());
+    newArm->transform().localPosition = {0, 0, 0};
+    engine->runFrames(1);
+    EXPECT_EQ(newArm->transform().localPosition.get().y, 0) << "moved away from the path, it is left alone";
 }
 
 }  // namespace

@@ -81,6 +81,25 @@ TEST_F(ColliderTest, PartsOfABodyChangeAndOutliveTheirBody) {
     EXPECT_TRUE(headOn());
 }
 
+// Nothing tells a collider that something above it moved but the transforms themselves.
+TEST_F(ColliderTest, CollidersFollowWhatMovesAboveThemAndTheirOwnBonesFromStepToStep) {
+    GameObject* post = object("Post", {0, 0, 0});
+    box("Sign", {0, 0, 0}, {2, 2, 2}, post);
+    GameObject* deer = engine->instantiate({"Quarry/Deer"}, {20, 0, 0}, Quat::identity());
+    Transform& head = deer->transform().find("Head")->gameObject().transform();
+    steps(2);
+    EXPECT_NEAR(distanceTo("Sign", {0, 0, 10}, -Vec3::forward()), 9, 1e-3f);
+    post->transform().translate({0, 0, 4});
+    head.localPosition = {0, 2.5f, 1.1f};  // as an animation would raise it
+    steps(1);
+    EXPECT_NEAR(distanceTo("Sign", {0, 0, 10}, -Vec3::forward()), 5, 1e-3f) << "the sign went with its post";
+    EXPECT_NEAR(distanceTo("Head", {20, 2.5f, 10}, -Vec3::forward()), 10 - 1.1f - 0.3f, 1e-3f);
+    EXPECT_EQ(distanceTo("Head", {20, 1.8f, 10}, -Vec3::forward()), -1) << "nothing left where the head was";
+    deer->transform().setPosition({20, 0, -3});
+    steps(1);
+    EXPECT_NEAR(distanceTo("Head", {20, 2.5f, 10}, -Vec3::forward()), 13 - 1.1f - 0.3f, 1e-3f);
+}
+
 TEST_F(ColliderTest, CollidersThatCannotBeBuiltAreNamedInTheLogAndLeftOut) {
     struct Case {
         std::string type;
