@@ -82,11 +82,16 @@ TEST_P(MissionStage, ItsLayoutAloneStandsOnItsMapWithMakersReadyInSight) {
             float out = std::hypot(p.x, p.z);
             EXPECT_GE(out, 120) << point->name;
             EXPECT_LE(out, 400) << point->name;
-            // A monster's head there can be shot at: the ground leaves the line open.
-            Vec3 head = p + Vec3{0, 1.0f, 0};
-            Vec3 line = head - eye;
+            // The head of the maker's smallest kind (its first template) standing there can be
+            // shot at: the ground leaves the line open.
+            GameObject* monster = engine->instantiate(maker->monster.front(), p, Quat{});
+            ASSERT_NE(monster, nullptr);
+            auto heads = monster->getComponentsInChildren<Hit_Head>();
+            ASSERT_FALSE(heads.empty());
+            Vec3 line = heads.front()->transform().position() - eye;
             auto hit = physics->raycast(eye, line.normalized(), line.length(), AS_Bullet::ignoreWalkThru);
             EXPECT_FALSE(hit && hit->object.get() == physics->terrainObject()) << point->name << " is behind the ground";
+            engine->remove(*monster);
         }
     }
     EXPECT_FALSE(engine->world().findComponents<Item_Maker>().empty()) << "no ammunition comes";
