@@ -54,14 +54,16 @@ Texture::Texture(int width, int height, Color fill, std::string name)
 Texture::Texture(int width, int height, std::vector<std::uint8_t> pixels, std::string name)
     : width_(width), height_(height), pixels_(std::move(pixels)), name_(std::move(name)), serial_(nextSerial()) {}
 
-Result<std::shared_ptr<Texture>> Texture::decode(std::span<const std::uint8_t> bytes, const std::string& name, int maxSize) {
+Result<std::shared_ptr<Texture>> Texture::decode(std::span<const std::uint8_t> bytes, const std::string& name, int maxSize,
+                                                  int maxDeclared) {
     int w = 0, h = 0, channels = 0;
     int len = static_cast<int>(std::min<std::size_t>(bytes.size(), INT32_MAX));
     if (bytes.empty() || !stbi_info_from_memory(bytes.data(), len, &w, &h, &channels))
         return fail("image " + name + ": not a PNG or JPEG image (" + std::to_string(bytes.size()) + " bytes)");
-    if (w > kMaxDecodeSize || h > kMaxDecodeSize)
+    int limit = std::min(maxDeclared, kMaxDecodeSize);
+    if (w > limit || h > limit)
         return fail("image " + name + ": " + std::to_string(w) + "x" + std::to_string(h) + " is over the " +
-                    std::to_string(kMaxDecodeSize) + " pixel limit");
+                    std::to_string(limit) + " pixel limit");
     stbi_uc* data = stbi_load_from_memory(bytes.data(), len, &w, &h, &channels, 4);
     if (!data) return fail("image " + name + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "cannot decode"));
     int cap = std::max(1, maxSize);

@@ -24,9 +24,10 @@ public:
     // A texture of `width` x `height` pixels, all `fill`.
     Texture(int width, int height, Color fill = Color::clear(), std::string name = "texture");
 
-    // Decodes PNG or JPEG bytes; images larger than `maxSize` on a side are scaled down to fit.
+    // Decodes PNG or JPEG bytes; images larger than `maxSize` on a side are scaled down to fit,
+    // images declaring more than `maxDeclared` on a side are refused before any pixel is decoded.
     static Result<std::shared_ptr<Texture>> decode(std::span<const std::uint8_t> bytes, const std::string& name,
-                                                   int maxSize = kMaxTextureSize);
+                                                   int maxSize = kMaxTextureSize, int maxDeclared = kMaxDecodeSize);
     // Reads and decodes an image file.
     static Result<std::shared_ptr<Texture>> load(const std::filesystem::path& file, int maxSize = kMaxTextureSize);
 
