@@ -6,6 +6,7 @@
 #include "platform/core/core.h"
 #include "platform/audio/audio.h"
 #include "platform/input/input.h"
+#include "platform/net/net.h"
 #include "platform/physics/physics.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/render.h"
@@ -42,6 +43,7 @@ void installSystems(platform::Engine& engine, bool headless) {
     engine.addSystem(std::make_unique<platform::UiSystem>(engine));
     engine.addSystem(std::make_unique<platform::GuiOverlay>(engine));
     platform::installUiBridge(engine);
+    platform::installNet(engine, headless);
 }
 
 bool runWindow(platform::Engine& engine, const LaunchOptions& options) {

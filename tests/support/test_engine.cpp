@@ -5,6 +5,7 @@
 #include "platform/gui/gui.h"
 #include "platform/physics/physics.h"
 #include "platform/input/input.h"
+#include "platform/net/net.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/ui.h"
 #include "platform/uibridge/uibridge.h"
@@ -25,6 +26,7 @@ std::unique_ptr<platform::Engine> makeEngine(const TestEngineOptions& options) {
     engine->addSystem(std::make_unique<platform::GuiOverlay>(*engine));
     if (options.physics) platform::installPhysics(*engine);
     platform::installUiBridge(*engine);
+    platform::installNet(*engine, true, options.http);
     if (!options.dataDir.empty()) {
         auto store = platform::PreferenceStore::open(options.dataDir);
         if (store) engine->setPrefs(std::move(*store));

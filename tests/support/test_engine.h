@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/core.h"
+#include "platform/net/http.h"
 #include "tests/platform/temp_dir.h"
 
 class DataManager;
@@ -20,11 +21,12 @@ struct TestEngineOptions {
     std::string language = "English";
     std::string deviceId = "3fa9c1d2e4b5a6978877665544332211";
     bool physics = true;  // with the physics world, as the game runs
+    platform::HttpOptions http;  // the network's bounds and certificate bundle
 };
 
 // An engine with every game component registered, the Input system with no devices, the UI system,
-// the GUI overlay and the bridge between them, and the physics world unless told otherwise; no
-// renderer unless a test installs one.
+// the GUI overlay and the bridge between them, the network (headless browser), and the physics
+// world unless told otherwise; no renderer unless a test installs one.
 std::unique_ptr<platform::Engine> makeEngine(const TestEngineOptions& options = {});
 
 // Runs headless frames until the game clock has passed `seconds` more (a frozen clock stops
