@@ -219,7 +219,7 @@ private:
             o.text = std::move(t.body);
         } else {
             auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(t.body.data()), t.body.size());
-            auto image = Texture::decode(bytes, "download from " + t.job.host, kMaxTextureSize, options_.limits.maxImageSide);
+            auto image = Texture::decode(bytes, "download", kMaxTextureSize, options_.limits.maxImageSide);
             if (image) o.image = std::move(*image);
             else o.error = image.error();
         }

@@ -243,11 +243,11 @@ double runUntilDone(platform::Engine& engine, const platform::AsyncOperation& op
     return seconds();
 }
 
-void runPaced(platform::Engine& engine, double gameSeconds) {
+void runPaced(platform::Engine& engine, double gameSeconds, int pauseMs) {
     double until = engine.time().time + gameSeconds;
     for (int n = 0; engine.time().time < until - 1e-9 && n < 100000; ++n) {
         engine.runFrames(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
     }
 }
 

@@ -88,6 +88,6 @@ double runUntilDone(platform::Engine& engine, const platform::AsyncOperation& op
 
 // Runs headless frames with a short real pause each, so downloads on the loopback can end
 // within the game time they stand for, until `gameSeconds` of game clock have passed.
-void runPaced(platform::Engine& engine, double gameSeconds);
+void runPaced(platform::Engine& engine, double gameSeconds, int pauseMs = 1);
 
 }  // namespace testing_support
