@@ -45,7 +45,7 @@ std::string makeSheet(const std::string& origin, const std::array<Slot, 5>& slot
                         "/l" + n + ".png\thttps://store.example/app/" + slots[i].app + "\tnote");
     }
     lines.push_back("events\tapp\te1\te2\te3\tactive");
-    for (int row = 9; row <= 108; ++row) lines.push_back("e" + std::to_string(row) + "\tnobody\tx0\tx0\tx0\tTRUE");
+    for (int row = 9; row <= 108; ++row) lines.push_back(std::string("e").append(std::to_string(row)).append("\tnobody\tx0\tx0\tx0\tTRUE"));
     for (const EventRow& e : events)
         lines[e.row - 1] = "e" + std::to_string(e.row) + "\t" + e.app + "\t" + e.e1 + "\t" + e.e2 + "\t" + e.e3 + "\t" + e.active;
     lines.resize(rows);
@@ -338,7 +338,9 @@ TEST_P(PromotionBadInput, EndsOnTheNextSceneWritingOnlyTheEventKeys) {
     EXPECT_TRUE(p.left());
     EXPECT_FALSE(p.engine->quitRequested());
     EXPECT_LE(at, 8.05);
-    if (*c.logged) EXPECT_TRUE(p.engine->log().containsPart(c.logged));
+    if (*c.logged) {
+        EXPECT_TRUE(p.engine->log().containsPart(c.logged)) << c.logged;
+    }
     std::set<std::string> keys = p.keysAfterwards();
     for (const std::string& k : keys) EXPECT_TRUE(kEventKeys.count(k)) << k;
 }

@@ -34,7 +34,9 @@ TEST(SheetCell, ReadsCellsTheWayThePublishedSheetIsRead) {
     for (const CellCase& c : cases) {
         std::optional<std::string_view> got = sheetCell(c.sheet, c.row, c.column);
         ASSERT_EQ(got.has_value(), c.cell.has_value()) << c.what;
-        if (got) EXPECT_EQ(std::string(*got), *c.cell) << c.what;
+        if (got) {
+            EXPECT_EQ(std::string(*got), *c.cell) << c.what;
+        }
     }
 }
 
