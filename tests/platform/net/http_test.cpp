@@ -232,4 +232,23 @@ TEST(Http, ADownloadNobodyWaitsForIsCancelledAndDropped) {
     EXPECT_TRUE(net.failures().empty());
 }
 
+TEST(Browser, OpensOnlyHttpsPages) {
+    testing_support::TestEngineOptions o;
+    o.physics = false;
+    auto engine = testing_support::makeEngine(o);
+    auto* browser = engine->findSystem<platform::Browser>();
+    std::vector<std::string> opened;
+    browser->setOpener([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    EXPECT_TRUE(browser->open("https://store.example/app/alpha?ref=scopehunt"));
+    for (const char* url : {"http://store.example/app", "javascript:alert(1)", "file:///etc/passwd", "", "--help"})
+        EXPECT_FALSE(browser->open(url)) << url;
+    EXPECT_EQ(opened, std::vector<std::string>{"https://store.example/app/alpha?ref=scopehunt"});
+    int refusals = 0;
+    for (const auto& l : engine->log().lines()) refusals += l.rfind("browser: not opening a page of ", 0) == 0;
+    EXPECT_EQ(refusals, 5);
+}
+
 }  // namespace
