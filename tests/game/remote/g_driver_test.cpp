@@ -24,6 +24,9 @@ using testing_support::TestWebServer;
 
 const std::string kSheetPath = "/spreadsheets/u/0/d/DOC/export";
 const std::set<std::string> kEventKeys = {"EVENT1", "EVENT2", "EVENT3", "NOTICE1"};
+// Real pause per frame: 8 s of the screen take about 2 s, so the loopback's answers (TLS
+// handshakes included, on a busy machine) arrive within the screen's time as they would.
+constexpr int kPauseMs = 3;
 
 struct Slot {
     std::string app;
@@ -119,7 +122,7 @@ struct Promotion {
     }
     bool left() const { return engine->activeSceneName() != "promotion"; }
     // Paced frames until the screen has left (or the app quits): the game time it left at.
-    double runUntilLeft(double limit = 12, int pauseMs = 1) {
+    double runUntilLeft(double limit = 12, int pauseMs = kPauseMs) {
         double begin = engine->time().time;
         while (!left() && !engine->quitRequested() && engine->time().time - begin < limit)
             testing_support::runPaced(*engine, 1.0 / 60, pauseMs);
@@ -127,7 +130,8 @@ struct Promotion {
     }
     void runUntilLogged(const std::string& line, double limit = 6) {
         double begin = engine->time().time;
-        while (!engine->log().contains(line) && engine->time().time - begin < limit) testing_support::runPaced(*engine, 1.0 / 60);
+        while (!engine->log().contains(line) && engine->time().time - begin < limit)
+            testing_support::runPaced(*engine, 1.0 / 60, kPauseMs);
     }
     std::set<std::string> keysAfterwards() {
         engine.reset();
@@ -202,6 +206,20 @@ TEST(Promotion, TheRemoteSwitch) {
             EXPECT_TRUE(p.left());
         }
     }
+}
+
+TEST(Promotion, WithoutTheLastCellTheSwitchActsOnLeaving) {
+    Promotion p;
+    p.serveSheet(makeSheet(p.server.origin(), otherApps(), {{50, "scopehunt", "x1", "x2", "x3", "FALSE"}}, 80));
+    p.start();
+    p.runUntilLogged("SHOW ADS_IMG");
+    EXPECT_EQ(p.driver->EVENT[41].ACTIVE, "FALSE");  // row 50 arrived ...
+    EXPECT_FALSE(p.engine->quitRequested());        // ... but no check without row 108
+    p.runUntilLeft();
+    EXPECT_TRUE(p.engine->quitRequested());
+    EXPECT_FALSE(p.left());  // quits instead of moving on
+    EXPECT_GE(p.engine->time().time, 7.0);
+    EXPECT_TRUE(testing_support::linesInOrder(p.engine->log().lines(), {"EVENT 1,2,3 : 1/2/3", "end game"}));
 }
 
 TEST(Promotion, OnlyThisAppListedLeavesAfterTwoAndAHalfSecondsAndOne) {
@@ -334,7 +352,7 @@ TEST_P(PromotionBadInput, EndsOnTheNextSceneWritingOnlyTheEventKeys) {
     Promotion p(c.identity);
     c.serve(p);
     p.start(std::string(c.name) == "HostDoesNotResolve" ? "https://no-such-host.invalid" : "");
-    double at = p.runUntilLeft(12, 2);  // slow enough that the loopback answers within the screen's time
+    double at = p.runUntilLeft();
     EXPECT_TRUE(p.left());
     EXPECT_FALSE(p.engine->quitRequested());
     EXPECT_LE(at, 8.05);
