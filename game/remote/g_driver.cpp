@@ -92,24 +92,28 @@ void GDriver::askRemainingCells() {
 }
 
 void GDriver::OnCheck(const std::string& url, int column, int row, const std::string& value) {
-    if (row >= kFirstSlotRow && row <= kLastSlotRow) {
-        int slot = row - kFirstSlotRow;
-        switch (column) {
-            case 2:
-                APP_ID[slot] = value;
-                if (row == kFirstSlotRow) askRemainingCells();
-                break;
-            case 3: URL_IMG_P[slot] = value; break;
-            case 4: URL_IMG_L[slot] = value; break;
-            case 5:
-                URL_STORE[slot] = value;
-                if (row == kLastSlotRow) SelectAds();
-                break;
-            default: break;
-        }
-        return;
+    if (row >= kFirstSlotRow && row <= kLastSlotRow) slotCell(column, row, value);
+    else if (row >= kFirstEventRow && row <= kLastEventRow) eventCell(column, row, value);
+}
+
+void GDriver::slotCell(int column, int row, const std::string& value) {
+    int slot = row - kFirstSlotRow;
+    switch (column) {
+        case 2:
+            APP_ID[slot] = value;
+            if (row == kFirstSlotRow) askRemainingCells();  // the text is kept now
+            break;
+        case 3: URL_IMG_P[slot] = value; break;
+        case 4: URL_IMG_L[slot] = value; break;
+        case 5:
+            URL_STORE[slot] = value;
+            if (row == kLastSlotRow) SelectAds();  // every slot cell was asked before this one
+            break;
+        default: break;
     }
-    if (row < kFirstEventRow || row > kLastEventRow) return;
+}
+
+void GDriver::eventCell(int column, int row, const std::string& value) {
     EventClass& e = EVENT[row - kFirstEventRow];
     switch (column) {
         case 2: e.APP_ID_ = value; break;
@@ -118,7 +122,7 @@ void GDriver::OnCheck(const std::string& url, int column, int row, const std::st
         case 5: e.EVENT3 = value; break;
         case 6:
             e.ACTIVE = value;
-            if (row == kLastEventRow) CheckEvent();
+            if (row == kLastEventRow) CheckEvent();  // the last cell asked
             break;
         default: break;
     }

@@ -74,4 +74,6 @@ public:
 private:
     void askRemainingCells();
     void ask(int column, int row);
+    void slotCell(int column, int row, const std::string& value);
+    void eventCell(int column, int row, const std::string& value);
 };
