@@ -23,11 +23,14 @@ std::string launchUsage() {
     return "usage: scopehunt [options]\n"
            "  --headless        no window, GPU or audio device; fixed frames of 1/60 s\n"
            "  --frames N        stop after N frames\n"
-           "  --scene NAME      start in scene NAME instead of the first of the build order\n"
+           "  --scene NAME      go straight to scene NAME once the start scene has opened the record\n"
            "  --data-dir DIR    where the preference store lives (default $XDG_DATA_HOME/scopehunt)\n"
            "  --log FILE        also write the log to FILE\n"
            "  --seed N          fixed random seed\n"
            "  --screenshot FILE write the last frame as a PNG (window build)\n"
+           "  --autoplay        a bot plays through the player's input: it aims at the nearest\n"
+           "                    monster, raises the scope, holds the breath, fires, and restarts\n"
+           "                    lost hunts; with --headless and --seed a run repeats exactly\n"
            "  --help            this text\n";
 }
 
@@ -39,6 +42,7 @@ platform::Result<LaunchOptions> parseLaunchOptions(const std::vector<std::string
         auto value = [&]() -> const std::string* { return i + 1 < args.size() ? &args[++i] : nullptr; };
         if (flag == "--headless") { o.headless = true; continue; }
         if (flag == "--help" || flag == "-h") { o.help = true; continue; }
+        if (flag == "--autoplay") { o.autoplay = true; continue; }
         bool known = flag == "--frames" || flag == "--scene" || flag == "--data-dir" || flag == "--log" ||
                      flag == "--seed" || flag == "--screenshot";
         if (!known) return platform::fail("unknown option '" + flag + "' (see --help)");

@@ -12,11 +12,12 @@
 struct LaunchOptions {
     bool headless = false;
     std::optional<long long> frames;         // stop after this many frames
-    std::optional<std::string> scene;        // start here instead of build index 0
+    std::optional<std::string> scene;        // go here after the first frame of build index 0
     std::filesystem::path dataDir;           // where the preference store lives
     std::optional<std::string> logFile;      // also write the log here
     std::optional<std::uint32_t> seed;       // fixed random seed
     std::optional<std::string> screenshot;   // window build: PNG of the last frame
+    bool autoplay = false;                   // the bot plays through the input path
     bool help = false;
 };
 

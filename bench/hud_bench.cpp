@@ -2,6 +2,8 @@
 // the UI layout and every component of the scene — with the counters changing every frame.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_support.h"
+
 #include <filesystem>
 
 #include "game/component_table.h"
@@ -19,9 +21,7 @@ void BM_RangeFrameHeadless(benchmark::State& state) {
     o.device = platform::DeviceInfo{"0123456789", "English"};
     platform::Engine engine(o);
     registerComponents(engine.registry());
-    platform::installInput(engine);
-    platform::installAudio(engine, true);
-    engine.addSystem(std::make_unique<platform::UiSystem>(engine));
+    installBenchSystems(engine, {.input = true, .audio = true, .ui = true});
     auto dir = std::filesystem::temp_directory_path() / ("scopehunt-bench-" + std::to_string(engine.serial()));
     auto store = platform::PreferenceStore::open(dir);
     if (store) engine.setPrefs(std::move(*store));

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "game/component_table.h"
-#include "game/hunt/game.h"
+#include "game/hunt/hunt_counters.h"
 #include "game/quarry/quarry.h"
 #include "game/weapon/weapon.h"
 #include "platform/audio/audio.h"
@@ -29,8 +29,7 @@ public:
         EngineOptions o = quietEngine(7);
         engine = std::make_unique<Engine>(o);
         registerComponents(engine->registry());
-        installPhysics(*engine);
-        installAudio(*engine, true);
+        installBenchSystems(*engine, {.physics = true, .audio = true});
         addGround();
         GameObject* scope = engine->createObject("Scope");
         scope->tag = "MainCamera";

@@ -22,7 +22,8 @@ public:
         EngineOptions o = quietEngine(99);
         engine = std::make_unique<Engine>(o);
         registerComponents(engine->registry());
-        physics = &installPhysics(*engine);
+        installBenchSystems(*engine, {.physics = true});
+        physics = engine->findSystem<PhysicsWorld>();
         addTerrain();
         for (int i = 0; i < 300; ++i) addMonster(i);
         for (int i = 0; i < 50; ++i) step();  // settle onto the ground

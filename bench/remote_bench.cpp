@@ -89,7 +89,7 @@ void BM_PromotionSheetAnswersFrame(benchmark::State& state) {
     SheetServer server(benchSheet());
     platform::Engine engine(quietEngine(7));
     registerComponents(engine.registry());
-    platform::installNet(engine, true);
+    installBenchSystems(engine, {.net = true});
     auto dir = std::filesystem::temp_directory_path() / ("scopehunt-bench-" + std::to_string(engine.serial()));
     auto store = platform::PreferenceStore::open(dir);
     if (!store) {

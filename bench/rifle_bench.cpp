@@ -3,7 +3,7 @@
 #include "bench/bench_support.h"
 
 #include "game/component_table.h"
-#include "game/hunt/game.h"
+#include "game/hunt/hunt_counters.h"
 #include "game/weapon/weapon.h"
 #include "platform/audio/audio.h"
 #include "platform/gui/gui.h"
@@ -21,10 +21,8 @@ static void BM_RigFrameZoomedAndFiring(benchmark::State& state) {
     Game::game_state = Game::kPlaying;
     Engine engine(quietEngine());
     registerComponents(engine.registry());
-    Input& input = installInput(engine);
-    installAudio(engine, true);
-    installRenderer(engine, true);
-    engine.addSystem(std::make_unique<GuiOverlay>(engine));
+    installBenchSystems(engine, {.input = true, .audio = true, .renderer = true, .gui = true});
+    Input& input = *engine.findSystem<Input>();
     GameObject* rig = engine.instantiate(TemplateRef{"Player/Rig"});
     rig->transform().find("Rifle/Models/Gun5")->gameObject().setActive(true);
     Gun* gun = rig->transform().find("Rifle")->gameObject().getComponent<Gun>();

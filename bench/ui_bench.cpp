@@ -3,6 +3,8 @@
 // and the same screen with a GUI overlay turned into the renderer's screen triangles.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_support.h"
+
 #include "platform/core/core.h"
 #include "platform/gui/gui.h"
 #include "platform/render/render.h"
@@ -52,7 +54,8 @@ void buildScreen(platform::Engine& engine, std::vector<platform::Label*>& labels
 
 void BM_UiFrameOfThreeHundredWidgets(benchmark::State& state) {
     platform::Engine engine(quiet());
-    auto& ui = static_cast<platform::UiSystem&>(engine.addSystem(std::make_unique<platform::UiSystem>(engine)));
+    installBenchSystems(engine, {.ui = true});
+    auto& ui = *engine.findSystem<platform::UiSystem>();
     std::vector<platform::Label*> labels;
     buildScreen(engine, labels);
     std::size_t widgets = engine.world().componentCount();
@@ -86,9 +89,10 @@ void overlayPass(platform::GuiOverlay& gui) {
 // from the atlas, already drawn) and the overlay's meshes into batched screen triangles.
 void BM_ScreenLayersOfTheUiAndAnOverlay(benchmark::State& state) {
     platform::Engine engine(quiet());
-    auto& renderer = platform::installRenderer(engine, true);
-    auto& ui = static_cast<platform::UiSystem&>(engine.addSystem(std::make_unique<platform::UiSystem>(engine)));
-    auto& gui = static_cast<platform::GuiOverlay&>(engine.addSystem(std::make_unique<platform::GuiOverlay>(engine)));
+    installBenchSystems(engine, {.renderer = true, .ui = true, .gui = true});
+    auto& renderer = *engine.findSystem<platform::Renderer>();
+    auto& ui = *engine.findSystem<platform::UiSystem>();
+    auto& gui = *engine.findSystem<platform::GuiOverlay>();
     renderer.registerTexture("weapon/scope", std::make_shared<platform::Texture>(64, 64));
     renderer.registerTexture(platform::kGuiFontTexture, std::make_shared<platform::Texture>(4, 4));
     std::vector<platform::Label*> labels;
@@ -108,3 +112,51 @@ void BM_ScreenLayersOfTheUiAndAnOverlay(benchmark::State& state) {
 BENCHMARK(BM_ScreenLayersOfTheUiAndAnOverlay)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+namespace {
+
+// A shop's scrolling list: 500 cards of a framed sprite that takes the pointer, an icon, a
+// name and a price, stacked under one another; about six fit on the screen.
+void buildCardList(platform::Engine& engine) {
+    using namespace platform;
+    GameObject* root = engine.createObject("Canvas");
+    root->addComponent<UiRoot>();
+    GameObject* list = placed(engine, root, {100, 0}, {400, 500 * 130.0f});
+    for (int i = 0; i < 500; ++i) {
+        GameObject* card = placed(engine, list, {0, static_cast<float>(i) * 130.0f}, {400, 120});
+        auto* frame = card->addComponent<Sprite>();
+        frame->sliced = true;
+        frame->imageSize = {32, 32};
+        frame->borderMin = frame->borderMax = {8, 8};
+        card->addComponent<HitArea>();
+        placed(engine, card, {10, 10}, {100, 100})->addComponent<Sprite>()->image = "icons/rifle";
+        placed(engine, card, {120, 10}, {270, 40})->addComponent<Label>()->text = "Rifle " + std::to_string(i);
+        auto* price = placed(engine, card, {120, 60}, {270, 40})->addComponent<Label>();
+        price->text = std::to_string(1000 + 50 * i) + " G";
+        price->alignment = 5;
+    }
+}
+
+}  // namespace
+
+// A UI frame of that list while nothing changes and the mouse rests on a card: the UI's
+// render step (hover, layout, draw list) and the renderer turning it into screen triangles.
+void BM_UiListOf500CardsAtRest(benchmark::State& state) {
+    platform::Engine engine(quiet());
+    auto& renderer = platform::installRenderer(engine, true);
+    auto& ui = static_cast<platform::UiSystem&>(engine.addSystem(std::make_unique<platform::UiSystem>(engine)));
+    renderer.registerTexture("icons/rifle", std::make_shared<platform::Texture>(16, 16));
+    buildCardList(engine);
+    ui.pointerMoved(0, {300, 200});
+    ui.render();
+    const platform::ScreenLayer layers[] = {{&ui.drawList(), ui.font()}};
+    renderer.drawScreen(layers);
+    for (auto _ : state) {
+        ui.render();
+        renderer.drawScreen(layers);
+        benchmark::DoNotOptimize(renderer.screenFrame().indices.data());
+    }
+    state.counters["commands"] = static_cast<double>(ui.drawList().commands.size());
+    state.counters["triangles"] = static_cast<double>(renderer.screenFrame().indices.size() / 3);
+}
+BENCHMARK(BM_UiListOf500CardsAtRest)->Unit(benchmark::kMicrosecond);

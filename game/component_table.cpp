@@ -31,6 +31,8 @@ void registerComponents(platform::Registry& registry) {
 
     // game/ads
     registry.add<AdManager>("AdManager");
+    registry.add<AdsManager>("AdsManager");
+    registry.add<ShowVideoAd>("ShowVideoAd");
 
     // game/weapon
     registry.add<DataBaseScript>("DataBaseScript");
@@ -39,8 +41,8 @@ void registerComponents(platform::Registry& registry) {
     registry.add<Gun>("Gun");
     registry.add<Crosshair>("Crosshair");
     registry.add<DesktopControls>("DesktopControls");
+    registry.add<WalkControls>("WalkControls");
     registry.add<RifleKit>("RifleKit");
-    registry.add<MuzzleFlash>("MuzzleFlash");
     // game/weapon: the bullet, its hit zones, the cinematic camera and the help overlay
     registry.add<AS_Bullet>("AS_Bullet");
     registry.add<AS_BulletHiter>("AS_BulletHiter");
@@ -64,6 +66,17 @@ void registerComponents(platform::Registry& registry) {
     registry.add<RGB_Damaged>("RGB_Damaged");
     registry.add<RailMover>("RailMover");
     registry.add<HitSoundBank>("HitSoundBank");
+    registry.add<Monmaker>("Monmaker");
+    registry.add<Monster_Follow>("Monster_Follow");
+    registry.add<DeadLine>("DeadLine");
+    registry.add<Spawner>("Spawner");
+    registry.add<Enemy>("Enemy");
+    registry.add<DummyTarget>("DummyTarget");
+    registry.add<Item_Maker>("Item_Maker");
+    registry.add<item_bullet>("item_bullet");
+    registry.add<player_script>("player_script");
+    registry.add<Jump_Player>("Jump_Player");
+    registry.add<lookatplayer>("lookatplayer");
 
     // platform/physics
     registry.add<platform::Rigidbody>("Rigidbody");
@@ -78,6 +91,7 @@ void registerComponents(platform::Registry& registry) {
     // game/hunt
     registry.add<Game>("Game");
     registry.add<HuntSounds>("HuntSounds");
+    registry.add<hunting_ammo>("hunting_ammo");
 
     // platform/render: what the player sees
     registry.add<platform::Camera>("Camera");
@@ -93,6 +107,7 @@ void registerComponents(platform::Registry& registry) {
     registry.add<platform::UiRoot>("UiRoot");
     registry.add<platform::UiRect>("UiRect");
     registry.add<platform::HitArea>("HitArea");
+    registry.add<platform::TouchOnly>("TouchOnly");
     registry.add<platform::Label>("Label");
     registry.add<platform::Sprite>("Sprite");
     registry.add<platform::UiTexture>("UiTexture");
@@ -104,6 +119,29 @@ void registerComponents(platform::Registry& registry) {
     registry.add<UIButtonMessageInt>("UIButtonMessageInt");
     registry.add<MessageProbe>("MessageProbe");
     registry.add<loading>("loading");
+    registry.add<LoadingBar>("LoadingBar");
+    registry.add<Logo_Script>("Logo_Script");
+    registry.add<Main_Script>("Main_Script");
+    registry.add<stage_select_script>("stage_select_script");
+    registry.add<SurSelect>("SurSelect");
+    registry.add<SceneTo>("SceneTo");
+    registry.add<ToBackBtn>("ToBackBtn");
+    registry.add<Main_DontDes>("Main_DontDes");
+    registry.add<_SingleTon_Main>("_SingleTon_Main");
+    registry.add<ModeSelect>("ModeSelect");
+    registry.add<WORLDSCORE>("WORLDSCORE");
+    registry.add<Social_GameCenter>("Social_GameCenter");
+    registry.add<gameceneter>("gameceneter");
+    // game/menu: music, lifecycle, fonts and the player's settings
+    registry.add<bgm>("bgm");
+    registry.add<BGM_SET>("BGM_SET");
+    registry.add<MenuTheme>("MenuTheme");
+    registry.add<BackGroundManager>("BackGroundManager");
+    registry.add<FontManager>("FontManager");
+    registry.add<PlayerSettings>("PlayerSettings");
+    registry.add<OptionsPanel>("OptionsPanel");
+    registry.add<HandedLayout>("HandedLayout");
+    registry.add<loading_sur>("loading_sur");
 
     // game/remote
     registry.add<GoSheets>("GoSheets");
@@ -111,4 +149,16 @@ void registerComponents(platform::Registry& registry) {
 
     // game/presentation
     registry.add<DebugManager>("DebugManager");
+    registry.add<Billboard>("Billboard");
+    registry.add<WaterAnimSpeed>("WaterAnimSpeed");
+    registry.add<Weapon_Rotate>("Weapon_Rotate");
+    registry.add<TouchRotation>("TouchRotation");
+    registry.add<UI_MOVE>("UI_MOVE");
+    registry.add<SpriteSorter>("SpriteSorter");
+    registry.add<TopDownCharacter>("TopDownCharacter");
+    registry.add<ParticleSetting>("ParticleSetting");
+    registry.add<LightMap>("LightMap");
+    registry.add<StartMessages>("StartMessages");
+    registry.add<HitFlinch>("HitFlinch");
+    registry.add<TerrainGround>("TerrainGround");
 }

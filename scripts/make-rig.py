@@ -11,6 +11,7 @@ from scenefmt import dumps  # noqa: E402
 
 WOOD, DARK_WOOD, WALNUT = [0.45, 0.28, 0.15], [0.30, 0.18, 0.10], [0.38, 0.22, 0.12]
 BLUED, STEEL, BLACK = [0.16, 0.17, 0.19], [0.45, 0.46, 0.48], [0.08, 0.08, 0.09]
+EYE_HEIGHT = 1.65  # from the feet to the rig's origin, metres
 OLIVE, TAN, SNOW = [0.30, 0.33, 0.22], [0.62, 0.52, 0.36], [0.85, 0.86, 0.88]
 
 
@@ -121,7 +122,7 @@ def rig():
     models = [{"name": f"Gun{i}", "active": False, "children": rifle(g)} for i, g in enumerate(GUNS)]
     models.append(hands())
     models.append({"name": "Muzzle", "position": [0, 0.005, 0.85]})
-    gun = {"type": "Gun", "Bullets": "Weapon/Bullet", "NormalCamera": "Player/Rifle/ViewCamera",
+    gun = {"type": "Gun", "Bullets": "Weapon/Bullet", "NormalCamera": "Player/Rifle/Maincam",
            "CrosshairImg": "weapon/crosshair", "CrosshairZoom": "weapon/scope",
            "SoundGunFire": "weapon/shot", "SoundBoltEnd": "weapon/bolt_close", "SoundBoltStart": "weapon/bolt_open",
            "sfx_bulleterror": "weapon/empty", "gunani": "Player/Rifle/Models/Hands",
@@ -133,12 +134,21 @@ def rig():
             {"type": "RifleKit"},
             {"type": "DesktopControls", "Rifle": "Player/Rifle"},
             {"type": "MouseLooking"},
-            {"type": "GunHanddle", "Guns": "Player/Rifle"}],
+            {"type": "GunHanddle", "Guns": "Player/Rifle"},
+            # The rig's origin is the eye: the mover's capsule hangs below it to the feet.
+            {"type": "CharacterMover", "center": [0, round(-EYE_HEIGHT / 2 + 0.1, 3), 0], "height": round(EYE_HEIGHT + 0.2, 3), "radius": 0.35},
+            # A little wider than the mover, so a monster's touch is felt before it pushes.
+            {"type": "CapsuleCollider", "isTrigger": True, "center": [0, round(-EYE_HEIGHT / 2 + 0.1, 3), 0],
+             "height": round(EYE_HEIGHT + 0.4, 3), "radius": 0.6},
+            {"type": "AudioSource"},
+            {"type": "player_script", "sfx_ammoget": "quarry/ammoget"},
+            {"type": "WalkControls", "speed": 4},
+            {"type": "Jump_Player", "jump_height": 0.22}],
         "children": [
             {"name": "Rifle",
              "components": [gun, {"type": "AudioSource"}, {"type": "Animation", "clip": "Idle", "clips": clips()}],
              "children": [
-                 {"name": "ViewCamera", "tag": "MainCamera",
+                 {"name": "Maincam", "tag": "MainCamera",
                   "components": [{"type": "Camera", "fieldOfView": 60, "nearClip": 0.05, "farClip": 1500},
                                  {"type": "AudioListener"}]},
                  {"name": "Models", "position": [0.13, -0.15, 0.18], "children": models}]},
@@ -153,7 +163,8 @@ def flash():
          "speed": 2.5, "speedSpread": 1, "spread": 18, "size": 0.05, "endSize": 0.2,
          "startColor": [1, 0.85, 0.45, 1], "endColor": [1, 0.4, 0.1, 0], "material": {"lit": False, "transparent": True}},
         {"type": "Light", "kind": "point", "color": [1, 0.75, 0.4], "intensity": 3, "range": 6},
-        {"type": "MuzzleFlash", "LifeTime": 0.15}]}
+        # The flash lives 0.15 s and its light fades from 3 to dark over that time.
+        {"type": "ParticleSetting", "LifeTime": 0.15, "LightIntensityMult": -20}]}
 
 
 def write(path, data):

@@ -1,6 +1,8 @@
-// AdManager: the first ad service's component. Hunts ask it for interstitials through its
-// static Instance; with no AdManager activated in the run the calls do nothing.
+// AdManager: the first ad service's component. It shows the service's banner at the bottom
+// centre once one is ready, and hunts ask it for an interstitial when they end or are left.
 #pragma once
+#include <string>
+
 #include "platform/core/core.h"
 
 class AdManager : public platform::Component {
@@ -11,15 +13,17 @@ public:
     std::string gameId;                   // the game's id with the service
     std::string bannerPlacementID;        // placement of the banner
     std::string interstitialPlacementID;  // placement of the interstitial
-    bool testMode = false;
+    bool testMode = false;                // the service's test mode; never set
 
     static void describe(platform::TypeBuilder<AdManager>& t);
-    void onStart() override { Instance = platform::Ref<AdManager>(this); }
+    void onStart() override;
 
     // Shows the interstitial placement if the service has it ready; otherwise nothing.
     void showInterstitial();
-    // What a hunt calls: the live manager's interstitial, or nothing without one.
-    static void requestInterstitial() {
-        if (AdManager* ads = Instance.get()) ads->showInterstitial();
-    }
+    // What a hunt calls: the interstitial of the last activated AdManager, even once the scene
+    // that held it is gone (the service remembers the placement); nothing if none was activated.
+    static void requestInterstitial(platform::Engine& engine);
+
+private:
+    platform::Routine showBannerWhenReady();
 };

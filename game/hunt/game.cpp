@@ -1,10 +1,12 @@
 #include "game/hunt/game.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 
-#include "game/ads/ads.h"
-#include "game/save/save.h"
-#include "game/weapon/weapon.h"
+#include "game/ads/ad_manager.h"
+#include "game/save/data_manager.h"
+#include "game/weapon/data_base_script.h"
 #include "platform/input/input.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/renderers.h"
@@ -26,6 +28,9 @@ constexpr float kFirstSensitivity = 4;
 
 }  // namespace
 
+Game::Game() = default;
+Game::~Game() = default;
+
 void Game::describe(platform::TypeBuilder<Game>& t) {
     t.field("ammo2", &Game::ammo2).field("killed_mon2", &Game::killed_mon2).field("gold2", &Game::gold2);
     t.field("PasueForm", &Game::PasueForm).field("OtherForm", &Game::OtherForm);
@@ -44,7 +49,8 @@ void Game::onCreate() {
     killed_mon = 0;
     game_state = kPlaying;
     gameover = gameclear = false;
-    engine().time().timeScale = 1;
+    engine().time().releaseTimeScale();
+    engine().time().setTimeScale(1);
     GetPlayerData();
     showRifle();
 }
@@ -80,8 +86,10 @@ void Game::showRifle() {
 
 void Game::onStart() {
     auto& prefs = engine().prefs();
-    if (prefs.getFloat("sensity") == 0) prefs.setFloat("sensity", kFirstSensitivity);
     float stored = prefs.getFloat("sensity");
+    // Unset (0), or not a number a player could have chosen: the first-run sensitivity again.
+    if (stored == 0 || !std::isfinite(stored)) prefs.setFloat("sensity", stored = kFirstSensitivity);
+    stored = std::clamp(stored, 0.0f, 10.0f);
     sensity(stored);
     senfloat = stored * 0.1f;
     if (senscroll) senscroll->setValue(senfloat);
@@ -123,45 +131,50 @@ void Game::runEndActions() {
         auto& prefs = engine().prefs();
         if (prefs.getInt("clear_stage") < prefs.getInt("stage")) prefs.setInt("clear_stage", prefs.getInt("stage"));
         gameclear = true;
-        AdManager::requestInterstitial();
+        AdManager::requestInterstitial(engine());
     } else if (game_state == kGameOver && !gameover) {
         endHunt(sfx_gameover);
         gameover = true;
-        AdManager::requestInterstitial();
+        AdManager::requestInterstitial(engine());
     }
 }
 
 // What both ends share: the hunt's gold is banked and saved, and its end sounds.
 void Game::endHunt(const platform::AudioClipRef& sound) {
     DataManager* data = Singleton<DataManager>::Instance(engine());
-    data->gameData.gold += gold;
+    data->gameData.gold = addGold(data->gameData.gold, gold);
     data->SaveData();
     if (auto* source = getComponent<platform::AudioSource>()) source->playOneShot(sound);
 }
 
+// The hold on the clock follows the state each frame; the clock itself (time.h) makes the hold
+// win over the cinematic camera's easing in whatever order the two run.
 void Game::applyState() {
-    float& timeScale = engine().time().timeScale;
+    platform::GameTime& time = engine().time();
     switch (game_state) {
     case kPlaying:
         setShown(OtherForm, true), setShown(PasueForm, false), setShown(GameOverForm, false);
+        time.releaseTimeScale();
         break;
     case kPaused:
         setShown(PasueForm, true), setShown(OtherForm, false), setShown(GameOverForm, false);
-        timeScale = 0;
+        time.holdTimeScale();
         break;
     case kCleared:
         setShown(GameClearForm, true), setShown(OtherForm, false), setShown(PasueForm, false);
-        timeScale = 0;
+        time.holdTimeScale();
         break;
     case kGameOver:
         setShown(GameOverForm, true), setShown(redback, true);
         setShown(OtherForm, false), setShown(PasueForm, false);
-        timeScale = 0;
+        time.holdTimeScale();
         break;
     default:
         break;
     }
 }
+
+void Game::onRemove() { engine().time().releaseTimeScale(); }
 
 bool Game::backPressed() const {
     const auto* input = engine().findSystem<platform::Input>();
@@ -174,19 +187,21 @@ void Game::pause() {
 
 void Game::resume() {
     game_state = kPlaying;
-    engine().time().timeScale = 1;
+    engine().time().releaseTimeScale();
+    engine().time().setTimeScale(1);
     if (senscroll) senfloat = senscroll->value();
     sensity(senfloat * 10);
     engine().prefs().setFloat("sensity", senfloat * 10);
 }
 
 void Game::leave(bool raiseMaxScore, bool advanceStage, bool interstitial, const std::string& scene) {
-    engine().time().timeScale = 1;
+    engine().time().releaseTimeScale();
+    engine().time().setTimeScale(1);
     auto& prefs = engine().prefs();
     prefs.setInt("killed_monster", prefs.getInt("killed_monster") + killed_mon);
     if (raiseMaxScore && prefs.getInt("max_score") < killed_mon) prefs.setInt("max_score", killed_mon);
     if (advanceStage) prefs.setInt("stage", prefs.getInt("stage") + 1);
-    if (interstitial) AdManager::requestInterstitial();
+    if (interstitial) AdManager::requestInterstitial(engine());
     engine().loadScene(scene);
 }
 

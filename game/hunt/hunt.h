@@ -1,8 +1,12 @@
-// game/hunt — the rules of one hunt: the hunt counters, HUD, pause, game over and clear, the
-// exits from a hunt, and the mission stage table; and the end-of-hunt sounds made in code.
+// game/hunt — the rules of one hunt: the hunt counters (hunt_counters.h, the leaf header their
+// writers include, with who writes and reads each), the hunt controller Game with its HUD,
+// pause, game over and clear and the exits from a hunt; and the end-of-hunt sounds made in code.
 // Uses: platform/core and the UI, audio, input and render components; game/save for the
-// record, game/weapon for the catalogue, game/ads for interstitials.
+// record, the weapon catalogue of game/weapon, game/ads for interstitials.
 // Never touches: how a shot flies or a target dies (game/weapon, game/quarry).
+// Next: the mission stage table and its progress (the stage sets the clear, state 8).
 #pragma once
 #include "game/hunt/game.h"
+#include "game/hunt/hunt_counters.h"
 #include "game/hunt/hunt_sounds.h"
+#include "game/hunt/hunting_ammo.h"

@@ -1,8 +1,22 @@
-// game/menu — how the screens' buttons reach the game.
+// game/menu — the screens that navigate, and how their buttons reach the game.
 // Owns: the message buttons (Button, UIButtonMessageInt) that turn UI events into named
-// messages, the gallery's MessageProbe, and the timed loading screens (loading).
-// Uses: platform/core (components, named messages), platform/ui (highlight and control scheme).
-// Never touches: widget layout or drawing, the input devices, nor the screens' own rules.
+// messages, the gallery's MessageProbe; the scene flow (Logo_Script, Main_Script with its
+// panels, stage_select_script, SurSelect, the timed loading screens — loading, and loading_sur,
+// which leads to the survival map the player chose ("SM") — and their bars, SceneTo,
+// ToBackBtn, the surviving holders and the empty classes of an earlier menu); the music and its
+// per-scene switch (bgm, BGM_SET, MenuTheme), BackGroundManager, FontManager; and the player's
+// settings with the options panel (PlayerSettings, OptionsPanel, HandedLayout).
+// Uses: platform/core (components, named messages, scene loading, the build order),
+// platform/ui (widgets, highlight, control scheme), platform/prefs (the plain keys that carry
+// choices between scenes), platform/audio, platform/window (fullscreen), platform/system
+// (the browser).
+// Never touches: widget layout or drawing, the input devices, the player record, nor the
+// rules of a hunt.
 #pragma once
 #include "game/menu/loading.h"
+#include "game/menu/main_script.h"
 #include "game/menu/message_button.h"
+#include "game/menu/music.h"
+#include "game/menu/options.h"
+#include "game/menu/scene_flow.h"
+#include "game/menu/stage_select.h"

@@ -24,11 +24,21 @@ platform::ClipHandle headCrack() {
     return synth::make("quarry/hit_head", {crack, knock, tail}, 12);
 }
 
+// A bright two-note click: a clip of cartridges taken up.
+platform::ClipHandle ammoChime() {
+    synth::Voice click = synth::noiseBurst(0.05f, 6000, 0.6f);
+    synth::Voice low = synth::tone(660, 0.08f, synth::Wave::Triangle, 0.5f);
+    synth::Voice high = synth::tone(990, 0.12f, synth::Wave::Triangle, 0.5f);
+    high.start = 0.07f;
+    return synth::make("quarry/ammoget", {click, low, high}, 13);
+}
+
 }  // namespace
 
 void installHitSounds(platform::Audio& audio) {
     audio.addClip(bodyThump());
     audio.addClip(headCrack());
+    audio.addClip(ammoChime());
 }
 
 void HitSoundBank::onCreate() {

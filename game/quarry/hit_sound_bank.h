@@ -1,6 +1,7 @@
 // The hit sounds of the quarry, made in code: a dull thump for a body hit ("quarry/hit_body")
-// and a sharper crack for a head hit ("quarry/hit_head"). A HitSoundBank on the targets'
-// root puts them in the audio library when it is created, before any bullet can strike.
+// and a sharper crack for a head hit ("quarry/hit_head"), and the chime of an ammunition
+// pickup taken up ("quarry/ammoget"). A HitSoundBank on the targets' root puts them in the
+// audio library when it is created, before any bullet can strike.
 #pragma once
 #include "platform/core/core.h"
 
@@ -8,7 +9,7 @@ namespace platform {
 class Audio;
 }
 
-// Adds both hit sounds to `audio`'s library under their names.
+// Adds the three sounds to `audio`'s library under their names.
 void installHitSounds(platform::Audio& audio);
 
 class HitSoundBank : public platform::Component {

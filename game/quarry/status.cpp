@@ -1,6 +1,6 @@
 #include "game/quarry/status.h"
 
-#include "game/hunt/game.h"
+#include "game/hunt/hunt_counters.h"
 #include "game/weapon/as_action_camera.h"
 #include "platform/physics/physics.h"
 

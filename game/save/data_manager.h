@@ -6,6 +6,10 @@
 #include "game/save/game_data.h"
 #include "game/save/singleton.h"
 
+namespace platform {
+class GuiOverlay;
+}
+
 class DataManager : public Singleton<DataManager> {
 public:
     using GameData = ::GameData;
@@ -17,7 +21,8 @@ public:
 
     static void describe(platform::TypeBuilder<DataManager>& t);
 
-    // Stores the whole live record.
+    // Stores the whole live record. A failed save is logged and shown to the player for a few
+    // seconds; the next change saves the whole record again.
     void SaveData();
     // Replaces the live record with the stored one, or logs that there is none.
     void LoadData();
@@ -34,11 +39,26 @@ public:
 
     // Index of an OS language name in the game's language table (8 for any other).
     static int LanguageIndex(const std::string& osLanguageName);
-    // The preference key the unreadable record text is kept under.
+    // The preference keys an unreadable record is kept under: this prefix, then a digest of the
+    // kept value, so each distinct content is kept once.
     static constexpr const char* kUnreadablePrefix = "gameData.unreadable.";
+    // What the player sees after a failed save, and for how many real seconds.
+    static constexpr const char* kSaveFailedNotice = "Your progress could not be saved. It will be saved again at the next change.";
+    static constexpr double kNoticeSeconds = 5.0;
+    // Whether the save-failed notice is up this frame.
+    bool saveNoticeShown() const;
 
 private:
+    void loadStoredRecord();
     void keepUnreadableRecord();
+    void cannotKeep(const std::string& why);
     void createFirstRecord();
+    void completeFirstRun();
+    // Stops every later save: the store could not be read, so writing could destroy the player's record.
+    void closeRecord(const std::string& why);
+    void showSaveNotice();
+    void drawSaveNotice(platform::GuiOverlay& gui);
     std::string UserID;
+    bool recordClosed_ = false;
+    double noticeUntil_ = -1;  // unscaled clock time the save-failed notice stays up until
 };

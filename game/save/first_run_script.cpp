@@ -55,6 +55,7 @@ void FirstRun_Script::migrateLegacySave() {
     }
     for (int i = 0; i < 10; ++i) record.Char_Have[i] = charHave[i];
     record.gold = store.getInt("gold");
+    clampToPlayableRange(record);  // the earlier release's keys are stored numbers like any other
     data->SaveData();
     store.setInt("firstrun", 2);
     log("data array change complete");

@@ -21,6 +21,7 @@ platform::Status PlayerPrefsPro2::SetText(platform::PreferenceStore& store, std:
 platform::Result<std::string> PlayerPrefsPro2::GetText(platform::PreferenceStore& store, std::string_view key) {
     if (!secret) return fail("cannot read '" + std::string(key) + "': the encrypted store has no key yet");
     std::string stored = store.getString(PreferenceKey(key));
+    if (!store.lastError().empty()) return fail("cannot read '" + std::string(key) + "': " + store.lastError());
     auto cipher = platform::codec::base64Decode(stored);
     if (!cipher) return fail("stored '" + std::string(key) + "' is not Base64: " + cipher.error());
     auto plain = platform::codec::tripleDesDecrypt(*secret, *cipher);

@@ -1,5 +1,6 @@
 #include "game/weapon/as_bullet.h"
 
+#include "game/menu/options.h"
 #include "game/weapon/as_action_camera.h"
 #include "game/weapon/as_action_preset.h"
 #include "game/weapon/as_bullet_hiter.h"
@@ -31,7 +32,9 @@ void AS_Bullet::describe(platform::TypeBuilder<AS_Bullet>& t) {
 }
 
 void AS_Bullet::onStart() {
-    if (auto* camera = engine().world().findComponent<AS_ActionCamera>())
+    // A player who turned the bullet camera off keeps the scope: the shot takes no preset.
+    auto* camera = settings::bulletCamera(engine()) ? engine().world().findComponent<AS_ActionCamera>() : nullptr;
+    if (camera)
         actionPreset = platform::Ref<AS_ActionPreset>(camera->GetPresets());
     if (AS_ActionPreset* preset = actionPreset.get()) {
         preset->Initialize();

@@ -1,6 +1,6 @@
 #include "game/weapon/as_bullet_hiter.h"
 
-#include "game/hunt/game.h"
+#include "game/hunt/hunt_counters.h"
 #include "game/quarry/status.h"
 #include "game/weapon/as_bullet.h"
 
@@ -30,7 +30,8 @@ void AS_BulletHiter::onCreate() {
 void AS_BulletHiter::AddAudio(platform::Vec3 point) {
     platform::GameObject* sound = engine().createObject("SoundHit");
     sound->transform().setPosition(point);
-    sound->addComponent<platform::AudioSource>()->spatialBlend = 1;
+    // Flat, as shooters play a hit: placed with distance roll-off a hit at 300 m would be silent.
+    sound->addComponent<platform::AudioSource>()->spatialBlend = 0;
     sound->addComponent<AS_SoundOnHit>()->Sounds = Sounds;
     engine().remove(*sound, kSoundLife);
 }

@@ -2,8 +2,10 @@
 
 #include <cmath>
 
-#include "game/hunt/game.h"
+#include "game/hunt/hunt_counters.h"
+#include "game/weapon/how_to.h"
 #include "game/weapon/mouse_looking.h"
+#include "platform/uibridge/uibridge.h"
 
 using platform::ControlScheme;
 using platform::GamepadAxis;
@@ -55,6 +57,8 @@ void DesktopControls::moveFinger(Input& input, MouseLooking& look) {
 
 void DesktopControls::mouseButtons(Input& input) {
     if (input.controlScheme() != ControlScheme::Mouse) return;  // a tap also arrives as a click
+    // A click on a button (resume, an exit) is the button's alone, never also a shot.
+    if (const auto* bridge = engine().findSystem<platform::UiBridge>(); bridge && bridge->mouseTaken()) return;
     if (input.mouseButtonDown(MouseButton::Left)) send("Shoot");
     if (input.mouseButtonDown(MouseButton::Right)) send("Zoom");
     float wheel = input.mouseWheel().y;
@@ -89,8 +93,16 @@ void DesktopControls::onFrame() {
     padButtons(*input, look);
 }
 
+// Escape pauses the hunt (the hunt controller's rule) and, on the desktop, resumes it too — in
+// hunt scenes without the help overlay, whose Escape goes back to the first scene. Done after
+// every frame call, against the state the previous frame ended with, so the Escape that paused
+// never also resumes, whatever the scene order.
 void DesktopControls::onLateFrame() {
-    // The look locks the cursor every frame; the pause and end forms need it free.
-    if (Input* input = engine().findSystem<Input>(); input && Game::game_state != Game::kPlaying)
-        input->setCursorLocked(false);
+    Input* input = engine().findSystem<Input>();
+    bool paused = Game::game_state == Game::kPaused;
+    if (input && input->backPressed() && paused && pausedBefore_ && !helpOverlay())
+        if (platform::GameObject* game = engine().world().find("Game")) engine().sendMessage(*game, "resume");
+    pausedBefore_ = Game::game_state == Game::kPaused;
 }
+
+bool DesktopControls::helpOverlay() const { return !engine().world().findComponents<HowTo>().empty(); }

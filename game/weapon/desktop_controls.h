@@ -1,8 +1,9 @@
 // DesktopControls: the rifle played with a mouse or a gamepad, through the same doors as a
 // phone. Mouse motion and the right stick move a finger of our own over the right half of the
 // screen, so MouseLooking's sway, breath and recoil treat them as a drag; buttons send the
-// rifle the messages its HUD buttons send. Left Shift (breath) is GunHanddle's and Escape
-// (pause) the hunt controller's.
+// rifle the messages its HUD buttons send, except a click the UI took. Left Shift (breath) is
+// GunHanddle's; Escape pauses through the hunt controller and resumes through these controls
+// (not where the help overlay has Escape).
 #pragma once
 #include "platform/core/core.h"
 #include "platform/input/input.h"
@@ -35,5 +36,8 @@ private:
 
     bool down_ = false;
     platform::Vec2 position_{};
+    bool helpOverlay() const;
+
     bool rightTrigger_ = false, leftTrigger_ = false;
+    bool pausedBefore_ = false;  // the hunt was paused when the last frame ended
 };

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/hunt/game.h"
+#include "game/hunt/hunt_counters.h"
 #include "game/weapon/mouse_looking.h"
 #include "platform/gui/gui.h"
 #include "platform/render/render.h"

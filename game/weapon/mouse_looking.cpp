@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/hunt/hunt_counters.h"
 #include "platform/physics/physics.h"
 #include "platform/render/render.h"
 
@@ -57,7 +58,8 @@ void MouseLooking::swayStep() {
 
 void MouseLooking::onFrame() {
     sensitivityY = sensitivityX;
-    if (Input* input = engine().findSystem<Input>()) input->setCursorLocked(true);
+    // The cursor aims while the hunt plays; a form (pause, game over, clear) needs it free.
+    if (Input* input = engine().findSystem<Input>()) input->setCursorLocked(Game::game_state == Game::kPlaying);
     stunY += (0 - stunY) / 20;
     swayStep();
     TouchFrame frame = gatherTouches();

@@ -1,10 +1,13 @@
 // game/weapon — the rifle and the shot: the weapon catalogue, camera look and touch areas,
 // the rifle controller, its desktop and gamepad controls, its sounds and overlay textures made
-// in code, the bullet and its hit zones, the cinematic bullet camera, the help overlay.
-// Uses: platform/core, physics, render, audio, input, anim and the GUI overlay; the hunt
-// counters of game/hunt; a target's Status of game/quarry, which the hit zones hurt.
+// in code, the bullet and its hit zones, the cinematic bullet camera, the help overlay, and the
+// walking input (left-half drag, "Horizontal"/"Vertical" axes, "Jump" sent to the player).
+// Uses: platform/core, physics, render, audio, input, anim, the GUI overlay and the UI bridge
+// (whether the UI took this frame's click); the hunt counters of game/hunt; a target's Status
+// of game/quarry, which the hit zones hurt; the player's bullet-camera setting of game/menu.
 // Never touches: the save format (it reads and changes the record only through DataManager),
-// nor the hunt's HUD and forms (it only reads the hunt counters and sends "pause").
+// nor the hunt's HUD and forms (it reads and writes only the hunt counters, through
+// game/hunt/hunt_counters.h, and sends "pause" and "resume").
 #pragma once
 #include "game/weapon/as_action_camera.h"
 #include "game/weapon/as_action_preset.h"
@@ -14,7 +17,7 @@
 #include "game/weapon/desktop_controls.h"
 #include "game/weapon/gun.h"
 #include "game/weapon/mouse_looking.h"
-#include "game/weapon/muzzle_flash.h"
 #include "game/weapon/rifle_kit.h"
 #include "game/weapon/touch_screen_val.h"
+#include "game/weapon/walk_controls.h"
 #include "game/weapon/how_to.h"

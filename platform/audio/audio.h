@@ -1,6 +1,7 @@
 // platform/audio — the game's sound: clips, the sources that play them, the one listener.
 // Owns: AudioClip (PCM from WAV bytes or made by the synth helpers), the AudioSource and
-// AudioListener components, the Audio system with its clip library and the sound device.
+// AudioListener components, the Audio system with its clip library, the player's master
+// volume and the sound device.
 // Uses: OpenAL Soft (inside audio_device.cpp only) and platform/core.
 // Never touches: windows, input, rendering, nor any game rule. Without a device (a headless
 // run, or none found) everything runs silent and sources still keep time on the clock.
@@ -13,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/audio/clip_ref.h"
 #include "platform/core/core.h"
 
 namespace platform {
@@ -44,7 +46,6 @@ private:
     std::vector<std::int16_t> samples_;
 };
 
-using ClipHandle = std::shared_ptr<const AudioClip>;
 
 // Sounds made in code: voices of tones and noise with envelopes, mixed into one mono clip.
 namespace synth {
@@ -79,25 +80,6 @@ Voice noiseBurst(float seconds, float lowpassHz, float volume = 1);
 ClipHandle make(std::string name, const std::vector<Voice>& voices, std::uint32_t seed = 1, int sampleRate = 22050);
 
 }  // namespace synth
-
-// A clip named in scene data ("gunshot"); found in the Audio system's library, or loaded from
-// assets/sounds/<name>.wav, the first time it is played.
-struct AudioClipRef {
-    std::string name;
-    ClipHandle clip;
-    AudioClipRef() = default;
-    // A clip made in code, named by its own name.
-    AudioClipRef(ClipHandle c) : name(c ? c->name() : ""), clip(std::move(c)) {}
-    bool empty() const { return name.empty() && !clip; }
-    // The clip, looked up once; null when there is none by that name.
-    ClipHandle resolve(Engine& engine);
-};
-
-template <>
-struct FieldCodec<AudioClipRef> {
-    static std::string typeName() { return "audio clip name"; }
-    static Status read(const DataNode& n, AudioClipRef& out, LoadContext&);
-};
 
 class Audio;
 
@@ -189,6 +171,10 @@ public:
     // The library's clip, or assets/sounds/<name>.wav loaded once; null when neither exists.
     ClipHandle clip(std::string_view name);
 
+    // The player's sound volume (0..1) over every voice; sources apply it from their next frame.
+    void setMasterVolume(float volume);
+    float masterVolume() const { return masterVolume_; }
+
     // --- voices, for AudioSource ---
     // A voice playing `clip` from `offset` seconds; -1 when silent or out of voices.
     int startVoice(const ClipHandle& clip, bool loop, float offset);
@@ -208,9 +194,10 @@ private:
     std::vector<ClipHandle> library_;
     std::vector<std::string> missing_;  // names already looked for in vain
     std::unique_ptr<Device> device_;
+    float masterVolume_ = 1;
 };
 
-// Adds the Audio system, silent when `headless`, and returns it.
+// Adds the Audio system (once), silent when `headless`, and returns it.
 Audio& installAudio(Engine& engine, bool headless);
 
 }  // namespace platform

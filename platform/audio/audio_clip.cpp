@@ -123,6 +123,8 @@ Status FieldCodec<AudioClipRef>::read(const DataNode& n, AudioClipRef& out, Load
     return {};
 }
 
+AudioClipRef::AudioClipRef(ClipHandle c) : name(c ? c->name() : ""), clip(std::move(c)) {}
+
 ClipHandle AudioClipRef::resolve(Engine& engine) {
     if (clip || name.empty()) return clip;
     if (Audio* audio = engine.findSystem<Audio>()) clip = audio->clip(name);

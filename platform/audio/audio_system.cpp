@@ -55,8 +55,13 @@ int Audio::startVoice(const ClipHandle& clip, bool loop, float offset) {
 }
 
 void Audio::updateVoice(int voice, const VoiceSettings& settings) {
-    if (device_) device_->update(voice, settings);
+    if (!device_) return;
+    VoiceSettings scaled = settings;
+    scaled.gain *= masterVolume_;
+    device_->update(voice, scaled);
 }
+
+void Audio::setMasterVolume(float volume) { masterVolume_ = std::clamp(volume, 0.0f, 1.0f); }
 
 void Audio::stopVoice(int voice) {
     if (device_) device_->stop(voice);
@@ -79,6 +84,7 @@ void Audio::render() {
 }
 
 Audio& installAudio(Engine& engine, bool headless) {
+    if (Audio* existing = engine.findSystem<Audio>()) return *existing;
     AudioOptions options;
     options.headless = headless;
     return static_cast<Audio&>(engine.addSystem(std::make_unique<Audio>(engine, options)));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <fstream>
+#include <stdexcept>
 
 #include "platform/core/scene_loader.h"
 #include "platform/prefs/prefs.h"
@@ -15,12 +16,20 @@ std::atomic<std::uint64_t> nextEngineSerial{1};
 constexpr int kMaxFixedStepsPerFrame = 50;
 
 DeviceInfo readDevice() { return {deviceUniqueIdentifier(), osLanguageName()}; }
+
+// SQLite opens an in-memory database unless memory itself has run out; then nothing can run.
+std::unique_ptr<PreferenceStore> memoryStore() {
+    auto store = PreferenceStore::inMemory();
+    if (!store) throw std::runtime_error("engine: " + store.error());
+    return std::move(*store);
+}
 }  // namespace
 
 Engine::Engine(EngineOptions options)
     : options_(std::move(options)),
       serial_(nextEngineSerial++),
       device_(options_.device ? *options_.device : readDevice()),
+      prefs_(memoryStore()),
       routines_(std::make_unique<RoutineScheduler>(*this)),
       world_(std::make_unique<World>(*this)),
       loader_(std::make_unique<SceneLoader>(*this)) {
@@ -40,7 +49,9 @@ Engine::~Engine() {
 
 PreferenceStore& Engine::prefs() { return *prefs_; }
 
-void Engine::setPrefs(std::unique_ptr<PreferenceStore> store) { prefs_ = std::move(store); }
+void Engine::setPrefs(std::unique_ptr<PreferenceStore> store) {
+    prefs_ = store ? std::move(store) : memoryStore();
+}
 
 void Engine::readBuildOrder() {
     std::ifstream in(options_.assetDir / "build-order");
@@ -53,6 +64,7 @@ void Engine::readBuildOrder() {
 }
 
 void Engine::runFrame(float realDelta) {
+    time_.resolveTimeScale();
     float capped = std::clamp(realDelta, 0.0f, time_.maximumDeltaTime);
     time_.frameCount++;
     time_.unscaledDeltaTime = capped;

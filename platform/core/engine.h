@@ -3,7 +3,8 @@
 // into the frame (physics, rendering, input, audio, UI).
 //
 // Frame order (runFrame), the one place it is written down:
-//   1. clocks advance (real frame time capped, times the time scale); frame count + 1
+//   1. clocks advance (real frame time capped, times the time scale, a hold on it applied:
+//      time.h says who may set it); frame count + 1
 //   2. systems: beginFrame (input and window events)
 //   3. first activation (onStart) of every component due one
 //   4. fixed steps while enough game time has gathered (none at time scale 0):
@@ -89,7 +90,8 @@ public:
     // Distinguishes engines of one process (tests make many).
     std::uint64_t serial() const { return serial_; }
 
-    // The preference store; the game cannot run without one.
+    // The preference store. An engine is made with one in memory (same form, gone with the
+    // engine); setPrefs puts the store file in its place.
     PreferenceStore& prefs();
     bool hasPrefs() const { return prefs_ != nullptr; }
     void setPrefs(std::unique_ptr<PreferenceStore> store);

@@ -21,7 +21,8 @@ bool isObjectKey(const std::string& key) {
 
 // Template paths name files under assets/templates; nothing may climb out of it.
 bool safeAssetPath(const std::string& path) {
-    if (path.empty() || path.front() == '/' || path.find('\\') != std::string::npos) return false;
+    if (path.empty() || path.front() == '/' || path.find_first_of(std::string_view("\\\0", 2)) != std::string::npos)
+        return false;
     std::stringstream parts(path);
     std::string part;
     while (std::getline(parts, part, '/'))
@@ -81,14 +82,20 @@ Result<std::shared_ptr<const SceneLoader::Json>> SceneLoader::readFile(const std
     return std::shared_ptr<const Json>(std::move(json));
 }
 
+// A name that cannot be a file at all (too long, a part over the file system's limit) is a
+// missing file like any other, so only the non-throwing check is used.
+static bool isAssetFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(file, ec);
+}
+
 bool SceneLoader::sceneExists(const std::string& name) const {
-    return safeAssetPath(name) && std::filesystem::is_regular_file(engine_.options().assetDir / "scenes" / (name + ".json"));
+    return safeAssetPath(name) && isAssetFile(engine_.options().assetDir / "scenes" / (name + ".json"));
 }
 
 bool SceneLoader::templateExists(const std::string& path) {
     if (templates_.count(path)) return true;
-    return safeAssetPath(path) &&
-           std::filesystem::is_regular_file(engine_.options().assetDir / "templates" / (path + ".json"));
+    return safeAssetPath(path) && isAssetFile(engine_.options().assetDir / "templates" / (path + ".json"));
 }
 
 Result<std::shared_ptr<const SceneLoader::Json>> SceneLoader::templateData(const std::string& path) {
@@ -101,7 +108,7 @@ Result<std::shared_ptr<const SceneLoader::Json>> SceneLoader::templateData(const
 }
 
 Result<std::vector<GameObject*>> SceneLoader::buildScene(const std::string& name) {
-    if (!sceneExists(name)) return fail("scene '" + name + "' not found (no scenes/" + name + ".json)");
+    if (!sceneExists(name)) return fail("no such scene (scenes/" + name + ".json)");
     auto data = readFile(engine_.options().assetDir / "scenes" / (name + ".json"));
     if (!data) return fail(data.error());
     Unit unit(*this, "scenes/" + name + ".json");
@@ -150,6 +157,17 @@ Result<GameObject*> SceneLoader::buildTemplate(const std::string& path, GameObje
 Status SceneLoader::buildObject(Unit& unit, const Json& node, GameObject* parent, const std::string& parentPath,
                                 GameObject*& out) {
     unit.where = "object under '" + parentPath + "'";
+    if (objectDepth_ >= kMaxObjectDepth)
+        return fail(unit.file + ": objects nest deeper than " + std::to_string(kMaxObjectDepth) +
+                    " levels (children and templates together)");
+    ++objectDepth_;
+    Status status = buildObjectHere(unit, node, parent, parentPath, out);
+    --objectDepth_;
+    return status;
+}
+
+Status SceneLoader::buildObjectHere(Unit& unit, const Json& node, GameObject* parent, const std::string& parentPath,
+                                    GameObject*& out) {
     if (!node.is_object()) return unit.error("an object must be a JSON object");
     auto templ = node.find("template");
     if (templ != node.end()) {

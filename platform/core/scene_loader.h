@@ -27,6 +27,9 @@ class GameObject;
 
 class SceneLoader {
 public:
+    // Deepest nesting of objects a file may hold, far beyond any real scene.
+    static constexpr int kMaxObjectDepth = 256;
+
     explicit SceneLoader(Engine& engine);
     ~SceneLoader();
 
@@ -42,7 +45,10 @@ private:
     using Json = nlohmann::ordered_json;
     Result<std::shared_ptr<const Json>> readFile(const std::filesystem::path& file);
     Result<std::shared_ptr<const Json>> templateData(const std::string& path);
+    // Builds one object and its children, refusing nesting past kMaxObjectDepth (the loader
+    // recurses, so a hostile file must not reach the stack's end).
     Status buildObject(Unit& unit, const Json& node, GameObject* parent, const std::string& path, GameObject*& out);
+    Status buildObjectHere(Unit& unit, const Json& node, GameObject* parent, const std::string& path, GameObject*& out);
     Status applyObjectKeys(Unit& unit, const Json& node, GameObject& object, const std::string& path);
     Status buildComponent(Unit& unit, const Json& node, GameObject& object, const std::string& path);
     Status resolveReferences(Unit& unit);
@@ -50,6 +56,7 @@ private:
     Engine& engine_;
     std::map<std::string, std::shared_ptr<const Json>> templates_;
     int templateDepth_ = 0;
+    int objectDepth_ = 0;  // objects being built, counted through templates too
 };
 
 }  // namespace platform

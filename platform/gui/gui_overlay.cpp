@@ -151,6 +151,8 @@ void GuiOverlay::endPass() {
 
 void GuiOverlay::appendList(const ImDrawList& list, DrawList& out) const {
     auto base = static_cast<std::uint32_t>(out.vertices.size());
+    out.vertices.reserve(out.vertices.size() + static_cast<std::size_t>(list.VtxBuffer.Size));
+    out.indices.reserve(out.indices.size() + static_cast<std::size_t>(list.IdxBuffer.Size));
     for (const ImDrawVert& v : list.VtxBuffer) out.vertices.push_back({{v.pos.x, v.pos.y}, {v.uv.x, v.uv.y}, unpacked(v.col)});
     for (const ImDrawCmd& cmd : list.CmdBuffer) {
         if (cmd.UserCallback || cmd.ElemCount == 0) continue;

@@ -69,6 +69,33 @@ void Input::beginFrame() {
     s.updateButtons();
 }
 
+namespace {
+// New presses of this frame vanish; what was already held shows as let go.
+template <std::size_t N>
+void withhold(Edges<N>& e) {
+    std::bitset<N> fresh = e.down;
+    e.releaseAll();
+    e.up &= ~fresh;
+    e.down.reset();
+}
+}  // namespace
+
+void Input::withholdFrame() {
+    State& s = *state_;
+    std::erase_if(s.touches, [](const Touch& t) { return t.phase == TouchPhase::Began; });
+    s.pending.clear();
+    s.focusLost();
+    withhold(s.keys);
+    withhold(s.mouse);
+    withhold(s.buttonEdges);
+    for (Gamepad& p : s.pads) {
+        withhold(p.buttons);
+        p.axes.fill(0);
+    }
+    std::fill(s.axisKeyValue.begin(), s.axisKeyValue.end(), 0.0f);
+    s.mouseDelta = s.wheel = {};
+}
+
 void Input::State::ageTouches() {
     std::erase_if(touches, [](const Touch& t) {
         return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled;

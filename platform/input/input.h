@@ -76,9 +76,10 @@ struct ButtonBinding {
     std::vector<GamepadButton> pads;
 };
 
-// This frame's input. Events are queued as they arrive and applied at the start of the next
-// frame (beginFrame), which is also where "went down / went up this frame" edges and touch
-// phases advance; so the window may pump events before or after this system's turn.
+// This frame's input. Events are queued as they arrive and applied at this system's turn at
+// the frame's start (beginFrame), which is also where "went down / went up this frame" edges
+// and touch phases advance. The window pumps its events just before that turn (platform/systems
+// installs it first), so what the player did reaches the game in the frame that follows it.
 class Input : public EngineSystem {
 public:
     // `openDevices`: SDL's game-controller subsystem is started (never in a headless run).
@@ -88,6 +89,8 @@ public:
     // The one way in: an SDL_Event (passed as a pointer to keep SDL out of this header).
     void handleSdlEvent(const void* sdlEvent);
     void beginFrame() override;
+    // A new scene starts with the cursor free: only a screen that aims locks it again.
+    void sceneLoaded() override { setCursorLocked(false); }
 
     // --- screen ---
     // The drawable size in pixels, and pixels per window point for mouse coordinates.
@@ -164,6 +167,10 @@ public:
     void injectGamepadAxis(int instanceId, GamepadAxis a, float value);  // value as gamepadAxis reads it
     // Window focus lost: touches are cancelled and held keys and buttons released.
     void injectFocusLost();
+
+    // A layer above the game (an ad card) took this frame's input, after reading it: the game
+    // sees what it held let go (touches cancelled, keys and buttons up) and nothing new.
+    void withholdFrame();
 
     struct State;
 

@@ -1,8 +1,7 @@
 #include "platform/net/browser.h"
 
-#include <SDL2/SDL_misc.h>
-
 #include "platform/net/http.h"
+#include "platform/system/system.h"
 
 namespace platform {
 
@@ -13,16 +12,17 @@ Browser::Browser(Engine& engine, bool headless) : engine_(engine) {
             return true;
         };
     } else {
-        opener_ = [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; };
+        opener_ = [](const std::string& url) { return openInBrowser(url).ok(); };
     }
 }
 
 bool Browser::open(const std::string& url) {
     std::optional<HttpAddress> address = parseHttpAddress(url);
-    std::string why;
-    if (!address || address->host.empty()) why = "not an absolute web address";
-    else if (address->scheme != "https") why = "only https pages are opened";
     std::string host = address && !address->host.empty() ? address->host : "an address without a host";
+    // One rule for every page the game opens (platform/system): https with a host, nothing odd in it.
+    std::string why;
+    if (Status allowed = checkBrowserAddress(url); !allowed) why = allowed.error();
+    else if (!address || address->host.empty()) why = "not an absolute web address";
     if (why.empty() && opener_(url)) return true;
     if (why.empty()) why = "the system did not take it";
     engine_.log().write("browser: not opening a page of " + host + ": " + why);

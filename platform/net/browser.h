@@ -1,6 +1,6 @@
-// Opening a store page in the system browser. Only https addresses with a host are handed
-// over, as one argument to the system's opener (never through a shell); headless runs only
-// log the host they would open.
+// Opening a store page in the system browser. Only addresses that platform/system lets the
+// browser have (https with a host) are handed over, as one argument to the system's opener
+// (never through a shell); headless runs only log the host they would open.
 #pragma once
 #include <functional>
 #include <string>

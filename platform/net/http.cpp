@@ -1,6 +1,9 @@
 #include "platform/net/http.h"
 
+#include <arpa/inet.h>
 #include <curl/curl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <atomic>
@@ -58,6 +61,25 @@ bool isLoopbackHost(const std::string& host) {
     return parts == 4 && digits > 0;
 }
 
+bool isLoopbackSocketAddress(const curl_sockaddr& a) {
+    if (a.family == AF_INET) {
+        const auto* in = reinterpret_cast<const sockaddr_in*>(&a.addr);
+        return (ntohl(in->sin_addr.s_addr) >> 24) == 127;
+    }
+    if (a.family == AF_INET6) {
+        const auto* in6 = reinterpret_cast<const sockaddr_in6*>(&a.addr);
+        return IN6_IS_ADDR_LOOPBACK(&in6->sin6_addr);
+    }
+    return false;
+}
+
+// A redirect may name any host: when the run stays on this machine, the socket itself is
+// refused for every address but the loopback.
+curl_socket_t openLoopbackSocket(void*, curlsocktype purpose, curl_sockaddr* address) {
+    if (purpose != CURLSOCKTYPE_IPCXN || !isLoopbackSocketAddress(*address)) return CURL_SOCKET_BAD;
+    return socket(address->family, address->socktype, address->protocol);
+}
+
 void globalInit() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -90,12 +112,13 @@ std::optional<HttpAddress> parseHttpAddress(std::string_view url) {
     return out;
 }
 
-std::string refusedAddress(const std::optional<HttpAddress>& address) {
+std::string refusedAddress(const std::optional<HttpAddress>& address, bool onlyLoopback) {
     if (!address || address->host.empty()) return "not an absolute web address";
-    if (address->scheme == "https") return {};
-    if (address->scheme == "http" && address->loopback) return {};
-    if (address->scheme == "http") return "plain http is refused, only https";
-    return "the scheme \"" + address->scheme + "\" is refused, only https";
+    if (address->scheme == "http" && !address->loopback) return "plain http is refused, only https";
+    if (address->scheme != "https" && address->scheme != "http")
+        return "the scheme \"" + address->scheme + "\" is refused, only https";
+    if (onlyLoopback && !address->loopback) return "this run reaches only this machine (the loopback)";
+    return {};
 }
 
 // The transfer thread: a curl multi handle it alone touches, fed and drained under a lock.
@@ -180,6 +203,10 @@ private:
             curl_easy_setopt(e, CURLOPT_CAPATH, nullptr);  // the named bundle replaces the store
         }
         curl_easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+        if (options_.onlyLoopback) {
+            curl_easy_setopt(e, CURLOPT_OPENSOCKETFUNCTION, &openLoopbackSocket);
+            curl_easy_setopt(e, CURLOPT_PROXY, "");  // no proxy stands between this run and the loopback
+        }
         curl_easy_setopt(e, CURLOPT_USERAGENT, "Scopehunt");
     }
 
@@ -290,7 +317,7 @@ std::shared_ptr<HttpDownload> Http::start(HttpDownload::Kind kind, std::string u
     auto download = std::make_shared<HttpDownload>(kind, url);
     std::optional<HttpAddress> address = parseHttpAddress(url);
     std::string host = address ? address->host : std::string();
-    if (std::string refused = refusedAddress(address); !refused.empty()) {
+    if (std::string refused = refusedAddress(address, options_.onlyLoopback); !refused.empty()) {
         finish(*download, {}, nullptr, refused);
         return download;
     }

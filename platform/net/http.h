@@ -41,6 +41,10 @@ struct HttpOptions {
     std::string caBundle = caBundleFromEnvironment();
     // SSL_CERT_FILE when set and not empty, as OpenSSL's own tools read it.
     static std::string caBundleFromEnvironment();
+    // A run that must not leave this machine (headless runs, tests): an address whose host is
+    // not the loopback fails at once, before any name is looked up, and no connection is made
+    // to anything but the loopback (redirects included).
+    bool onlyLoopback = false;
 };
 
 // One GET: completes once, with the body (text or decoded image) or with an empty result and
@@ -78,9 +82,9 @@ struct HttpAddress {
 };
 // Parses `url`; nothing when it is not an absolute address.
 std::optional<HttpAddress> parseHttpAddress(std::string_view url);
-// Why a transfer to `address` may not start (only https, or plain http to this machine); empty
-// when it may.
-std::string refusedAddress(const std::optional<HttpAddress>& address);
+// Why a transfer to `address` may not start (only https, or plain http to this machine; only
+// this machine when `onlyLoopback`); empty when it may.
+std::string refusedAddress(const std::optional<HttpAddress>& address, bool onlyLoopback = false);
 
 class Http : public EngineSystem {
 public:

@@ -3,7 +3,7 @@
 // Owns: the Http system (its transfer thread, the bounds every transfer keeps: https only,
 // full certificate checks, time-outs, redirects, body and picture caps) and the Browser system.
 // Uses: libcurl on OpenSSL (http.cpp only), the texture loader of platform/render (pictures are
-// decoded on the transfer thread), SDL2's URL opener (browser.cpp only).
+// decoded on the transfer thread), platform/system's browser opening (browser.cpp only).
 // Never touches: the game's rules, the preference store, nor any file: nothing downloaded is
 // kept on the device or run.
 #pragma once

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <optional>
@@ -58,6 +59,10 @@ public:
             sqlite3_bind_text64(statement_, index, bytes(v), v.size(), SQLITE_STATIC, SQLITE_UTF8));
         return *this;
     }
+    Run& blob(int index, std::string_view v) {
+        bind(sqlite3_bind_blob64(statement_, index, bytes(v), v.size(), SQLITE_STATIC));
+        return *this;
+    }
     Run& integer(int index, int32_t v) {
         bind(sqlite3_bind_int(statement_, index, v));
         return *this;
@@ -97,7 +102,7 @@ private:
 
 struct PreferenceStore::Connection {
     Database db;  // declared first, so the statements below are finalized before it closes
-    Statement read, exists, write, erase, eraseAll;
+    Statement read, exists, write, erase, eraseAll, readRow, copy;
 
     // Compiles the statements every call reuses: a save must not pay for parsing SQL.
     Status compile(const fs::path& file) {
@@ -109,6 +114,10 @@ struct PreferenceStore::Connection {
              " ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value"},
             {&erase, "DELETE FROM prefs WHERE key = ?1"},
             {&eraseAll, "DELETE FROM prefs"},
+            {&readRow, "SELECT kind, value FROM prefs WHERE key = ?1"},
+            {&copy,
+             "INSERT INTO prefs(key, kind, value) SELECT ?2, kind, value FROM prefs WHERE key = ?1"
+             " ON CONFLICT(key) DO NOTHING"},
         };
         for (const auto& [slot, sql] : all) {
             sqlite3_stmt* raw = nullptr;
@@ -139,6 +148,16 @@ Result<std::unique_ptr<PreferenceStore>> PreferenceStore::open(const fs::path& d
         new PreferenceStore(std::move(file), std::move(connection)));
 }
 
+Result<std::unique_ptr<PreferenceStore>> PreferenceStore::inMemory() {
+    const fs::path name = ":memory:";
+    Result<Database> db = prefs_detail::openMemoryStore();
+    if (!db) return fail(db.error());
+    auto connection = std::make_unique<Connection>();
+    connection->db = std::move(*db);
+    if (Status compiled = connection->compile(name); !compiled) return fail(compiled.error());
+    return std::unique_ptr<PreferenceStore>(new PreferenceStore(name, std::move(connection)));
+}
+
 PreferenceStore::PreferenceStore(fs::path file, std::unique_ptr<Connection> connection)
     : file_(std::move(file)), connection_(std::move(connection)) {}
 
@@ -147,7 +166,11 @@ PreferenceStore::~PreferenceStore() = default;
 int32_t PreferenceStore::getInt(std::string_view key) const {
     const Lookup lookup(connection_->read.get(), key, kInt);
     note(lookup.ok(), "read", key);
-    return lookup.found() ? sqlite3_column_int(lookup.row(), 0) : 0;
+    if (!lookup.found()) return 0;
+    // A wider number (written by hand or by another program) saturates instead of wrapping.
+    const sqlite3_int64 wide = sqlite3_column_int64(lookup.row(), 0);
+    return static_cast<int32_t>(std::clamp<sqlite3_int64>(wide, std::numeric_limits<int32_t>::min(),
+                                                           std::numeric_limits<int32_t>::max()));
 }
 
 float PreferenceStore::getFloat(std::string_view key) const {
@@ -182,6 +205,32 @@ void PreferenceStore::setFloat(std::string_view key, float v) {
 void PreferenceStore::setString(std::string_view key, std::string_view v) {
     Run run(connection_->write.get(), key);
     note(run.text(2, kString).text(3, v).step() == SQLITE_DONE, "store", key);
+}
+
+std::optional<std::string> PreferenceStore::storedForm(std::string_view key) const {
+    Run run(connection_->readRow.get(), key);
+    const int rc = run.step();
+    note(rc == SQLITE_ROW || rc == SQLITE_DONE, "read", key);
+    if (rc != SQLITE_ROW) return std::nullopt;
+    sqlite3_stmt* row = run.statement();
+    std::string form = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+    form += '\0';
+    const auto* value = static_cast<const char*>(sqlite3_column_blob(row, 1));
+    const int size = sqlite3_column_bytes(row, 1);
+    if (value) form.append(value, static_cast<size_t>(size));
+    return form;
+}
+
+Status PreferenceStore::copyKey(std::string_view key, std::string_view copy) {
+    Run run(connection_->copy.get(), key);
+    run.blob(2, copy);
+    const bool done = run.step() == SQLITE_DONE;
+    note(done, "copy", key);
+    if (!done) return fail(lastError_);
+    if (sqlite3_changes(connection_->db.get()) == 0)
+        return fail("prefs: nothing copied from key \"" + printable(key) + "\" to \"" + printable(copy) + "\" in \"" +
+                    file_.string() + "\" (the first is missing or the second is taken)");
+    return Status::success();
 }
 
 bool PreferenceStore::hasKey(std::string_view key) const {

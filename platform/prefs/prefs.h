@@ -16,18 +16,25 @@
 namespace platform {
 
 // One open preference file, locked against other running copies of the game for as long as it
-// lives. Reads of missing keys give the default; failures never throw and are kept in lastError().
+// lives; its pages are checked when it opens, so a damaged file is refused there. Reads of
+// missing keys give the default; failures never throw and are kept in lastError(), so a caller
+// that must tell a failed read from a missing key checks it after the read.
 class PreferenceStore {
 public:
     // Opens (creating the directory and the file if absent) the store in dataDir; fails, naming
-    // the file, when it is not a preference store or another copy of the game holds it.
+    // the file and leaving it as it is, when it is not a preference store, has damaged pages, or
+    // another copy of the game holds it.
     static Result<std::unique_ptr<PreferenceStore>> open(const std::filesystem::path& dataDir);
+    // A store of the same form kept in memory only (file() reads ":memory:"): what an engine
+    // runs on when it was given no store file; nothing outlives it.
+    static Result<std::unique_ptr<PreferenceStore>> inMemory();
 
     ~PreferenceStore();
     PreferenceStore(const PreferenceStore&) = delete;
     PreferenceStore& operator=(const PreferenceStore&) = delete;
 
-    // The int under key; 0 when the key is missing or holds another kind.
+    // The int under key; 0 when the key is missing or holds another kind. A wider stored
+    // integer saturates at the int32 range.
     int32_t getInt(std::string_view key) const;
     // The float under key; 0.0f when the key is missing or holds another kind.
     float getFloat(std::string_view key) const;
@@ -40,6 +47,13 @@ public:
     void setFloat(std::string_view key, float v);
     // Stores v (any bytes) as a string, replacing any kind; survives a kill once returned.
     void setString(std::string_view key, std::string_view v);
+
+    // The stored kind and value of key, exactly as kept, as one byte string ("kind", NUL, the
+    // value's bytes): tells stored contents apart whatever their kind; none when missing.
+    std::optional<std::string> storedForm(std::string_view key) const;
+    // Copies key's kind and value exactly to `copy`; fails (writing nothing) when key is missing,
+    // copy already holds a value, or the write fails.
+    Status copyKey(std::string_view key, std::string_view copy);
 
     // Whether key holds a value of any kind.
     bool hasKey(std::string_view key) const;

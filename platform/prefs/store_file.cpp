@@ -27,6 +27,11 @@ Error notAStore(const fs::path& file, std::string_view why) {
                 std::string(why) + "); it was left as it is");
 }
 
+Error damaged(const fs::path& file, std::string_view why) {
+    return fail("prefs: " + quoted(file) + " is damaged (" + std::string(why) +
+                "); it was left as it is");
+}
+
 int exec(sqlite3* db, const char* sql) {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
 }
@@ -61,11 +66,27 @@ Result<Form> readForm(sqlite3* db, const fs::path& file) {
     if (rc == SQLITE_OK) rc = sqlite3_bind_text(raw, 1, kCreateTable, -1, SQLITE_STATIC);
     if (rc == SQLITE_OK) rc = sqlite3_step(raw);
     if (rc == SQLITE_NOTADB) return notAStore(file, "it is not an SQLite database");
+    if (rc == SQLITE_CORRUPT) return damaged(file, sqlite3_errmsg(db));
     if (rc != SQLITE_ROW) return sqliteFailure("read the tables of", file, db);
     const int objects = sqlite3_column_int(raw, 0);
     const int ours = sqlite3_column_int(raw, 1);
     if (objects == 0) return Form::Empty;
     return objects == 2 && ours == 2 ? Form::Store : Form::Foreign;
+}
+
+// Reads every page of the store once: a damaged page found now stops the game with one line,
+// instead of turning into missing keys and failed saves in the middle of play.
+Status checkPages(sqlite3* db, const fs::path& file) {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &raw, nullptr);
+    Statement check(raw);
+    if (rc == SQLITE_OK) rc = sqlite3_step(raw);
+    if (rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB) return damaged(file, sqlite3_errmsg(db));
+    if (rc != SQLITE_ROW) return sqliteFailure("check the pages of", file, db);
+    const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
+    const std::string_view text = verdict ? verdict : "no verdict";
+    if (text != "ok") return damaged(file, text);
+    return Status::success();
 }
 
 // Write-ahead logging keeps each set a short append that survives a kill of the game.
@@ -102,7 +123,19 @@ Result<Database> openStoreFile(const fs::path& file) {
     if (!form) return fail(form.error());
     if (*form == Form::Foreign)
         return notAStore(file, "it holds other tables, or another form of the prefs table");
+    if (*form == Form::Store)
+        if (Status whole = checkPages(raw, file); !whole) return fail(whole.error());
     if (Status ready = prepare(raw, file, *form); !ready) return fail(ready.error());
+    return db;
+}
+
+Result<Database> openMemoryStore() {
+    const fs::path name = ":memory:";
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(name.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, nullptr);
+    Database db(raw);
+    if (rc != SQLITE_OK) return sqliteFailure("open", name, raw);
+    if (exec(raw, kCreateTable) != SQLITE_OK) return sqliteFailure("create the table in", name, raw);
     return db;
 }
 

@@ -16,5 +16,7 @@ inline constexpr const char* kCreateTable =
 // Opens file as a preference store (creating it when absent or empty), locked for the life of
 // the connection; fails without writing anything when the file is foreign or already held.
 Result<Database> openStoreFile(const std::filesystem::path& file);
+// A store of the same table that lives in memory only and is gone with its connection.
+Result<Database> openMemoryStore();
 
 }  // namespace platform::prefs_detail

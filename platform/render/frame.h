@@ -20,8 +20,26 @@ struct DrawItem {
     const Texture* lightmap = nullptr; // set: baked light instead of the live lights
     Vec4 lightmapST{1, 1, 0, 0};       // scale xy, offset zw
     Vec3 centre;                       // world centre, for back-to-front order
+    float radius = 0;                  // world radius around centre holding the whole mesh
     bool lit = true;
     bool transparent = false;
+};
+
+// What one copy of a mesh in an instanced draw carries of its own.
+struct MeshInstance {
+    Mat4 model;
+    Color color;
+    Vec4 lightmapST{1, 1, 0, 0};
+};
+
+// Consecutive instances [first, first + count) of one mesh drawn with one look: one draw call.
+struct MeshBatch {
+    const MeshData* mesh = nullptr;
+    const Texture* texture = nullptr;
+    const Texture* lightmap = nullptr;
+    bool lit = true;
+    std::uint32_t first = 0;
+    std::uint32_t count = 0;
 };
 
 struct QuadVertex {
@@ -64,8 +82,13 @@ struct CameraPass {
     float tanHalfFov = 0.5f, aspect = 1;
     int viewport[4] = {0, 0, 1, 1};  // x, y (lower-left), width, height in pixels
     bool clearSky = true;
-    std::vector<std::uint32_t> opaque;       // indices into FrameData::items
+    // Items the camera can see (the rest lie wholly outside its view and are left out).
+    std::vector<std::uint32_t> opaque;       // indices into FrameData::items, grouped by look
     std::vector<std::uint32_t> transparent;  // back to front
+    std::vector<MeshInstance> instances;     // the opaque items', then the transparent ones', in order
+    std::vector<MeshBatch> opaqueBatches;    // one per mesh and look
+    std::vector<MeshBatch> transparentBatches;  // runs of one mesh and look, back to front
+    std::uint32_t culled = 0;                // items left out as out of view
     std::vector<QuadVertex> quads;           // sprites and particles, in draw order
     std::vector<QuadBatch> batches;
 };
@@ -77,6 +100,10 @@ struct FrameData {
     std::vector<CameraPass> passes;  // in camera depth order
 };
 
+// The draw calls a backend makes for `frame`: per pass the sky, each mesh batch and each
+// quad batch (the GPU backend makes exactly these; headless it is the same count).
+std::uint32_t drawCallsOf(const FrameData& frame);
+
 // Turns frames into pixels. The null backend (headless) draws nothing.
 class RenderBackend {
 public:
@@ -87,6 +114,8 @@ public:
     // The last drawn frame as RGBA8 rows, top row first; empty when there are no pixels.
     virtual std::vector<std::uint8_t> readPixels(int& width, int& height) { width = height = 0; return {}; }
     virtual const char* name() const = 0;
+    // Draw calls made for the last frame drawn (scene and screen layers).
+    virtual std::uint32_t drawCalls() const { return 0; }
 };
 
 }  // namespace platform

@@ -47,13 +47,27 @@ Result<GLuint> compile(GLenum kind, const char* body, const char* what) {
 
 struct Program {
     GLuint id = 0;
-    std::unordered_map<std::string, GLint> uniforms;
-    GLint at(const char* name) {
-        auto it = uniforms.find(name);
-        if (it != uniforms.end()) return it->second;
-        return uniforms[name] = glGetUniformLocation(id, name);
-    }
+    GLint at(const char* name) const { return glGetUniformLocation(id, name); }
 };
+
+// Uniform locations, looked up by name once when the programs are linked.
+struct MeshUniforms {
+    GLint viewProj, modes, ambient, sunDir, sunColor, eye, fog, fogColor, pointPos, pointColor, pointCount;
+    explicit MeshUniforms(const Program& p)
+        : viewProj(p.at("uViewProj")), modes(p.at("uModes")), ambient(p.at("uAmbient")), sunDir(p.at("uSunDir")),
+          sunColor(p.at("uSunColor")), eye(p.at("uEye")), fog(p.at("uFog")), fogColor(p.at("uFogColor")),
+          pointPos(p.at("uPointPos")), pointColor(p.at("uPointColor")), pointCount(p.at("uPointCount")) {}
+};
+
+struct SkyUniforms {
+    GLint forward, right, up, top, horizon, bottom;
+    explicit SkyUniforms(const Program& p)
+        : forward(p.at("uForward")), right(p.at("uRight")), up(p.at("uUp")), top(p.at("uTop")), horizon(p.at("uHorizon")),
+          bottom(p.at("uBottom")) {}
+};
+
+// The mesh shader's per-instance inputs: a matrix takes four locations, one per column.
+constexpr GLuint kInstanceModel = 4, kInstanceColor = 8, kInstanceLightmapST = 9;
 
 Result<Program> link(const char* vertex, const char* fragment, const char* what) {
     auto vs = compile(GL_VERTEX_SHADER, vertex, what);
@@ -96,8 +110,10 @@ struct GpuTexture {
 
 class GlBackend : public RenderBackend {
 public:
-    GlBackend(Program mesh, Program sky, Program quad) : mesh_(std::move(mesh)), sky_(std::move(sky)), quad_(std::move(quad)) {
+    GlBackend(Program mesh, Program sky, Program quad)
+        : mesh_(mesh), sky_(sky), quad_(quad), meshU_(mesh), skyU_(sky), quadViewProj_(quad.at("uViewProj")) {
         glGenVertexArrays(1, &emptyVao_);
+        glGenBuffers(1, &instanceVbo_);
         glGenVertexArrays(1, &quadVao_);
         glGenBuffers(1, &quadVbo_);
         glGenBuffers(1, &quadIbo_);
@@ -116,16 +132,18 @@ public:
     ~GlBackend() override {
         for (auto& [serial, m] : meshes_) release(m);
         for (auto& [serial, t] : textures_) glDeleteTextures(1, &t.id);
-        for (GLuint b : {quadVbo_, quadIbo_, screenVbo_, screenIbo_}) glDeleteBuffers(1, &b);
+        for (GLuint b : {quadVbo_, quadIbo_, screenVbo_, screenIbo_, instanceVbo_}) glDeleteBuffers(1, &b);
         for (GLuint a : {quadVao_, emptyVao_, screenVao_}) glDeleteVertexArrays(1, &a);
         for (GLuint p : {mesh_.id, sky_.id, quad_.id}) glDeleteProgram(p);
     }
 
     // The context's version and device, as the driver gives them.
     const char* name() const override { return name_.c_str(); }
+    std::uint32_t drawCalls() const override { return calls_; }
 
     void draw(const FrameData& frame) override {
         ++frameNumber_;
+        calls_ = 0;
         width_ = frame.width, height_ = frame.height;
         glDisable(GL_SCISSOR_TEST);
         glViewport(0, 0, width_, height_);
@@ -162,7 +180,7 @@ public:
         glUseProgram(quad_.id);
         float w = static_cast<float>(screen.width), h = static_cast<float>(screen.height);
         const float pixelsToClip[16] = {2 / w, 0, 0, 0, 0, -2 / h, 0, 0, 0, 0, 1, 0, -1, 1, 0, 1};
-        glUniformMatrix4fv(quad_.at("uViewProj"), 1, GL_FALSE, pixelsToClip);
+        glUniformMatrix4fv(quadViewProj_, 1, GL_FALSE, pixelsToClip);
         glBindVertexArray(screenVao_);
         glBindBuffer(GL_ARRAY_BUFFER, screenVbo_);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(screen.vertices.size() * sizeof(DrawVertex)), screen.vertices.data(), GL_STREAM_DRAW);
@@ -196,6 +214,7 @@ private:
         bindTexture(0, b.texture);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(static_cast<std::uintptr_t>(b.firstIndex * sizeof(GLuint))));
+        ++calls_;
     }
 
     void drawPass(const FrameData& frame, const CameraPass& pass) {
@@ -212,11 +231,12 @@ private:
         glUseProgram(mesh_.id);
         setFrameUniforms(frame.environment, pass, viewProj);
         glDisable(GL_BLEND);
-        for (auto i : pass.opaque) drawItem(frame.items[i]);
+        uploadInstances(pass);
+        for (const MeshBatch& b : pass.opaqueBatches) drawBatch(b);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        for (auto i : pass.transparent) drawItem(frame.items[i]);
+        for (const MeshBatch& b : pass.transparentBatches) drawBatch(b);
         drawQuads(pass, viewProj);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
@@ -226,24 +246,25 @@ private:
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_BLEND);
         glUseProgram(sky_.id);
-        setVec3(sky_.at("uForward"), pass.forward);
-        setVec3(sky_.at("uRight"), pass.right * (pass.tanHalfFov * pass.aspect));
-        setVec3(sky_.at("uUp"), pass.up * pass.tanHalfFov);
-        setRgb(sky_.at("uTop"), env.skyTop);
-        setRgb(sky_.at("uHorizon"), env.skyHorizon);
-        setRgb(sky_.at("uBottom"), env.skyBottom);
+        setVec3(skyU_.forward, pass.forward);
+        setVec3(skyU_.right, pass.right * (pass.tanHalfFov * pass.aspect));
+        setVec3(skyU_.up, pass.up * pass.tanHalfFov);
+        setRgb(skyU_.top, env.skyTop);
+        setRgb(skyU_.horizon, env.skyHorizon);
+        setRgb(skyU_.bottom, env.skyBottom);
         glBindVertexArray(emptyVao_);
         glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++calls_;
     }
 
     void setFrameUniforms(const Environment& env, const CameraPass& pass, const Mat4& viewProj) {
-        glUniformMatrix4fv(mesh_.at("uViewProj"), 1, GL_FALSE, viewProj.m.data());
-        setRgb(mesh_.at("uAmbient"), env.ambient);
-        setVec3(mesh_.at("uSunDir"), env.sunDirection.normalized());
-        setRgb(mesh_.at("uSunColor"), env.sunColor, env.sunIntensity);
-        setVec3(mesh_.at("uEye"), pass.position);
-        glUniform3f(mesh_.at("uFog"), env.fogStart, env.fogEnd, env.fog ? 1.0f : 0.0f);
-        setRgb(mesh_.at("uFogColor"), env.fogColor);
+        glUniformMatrix4fv(meshU_.viewProj, 1, GL_FALSE, viewProj.m.data());
+        setRgb(meshU_.ambient, env.ambient);
+        setVec3(meshU_.sunDir, env.sunDirection.normalized());
+        setRgb(meshU_.sunColor, env.sunColor, env.sunIntensity);
+        setVec3(meshU_.eye, pass.position);
+        glUniform3f(meshU_.fog, env.fogStart, env.fogEnd, env.fog ? 1.0f : 0.0f);
+        setRgb(meshU_.fogColor, env.fogColor);
         float pos[4 * kMaxPointLights] = {0}, col[4 * kMaxPointLights] = {0};
         int n = static_cast<int>(std::min<std::size_t>(env.pointLights.size(), kMaxPointLights));
         for (int i = 0; i < n; ++i) {
@@ -253,28 +274,45 @@ private:
             std::copy_n(p, 4, pos + 4 * i);
             std::copy_n(c, 4, col + 4 * i);
         }
-        glUniform4fv(mesh_.at("uPointPos"), kMaxPointLights, pos);
-        glUniform4fv(mesh_.at("uPointColor"), kMaxPointLights, col);
-        glUniform1i(mesh_.at("uPointCount"), n);
+        glUniform4fv(meshU_.pointPos, kMaxPointLights, pos);
+        glUniform4fv(meshU_.pointColor, kMaxPointLights, col);
+        glUniform1i(meshU_.pointCount, n);
     }
 
-    void drawItem(const DrawItem& item) {
-        GpuMesh& m = gpuMesh(*item.mesh);
-        if (m.count == 0) return;
-        glUniformMatrix4fv(mesh_.at("uModel"), 1, GL_FALSE, item.model.m.data());
-        glUniform4f(mesh_.at("uColor"), item.color.r, item.color.g, item.color.b, item.color.a);
-        glUniform3f(mesh_.at("uModes"), item.texture ? 1.0f : 0.0f, item.lit ? 1.0f : 0.0f, item.lightmap ? 1.0f : 0.0f);
-        glUniform4f(mesh_.at("uLightmapST"), item.lightmapST.x, item.lightmapST.y, item.lightmapST.z, item.lightmapST.w);
-        bindTexture(0, item.texture);
-        bindTexture(1, item.lightmap);
+    // Every instance of the pass in one upload; each batch then points its VAO's instance
+    // inputs at its own stretch of the buffer (GLES 3.0 has no base instance).
+    void uploadInstances(const CameraPass& pass) {
+        if (pass.instances.empty()) return;
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(pass.instances.size() * sizeof(MeshInstance)), pass.instances.data(), GL_STREAM_DRAW);
+    }
+
+    void drawBatch(const MeshBatch& b) {
+        GpuMesh& m = gpuMesh(*b.mesh);
+        if (m.count == 0 || b.count == 0) return;
+        glUniform3f(meshU_.modes, b.texture ? 1.0f : 0.0f, b.lit ? 1.0f : 0.0f, b.lightmap ? 1.0f : 0.0f);
+        bindTexture(0, b.texture);
+        bindTexture(1, b.lightmap);
         glBindVertexArray(m.vao);
-        glDrawArrays(GL_TRIANGLES, 0, m.count);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+        std::size_t base = std::size_t{b.first} * sizeof(MeshInstance);
+        for (GLuint col = 0; col < 4; ++col)
+            instanceAttribute(kInstanceModel + col, base + offsetof(MeshInstance, model) + col * 4 * sizeof(float));
+        instanceAttribute(kInstanceColor, base + offsetof(MeshInstance, color));
+        instanceAttribute(kInstanceLightmapST, base + offsetof(MeshInstance, lightmapST));
+        glDrawArraysInstanced(GL_TRIANGLES, 0, m.count, static_cast<GLsizei>(b.count));
+        ++calls_;
+    }
+
+    static void instanceAttribute(GLuint index, std::size_t offset) {
+        glVertexAttribPointer(index, 4, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(sizeof(MeshInstance)),
+                              reinterpret_cast<const void*>(static_cast<std::uintptr_t>(offset)));
     }
 
     void drawQuads(const CameraPass& pass, const Mat4& viewProj) {
         if (pass.quads.empty()) return;
         glUseProgram(quad_.id);
-        glUniformMatrix4fv(quad_.at("uViewProj"), 1, GL_FALSE, viewProj.m.data());
+        glUniformMatrix4fv(quadViewProj_, 1, GL_FALSE, viewProj.m.data());
         glBindVertexArray(quadVao_);
         prepareQuadBuffers(pass.quads.size() / 4);
         glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
@@ -283,6 +321,7 @@ private:
             bindTexture(0, b.texture);
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.quads * 6), GL_UNSIGNED_INT,
                            reinterpret_cast<const void*>(static_cast<std::uintptr_t>(b.first / 4 * 6 * sizeof(GLuint))));
+            ++calls_;
         }
     }
 
@@ -321,6 +360,10 @@ private:
         attribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
         attribute(2, 2, sizeof(MeshVertex), offsetof(MeshVertex, uv));
         attribute(3, 4, sizeof(MeshVertex), offsetof(MeshVertex, color));
+        for (GLuint i = kInstanceModel; i <= kInstanceLightmapST; ++i) {
+            glEnableVertexAttribArray(i);
+            glVertexAttribDivisor(i, 1);
+        }
         m.count = static_cast<GLsizei>(data.vertices.size());
         return m;
     }
@@ -369,6 +412,11 @@ private:
     }
 
     Program mesh_, sky_, quad_;
+    MeshUniforms meshU_;
+    SkyUniforms skyU_;
+    GLint quadViewProj_;
+    GLuint instanceVbo_ = 0;
+    std::uint32_t calls_ = 0;
     GLuint emptyVao_ = 0, quadVao_ = 0, quadVbo_ = 0, quadIbo_ = 0;
     GLuint screenVao_ = 0, screenVbo_ = 0, screenIbo_ = 0;
     std::size_t quadCapacity_ = 0;

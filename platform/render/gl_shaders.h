@@ -9,18 +9,25 @@ layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
 layout(location = 3) in vec4 aColor;
-uniform mat4 uModel;
+// Per instance: its pose (locations 4 to 7), colour and lightmap scale and offset.
+layout(location = 4) in mat4 iModel;
+layout(location = 8) in vec4 iColor;
+layout(location = 9) in vec4 iLightmapST;
 uniform mat4 uViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUV;
 out vec4 vColor;
+flat out vec4 vTint;
+flat out vec4 vLightmapST;
 void main() {
-    vec4 world = uModel * vec4(aPos, 1.0);
+    vec4 world = iModel * vec4(aPos, 1.0);
     vWorld = world.xyz;
-    vNormal = mat3(uModel) * aNormal;
+    vNormal = mat3(iModel) * aNormal;
     vUV = aUV;
     vColor = aColor;
+    vTint = iColor;
+    vLightmapST = iLightmapST;
     gl_Position = uViewProj * world;
 }
 )";
@@ -30,10 +37,10 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUV;
 in vec4 vColor;
-uniform vec4 uColor;
+flat in vec4 vTint;
+flat in vec4 vLightmapST;
 uniform sampler2D uTex;
 uniform sampler2D uLightmap;
-uniform vec4 uLightmapST;
 uniform vec3 uModes;          // x: textured, y: lit, z: lightmapped
 uniform vec3 uAmbient;
 uniform vec3 uSunDir;
@@ -46,11 +53,11 @@ uniform vec3 uFog;            // start, end, on
 uniform vec3 uFogColor;
 out vec4 fragColor;
 void main() {
-    vec4 base = uColor * vColor;
+    vec4 base = vTint * vColor;
     if (uModes.x > 0.5) base *= texture(uTex, vUV);
     vec3 light = vec3(1.0);
     if (uModes.z > 0.5) {
-        light = texture(uLightmap, vUV * uLightmapST.xy + uLightmapST.zw).rgb;
+        light = texture(uLightmap, vUV * vLightmapST.xy + vLightmapST.zw).rgb;
     } else if (uModes.y > 0.5) {
         vec3 n = normalize(vNormal);
         light = uAmbient + uSunColor * max(dot(n, -uSunDir), 0.0);

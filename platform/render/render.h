@@ -1,9 +1,11 @@
 // platform/render — what the player sees: cameras, meshes, terrains, sprites, particle
 // effects, lights, fog, sky and lightmaps, textures from image files or made in code, the
-// renderer system that gathers them into per-camera draw lists each frame, and the screen
-// layers (UI and GUI overlay draw lists, text as glyphs from a glyph atlas) drawn over them.
+// renderer system that gathers them into per-camera draw lists each frame (meshes out of a
+// camera's view left out, the rest grouped so each mesh and look is one instanced draw), and
+// the screen layers (UI and GUI overlay draw lists, text as glyphs from a glyph atlas) drawn
+// over them. Draw calls are counted by every backend, the null one included.
 // Uses: platform/core, platform/ui's draw list and font (plain data and text metrics),
-// stb_image (decoding and PNG writing), stb_truetype (glyph_atlas.cpp only) and OpenGL 3.3
+// libpng and libjpeg-turbo (texture_codec.cpp only: PNG and JPEG, nothing else), stb_truetype (glyph_atlas.cpp only) and OpenGL 3.3
 // core / GLES 3.0 (only inside the GPU backend, gl_backend.cpp).
 // Never touches: the window, input or audio devices (platform/window owns the GL context and
 // hands the renderer its GPU backend), physics, or any game rule.

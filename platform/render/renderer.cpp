@@ -1,6 +1,7 @@
 #include "platform/render/renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/render/camera.h"
@@ -12,11 +13,68 @@ namespace platform {
 
 namespace {
 
+// Draws nothing, but counts the calls a GPU would make, so headless runs show them.
 class NullBackend : public RenderBackend {
 public:
-    void draw(const FrameData&) override {}
+    void draw(const FrameData& frame) override { calls_ = drawCallsOf(frame); }
+    void drawScreen(const ScreenFrame& screen) override {
+        for (const ScreenBatch& b : screen.batches) calls_ += b.indexCount > 0;
+    }
     const char* name() const override { return "null"; }
+    std::uint32_t drawCalls() const override { return calls_; }
+
+private:
+    std::uint32_t calls_ = 0;
 };
+
+// The camera's view as six planes (normal inward, xyz; offset w), from clip = viewProj * world:
+// a point is inside when -w <= x, y, z <= w.
+std::array<Vec4, 6> frustumPlanes(const Mat4& viewProj) {
+    auto row = [&](int r) { return Vec4{viewProj.at(r, 0), viewProj.at(r, 1), viewProj.at(r, 2), viewProj.at(r, 3)}; };
+    Vec4 w = row(3);
+    std::array<Vec4, 6> planes;
+    for (int axis = 0; axis < 3; ++axis) {
+        Vec4 a = row(axis);
+        planes[axis * 2] = {w.x + a.x, w.y + a.y, w.z + a.z, w.w + a.w};
+        planes[axis * 2 + 1] = {w.x - a.x, w.y - a.y, w.z - a.z, w.w - a.w};
+    }
+    for (Vec4& p : planes) {
+        float len = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
+        if (len > 0) p = {p.x / len, p.y / len, p.z / len, p.w / len};
+    }
+    return planes;
+}
+
+// Whether a sphere lies wholly on the outer side of one of the planes.
+bool outside(const std::array<Vec4, 6>& planes, Vec3 centre, float radius) {
+    for (const Vec4& p : planes)
+        if (p.x * centre.x + p.y * centre.y + p.z * centre.z + p.w < -radius) return true;
+    return false;
+}
+
+// The longest axis of a model matrix: how much the mesh's own sizes grow in the world.
+float largestScale(const Mat4& m) {
+    float best = 0;
+    for (int c = 0; c < 3; ++c) best = std::max(best, m.at(0, c) * m.at(0, c) + m.at(1, c) * m.at(1, c) + m.at(2, c) * m.at(2, c));
+    return std::sqrt(best);
+}
+
+bool sameLook(const DrawItem& a, const MeshBatch& b) {
+    return a.mesh == b.mesh && a.texture == b.texture && a.lightmap == b.lightmap && a.lit == b.lit;
+}
+
+}  // namespace
+
+std::uint32_t drawCallsOf(const FrameData& frame) {
+    std::uint32_t calls = 0;
+    for (const CameraPass& pass : frame.passes) {
+        calls += pass.clearSky ? 1 : 0;
+        calls += static_cast<std::uint32_t>(pass.opaqueBatches.size() + pass.transparentBatches.size() + pass.batches.size());
+    }
+    return calls;
+}
+
+namespace {
 
 Color times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
@@ -206,6 +264,7 @@ void Renderer::addItem(RendererComponent& r, const MeshData* mesh, const Texture
     item.lightmap = lightmap;
     item.lightmapST = lightmapST;
     item.centre = item.model.transformPoint(mesh->centre());
+    item.radius = (mesh->boundsMax - mesh->boundsMin).length() * 0.5f * largestScale(item.model);
     item.lit = r.material.lit;
     item.transparent = r.material.transparent;
     frame_.items.push_back(item);
@@ -222,16 +281,84 @@ void Renderer::buildPass(Camera& camera, CameraPass& pass) {
     camera.pixelRect(pass.viewport[0], pass.viewport[1], pass.viewport[2], pass.viewport[3]);
     pass.clearSky = camera.clearSky;
     pass.opaque.clear();
+    pass.culled = 0;
     sortScratch_.clear();
+    const auto planes = frustumPlanes(pass.projection * pass.view);
     for (std::uint32_t i = 0; i < frame_.items.size(); ++i) {
         const DrawItem& item = frame_.items[i];
-        if (!item.transparent) pass.opaque.push_back(i);
+        if (outside(planes, item.centre, item.radius)) ++pass.culled;
+        else if (!item.transparent) pass.opaque.push_back(i);
         else sortScratch_.push_back({(item.centre - pass.position).sqrLength(), i});
     }
     std::stable_sort(sortScratch_.begin(), sortScratch_.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     pass.transparent.clear();
     for (const auto& entry : sortScratch_) pass.transparent.push_back(entry.second);
+    pass.instances.clear();
+    batchOpaque(pass);
+    pass.transparentBatches.clear();
+    addBatches(pass, pass.transparent, pass.transparentBatches);
     gatherQuads(pass);
+}
+
+// Opaque meshes are depth-tested, so their order does not decide what shows: items of one
+// mesh and look are brought together (looks in order of first appearance, scene order inside
+// each) so that each look is one instanced draw. A counting sort: one pass to count, one to place.
+void Renderer::batchOpaque(CameraPass& pass) {
+    std::vector<MeshBatch>& looks = pass.opaqueBatches;
+    looks.clear();
+    lookIndex_.clear();
+    lookOfItem_.resize(pass.opaque.size());
+    std::uint32_t last = 0;
+    for (std::size_t k = 0; k < pass.opaque.size(); ++k) {
+        const DrawItem& item = frame_.items[pass.opaque[k]];
+        if (looks.empty() || !sameLook(item, looks[last])) last = findLook(looks, item);
+        lookOfItem_[k] = last;
+        ++looks[last].count;
+    }
+    std::uint32_t next = static_cast<std::uint32_t>(pass.instances.size());
+    for (MeshBatch& b : looks) b.first = next, next += b.count, b.count = 0;
+    pass.instances.resize(next);
+    orderScratch_.resize(pass.opaque.size());
+    for (std::size_t k = 0; k < pass.opaque.size(); ++k) {
+        MeshBatch& b = looks[lookOfItem_[k]];
+        std::uint32_t at = b.first + b.count++;
+        const DrawItem& item = frame_.items[pass.opaque[k]];
+        pass.instances[at] = {item.model, item.color, item.lightmapST};
+        orderScratch_[at - looks.front().first] = pass.opaque[k];
+    }
+    pass.opaque.swap(orderScratch_);
+}
+
+// The look of `item` among `looks`, added when new: a scan while there are few, a table after.
+std::uint32_t Renderer::findLook(std::vector<MeshBatch>& looks, const DrawItem& item) {
+    constexpr std::size_t kScanned = 16;
+    LookKey key{item.mesh, item.texture, item.lightmap, item.lit};
+    if (looks.size() <= kScanned) {
+        for (std::uint32_t g = 0; g < looks.size(); ++g)
+            if (sameLook(item, looks[g])) return g;
+    } else if (auto found = lookIndex_.find(key); found != lookIndex_.end()) {
+        return found->second;
+    }
+    auto g = static_cast<std::uint32_t>(looks.size());
+    looks.push_back({item.mesh, item.texture, item.lightmap, item.lit, 0, 0});
+    if (looks.size() == kScanned + 1)  // from now on the table answers: it takes in every look so far
+        for (std::uint32_t k = 0; k < looks.size(); ++k) lookIndex_.emplace(LookKey{looks[k].mesh, looks[k].texture, looks[k].lightmap, looks[k].lit}, k);
+    else if (looks.size() > kScanned + 1)
+        lookIndex_.emplace(key, g);
+    return g;
+}
+
+// One batch per run of consecutive items of one mesh and look; their instances follow the
+// pass's earlier ones.
+void Renderer::addBatches(CameraPass& pass, const std::vector<std::uint32_t>& order, std::vector<MeshBatch>& batches) {
+    for (std::uint32_t i : order) {
+        const DrawItem& item = frame_.items[i];
+        if (batches.empty() || !sameLook(item, batches.back())) {
+            batches.push_back({item.mesh, item.texture, item.lightmap, item.lit, static_cast<std::uint32_t>(pass.instances.size()), 0});
+        }
+        pass.instances.push_back({item.model, item.color, item.lightmapST});
+        ++batches.back().count;
+    }
 }
 
 void Renderer::gatherQuads(CameraPass& pass) {

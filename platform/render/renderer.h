@@ -1,12 +1,15 @@
 // The renderer: each frame it gathers the scene's cameras, renderers, lights and settings
 // into a FrameData (opaque first, then transparent back to front, then sprites and particles
-// by sorting order) and hands it to its backend. Headless it keeps the null backend, so the
+// by sorting order) and hands it to its backend. Per camera, meshes wholly outside its view
+// are left out; the opaque ones are grouped by mesh and look (texture, lightmap, lit) and the
+// transparent ones merged where back-to-front order allows, each group one instanced draw. Headless it keeps the null backend, so the
 // gathering (and its cost) is the same with or without a GPU.
 #pragma once
 #include <map>
 #include <memory>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/core.h"
@@ -68,6 +71,9 @@ public:
     // The glyphs of the UI's text drawn so far, in the texture the screen layers sample.
     const GlyphAtlas& glyphAtlas() const { return *glyphs_; }
 
+    // Draw calls the backend made for the last frame (headless: the ones a GPU would make).
+    std::uint32_t drawCalls() const { return backend_->drawCalls(); }
+
     // The last drawn frame as RGBA8 rows, top first; empty headless.
     std::vector<std::uint8_t> readPixels(int& width, int& height) { return backend_->readPixels(width, height); }
 
@@ -77,6 +83,24 @@ private:
     void gatherItems();
     void addItem(RendererComponent& r, const MeshData* mesh, const Texture* lightmap, Vec4 lightmapST);
     void buildPass(Camera& camera, CameraPass& pass);
+    struct LookKey {
+        const MeshData* mesh;
+        const Texture* texture;
+        const Texture* lightmap;
+        bool lit;
+        bool operator==(const LookKey&) const = default;
+    };
+    struct LookHash {
+        std::size_t operator()(const LookKey& k) const {
+            std::size_t h = std::hash<const void*>{}(k.mesh);
+            h = h * 1000003u ^ std::hash<const void*>{}(k.texture);
+            h = h * 1000003u ^ std::hash<const void*>{}(k.lightmap);
+            return h * 2 + (k.lit ? 1 : 0);
+        }
+    };
+    void batchOpaque(CameraPass& pass);
+    std::uint32_t findLook(std::vector<MeshBatch>& looks, const DrawItem& item);
+    void addBatches(CameraPass& pass, const std::vector<std::uint32_t>& order, std::vector<MeshBatch>& batches);
     void gatherQuads(CameraPass& pass);
     void addSpriteQuads(CameraPass& pass, SpriteRenderer& sprite);
     void addParticleQuads(CameraPass& pass, ParticleSystem& particles);
@@ -98,10 +122,12 @@ private:
     std::vector<SpriteRenderer*> sprites_;
     std::vector<ParticleSystem*> particles_;
     std::vector<std::pair<float, std::uint32_t>> sortScratch_;
+    std::vector<std::uint32_t> lookOfItem_, orderScratch_;
+    std::unordered_map<LookKey, std::uint32_t, LookHash> lookIndex_;
 };
 
 // Adds the renderer to the engine with the null backend; the window build gives it the GPU
-// backend when the window opens (runWindowed). Returns the renderer.
+// backend when the window opens (platform/systems, through useGpu). Returns the renderer.
 Renderer& installRenderer(Engine& engine, bool headless);
 
 }  // namespace platform

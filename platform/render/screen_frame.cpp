@@ -56,10 +56,24 @@ void addMesh(ScreenFrame& frame, const DrawList& list, const DrawCommand& c, con
     batch.indexCount += static_cast<std::uint32_t>(end - c.firstIndex);
 }
 
+// Room for the most a layer can add (a text run is at most one glyph per byte), so a frame
+// grows its buffers once rather than vertex by vertex.
+void reserveFor(ScreenFrame& frame, const DrawList& list) {
+    std::size_t quads = 0, meshIndices = 0;
+    for (const DrawCommand& c : list.commands) {
+        if (c.kind == DrawCommand::Kind::Quad) quads += 1;
+        else if (c.kind == DrawCommand::Kind::Text) quads += c.text.size();
+        else meshIndices += c.indexCount;
+    }
+    frame.vertices.reserve(frame.vertices.size() + quads * 4 + meshIndices);
+    frame.indices.reserve(frame.indices.size() + quads * 6 + meshIndices);
+}
+
 }  // namespace
 
 void appendScreenLayer(ScreenFrame& frame, const ScreenLayer& layer, GlyphAtlas& glyphs, const TextureLookup& lookup) {
     if (!layer.list) return;
+    reserveFor(frame, *layer.list);
     const Rect screen{0, 0, static_cast<float>(frame.width), static_cast<float>(frame.height)};
     for (const DrawCommand& c : layer.list->commands) {
         switch (c.kind) {

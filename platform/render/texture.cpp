@@ -1,12 +1,12 @@
 #include "platform/render/texture.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 
-#include <stb/stb_image.h>
-#include <stb/stb_image_write.h>
+#include "platform/render/texture_codec.h"
 
 namespace platform {
 
@@ -37,12 +37,6 @@ std::vector<std::uint8_t> shrink(const std::uint8_t* src, int sw, int sh, int w,
     return out;
 }
 
-void appendBytes(void* context, void* data, int size) {
-    auto* out = static_cast<std::vector<std::uint8_t>*>(context);
-    auto* bytes = static_cast<std::uint8_t*>(data);
-    out->insert(out->end(), bytes, bytes + size);
-}
-
 }  // namespace
 
 Texture::Texture(int width, int height, Color fill, std::string name)
@@ -56,16 +50,9 @@ Texture::Texture(int width, int height, std::vector<std::uint8_t> pixels, std::s
 
 Result<std::shared_ptr<Texture>> Texture::decode(std::span<const std::uint8_t> bytes, const std::string& name, int maxSize,
                                                   int maxDeclared) {
-    int w = 0, h = 0, channels = 0;
-    int len = static_cast<int>(std::min<std::size_t>(bytes.size(), INT32_MAX));
-    if (bytes.empty() || !stbi_info_from_memory(bytes.data(), len, &w, &h, &channels))
-        return fail("image " + name + ": not a PNG or JPEG image (" + std::to_string(bytes.size()) + " bytes)");
-    int limit = std::min(maxDeclared, kMaxDecodeSize);
-    if (w > limit || h > limit)
-        return fail("image " + name + ": " + std::to_string(w) + "x" + std::to_string(h) + " is over the " +
-                    std::to_string(limit) + " pixel limit");
-    stbi_uc* data = stbi_load_from_memory(bytes.data(), len, &w, &h, &channels, 4);
-    if (!data) return fail("image " + name + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "cannot decode"));
+    auto image = texture_codec::decode(bytes, name, std::clamp(maxDeclared, 1, kMaxDecodeSize), kMaxDecodePixels);
+    if (!image) return fail(image.error());
+    const int w = image->width, h = image->height;
     int cap = std::max(1, maxSize);
     int tw = w, th = h;
     if (w > cap || h > cap) {
@@ -73,10 +60,8 @@ Result<std::shared_ptr<Texture>> Texture::decode(std::span<const std::uint8_t> b
         tw = std::clamp(static_cast<int>(w * s + 0.5f), 1, cap);
         th = std::clamp(static_cast<int>(h * s + 0.5f), 1, cap);
     }
-    std::vector<std::uint8_t> pixels = (tw == w && th == h)
-                                           ? std::vector<std::uint8_t>(data, data + static_cast<std::size_t>(w) * h * 4)
-                                           : shrink(data, w, h, tw, th);
-    stbi_image_free(data);
+    std::vector<std::uint8_t> pixels =
+        (tw == w && th == h) ? std::move(image->rgba) : shrink(image->rgba.data(), w, h, tw, th);
     return std::shared_ptr<Texture>(new Texture(tw, th, std::move(pixels), name));
 }
 
@@ -108,13 +93,7 @@ void Texture::fill(Color c) {
 }
 
 Result<std::vector<std::uint8_t>> encodePng(int width, int height, std::span<const std::uint8_t> rgba) {
-    if (width <= 0 || height <= 0 || rgba.size() < static_cast<std::size_t>(width) * height * 4)
-        return fail("PNG: " + std::to_string(width) + "x" + std::to_string(height) + " does not match " +
-                    std::to_string(rgba.size()) + " bytes of pixels");
-    std::vector<std::uint8_t> out;
-    if (!stbi_write_png_to_func(appendBytes, &out, width, height, 4, rgba.data(), width * 4))
-        return fail("PNG: the encoder failed");
-    return out;
+    return texture_codec::encodePng(width, height, rgba);
 }
 
 }  // namespace platform

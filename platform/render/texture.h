@@ -18,14 +18,17 @@ namespace platform {
 inline constexpr int kMaxTextureSize = 4096;
 // Largest side an encoded image may declare; anything beyond is refused before decoding.
 inline constexpr int kMaxDecodeSize = 16384;
+// Largest area an encoded image may declare (an 8192 x 8192 photo, 256 MB of pixels).
+inline constexpr std::int64_t kMaxDecodePixels = std::int64_t{8192} * 8192;
 
 class Texture {
 public:
     // A texture of `width` x `height` pixels, all `fill`.
     Texture(int width, int height, Color fill = Color::clear(), std::string name = "texture");
 
-    // Decodes PNG or JPEG bytes; images larger than `maxSize` on a side are scaled down to fit,
-    // images declaring more than `maxDeclared` on a side are refused before any pixel is decoded.
+    // Decodes PNG or JPEG bytes (nothing else); a declared size with an empty side or over
+    // `maxDeclared` (at most kMaxDecodeSize) or kMaxDecodePixels is refused before decoding ("image
+    // too large"). Images larger than `maxSize` on a side are scaled down to fit.
     static Result<std::shared_ptr<Texture>> decode(std::span<const std::uint8_t> bytes, const std::string& name,
                                                    int maxSize = kMaxTextureSize, int maxDeclared = kMaxDecodeSize);
     // Reads and decodes an image file.

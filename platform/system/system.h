@@ -1,11 +1,15 @@
-// What the game asks of the machine it runs on: a stable identifier for naming the player, and
-// the OS language for the first choice of text language. This folder owns those two questions;
-// it uses OpenSSL's SHA-256 and reads /etc/machine-id and the locale environment, and never
-// writes anything or hands out the raw machine id.
+// What the game asks of the machine it runs on: a stable identifier for naming the player, the
+// OS language for the first choice of text language, and opening a web page in the system
+// browser. This folder owns those questions; it uses OpenSSL's SHA-256, reads /etc/machine-id
+// and the locale environment, and starts the desktop's opener (xdg-open) as a program with its
+// own argument list, never through a shell. It never writes anything nor hands out the raw
+// machine id.
 #pragma once
 #include <filesystem>
 #include <string>
 #include <string_view>
+
+#include "platform/core/result.h"
 
 namespace platform {
 
@@ -26,5 +30,12 @@ std::string deviceUniqueIdentifierFrom(std::string_view machineId);
 std::string osLanguageName();
 // The English language name for a locale such as "en_US.UTF-8", "pt-BR" or "sr@latin".
 std::string languageNameFromLocale(std::string_view locale);
+
+// Whether `address` may be handed to the browser: https only, with a host, no spaces or
+// control bytes, and at most 2048 bytes; the failure says why.
+Status checkBrowserAddress(std::string_view address);
+// Opens `address` in the system browser by starting `opener` with the address as its one
+// argument (no shell sees it); does not wait for the browser. Refused addresses start nothing.
+Status openInBrowser(std::string_view address, const std::string& opener = "xdg-open");
 
 }  // namespace platform

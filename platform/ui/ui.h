@@ -2,8 +2,9 @@
 // Owns: UI roots with their virtual resolution and anchors, widget layout and depth order,
 // the widgets (label, sprite, texture, slider / progress bar, scroll bar, hit area), pointer
 // hit testing and the pointer, selection and drag events sent to widget objects as named
-// messages, controller navigation, the control scheme, TrueType text measuring, and the
-// per-frame draw list of quads and text runs.
+// messages, controller navigation and the ring around the focused widget, the control
+// scheme, TrueType text measuring, and the per-frame draw list of quads and text runs (layout
+// and draw list kept until something they depend on changes; widgets off the screen left out).
 // Uses: platform/core (scene objects, components, messages, EngineSystem), stb_truetype and
 // the DejaVu Sans font file (inside font.cpp only).
 // Never touches: the window, GPU or input devices (platform/uibridge calls the pointer and

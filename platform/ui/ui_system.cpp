@@ -18,7 +18,46 @@ struct UiSystem::Node {
     int depth;
     std::uint32_t order;  // depth-first position, so siblings keep scene order
     bool hit;
+    std::uint32_t firstVisual, visualCount;  // into visuals_
+    bool drawn;  // false under a TouchOnly while the scheme is not touch: placed, not drawn or hit
 };
+
+// One object as the last layout walked it. A new object at the address of a removed one has
+// other components, so `last` tells them apart (one with none adds nothing to the layout).
+struct UiSystem::Seen {
+    GameObject* object;
+    bool shown;  // active in the hierarchy and not being removed; a hidden object ends its branch
+    std::size_t components;
+    Ref<Component> last;  // a component added or removed changes the count or the last one
+    std::size_t children;
+    std::uint32_t firstTracked, trackedCount;
+};
+
+// A component the layout or the draw list reads, and what the layout took from it.
+struct UiSystem::Tracked {
+    Component* component;
+    const UiRect* rect;  // null for hit areas and visuals
+    bool on;             // enabled and not being removed
+    Vec2 anchorMin, anchorMax, pivot, position, size;
+    int depth;
+};
+
+struct UiSystem::SeenRoot {
+    Ref<UiRoot> root;
+    bool on;
+    Vec2 referenceResolution;
+    int sortOrder;
+};
+
+namespace {
+bool isOn(const Component& c) { return c.enabled() && !c.isBeingRemoved(); }
+
+template <class T>
+bool sameRect(const UiRect& r, const T& t) {
+    return r.anchorMin == t.anchorMin && r.anchorMax == t.anchorMax && r.pivot == t.pivot && r.position == t.position &&
+           r.size == t.size && r.depth == t.depth;
+}
+}  // namespace
 
 struct UiSystem::Pointer {
     int id = 0;
@@ -41,11 +80,69 @@ UiSystem::~UiSystem() = default;
 
 // --- layout ---
 
+bool UiSystem::ensureLayout() {
+    if (laidOut_ && layoutIsCurrent()) return false;
+    layout();
+    return true;
+}
+
+bool UiSystem::layoutIsCurrent() {
+    if (!(screen_ == laidScreen_)) return false;
+    if ((scheme_ == ControlScheme::Touch) != laidForTouch_) return false;  // touch-only widgets come or go
+    std::vector<UiRoot*> roots = engine_.world().findComponents<UiRoot>();
+    if (roots.size() != seenRoots_.size()) return false;
+    for (std::size_t i = 0; i < roots.size(); ++i) {
+        const SeenRoot& s = seenRoots_[i];
+        if (s.root.get() != roots[i] || s.on != roots[i]->isActiveAndEnabled()) return false;
+        if (!(s.referenceResolution == roots[i]->referenceResolution) || s.sortOrder != roots[i]->sortOrder) return false;
+    }
+    std::size_t next = 0;
+    for (UiRoot* root : roots)
+        if (root->isActiveAndEnabled() && !unchanged(root->gameObject(), next)) return false;
+    return next == seen_.size();
+}
+
+// Walks `object` as layoutTree does, comparing with what the last layout saw from `next` on.
+bool UiSystem::unchanged(GameObject& object, std::size_t& next) const {
+    if (next >= seen_.size()) return false;
+    const Seen& s = seen_[next++];
+    if (s.object != &object) return false;
+    bool shown = object.activeInHierarchy() && !object.isBeingRemoved();
+    if (shown != s.shown) return false;
+    if (!shown) return true;
+    const auto& components = object.components();
+    if (components.size() != s.components) return false;
+    if (s.last.get() != (components.empty() ? nullptr : components.back().get())) return false;
+    for (std::uint32_t i = s.firstTracked; i < s.firstTracked + s.trackedCount; ++i) {
+        const Tracked& t = tracked_[i];
+        if (isOn(*t.component) != t.on) return false;
+        if (t.rect && !sameRect(*t.rect, t)) return false;
+    }
+    const auto& children = object.transform().children();
+    if (children.size() != s.children) return false;
+    for (Transform* child : children)
+        if (!unchanged(child->gameObject(), next)) return false;
+    return true;
+}
+
 void UiSystem::layout() {
     nodes_.clear();
-    for (UiRoot* root : engine_.world().findComponents<UiRoot>()) {
-        if (!root->isActiveAndEnabled()) continue;
-        layoutTree(root->gameObject(), {0, 0, screen_.x, screen_.y}, root->scaleFor(screen_), 0, root->sortOrder);
+    visuals_.clear();
+    seen_.clear();
+    tracked_.clear();
+    seenRoots_.clear();
+    laidScreen_ = screen_;
+    laidForTouch_ = scheme_ == ControlScheme::Touch;
+    // Matched by registration, one pointer compare per component; none when nothing registers it.
+    hiddenTouchOnly_ = laidForTouch_ ? nullptr : engine_.registry().find(typeid(TouchOnly));
+    laidOut_ = true;
+    listWritten_ = false;
+    std::vector<UiRoot*> roots = engine_.world().findComponents<UiRoot>();
+    for (UiRoot* root : roots) {
+        bool on = root->isActiveAndEnabled();
+        seenRoots_.push_back({Ref<UiRoot>(root), on, root->referenceResolution, root->sortOrder});
+        if (!on) continue;
+        layoutTree(root->gameObject(), {0, 0, screen_.x, screen_.y}, root->scaleFor(screen_), 0, root->sortOrder, true);
     }
     std::stable_sort(nodes_.begin(), nodes_.end(), [](const Node& a, const Node& b) {
         if (a.rootOrder != b.rootOrder) return a.rootOrder < b.rootOrder;
@@ -54,46 +151,116 @@ void UiSystem::layout() {
     });
 }
 
-void UiSystem::layoutTree(GameObject& object, const Rect& parent, float scale, int depth, int rootOrder) {
-    if (!object.activeInHierarchy() || object.isBeingRemoved()) return;
+void UiSystem::layoutTree(GameObject& object, const Rect& parent, float scale, int depth, int rootOrder, bool drawn) {
+    bool shown = object.activeInHierarchy() && !object.isBeingRemoved();
+    const auto& components = object.components();
+    std::size_t seenAt = seen_.size();
+    seen_.push_back({&object, shown, components.size(),
+                     Ref<Component>(components.empty() ? nullptr : components.back().get()),
+                     object.transform().children().size(), static_cast<std::uint32_t>(tracked_.size()), 0});
+    if (!shown) return;
     Rect rect = parent;
     bool hit = false;
     std::size_t first = nodes_.size();
-    for (const auto& c : object.components()) {
-        if (!c->enabled() || c->isBeingRemoved()) continue;
-        if (auto* r = dynamic_cast<UiRect*>(c.get())) {
+    auto firstVisual = static_cast<std::uint32_t>(visuals_.size());
+    for (const auto& c : components) {
+        if (&c->type() == hiddenTouchOnly_) drawn = false;
+        const UiRect* r = dynamic_cast<UiRect*>(c.get());
+        auto* v = r ? nullptr : dynamic_cast<UiVisual*>(c.get());
+        bool area = !r && !v && dynamic_cast<HitArea*>(c.get());
+        if (!r && !v && !area) continue;
+        bool on = isOn(*c);
+        Tracked& t = tracked_.emplace_back(Tracked{c.get(), r, on, {}, {}, {}, {}, {}, 0});
+        if (r) t.anchorMin = r->anchorMin, t.anchorMax = r->anchorMax, t.pivot = r->pivot, t.position = r->position, t.size = r->size, t.depth = r->depth;
+        if (!on) continue;
+        if (r) {
             rect = r->resolve(parent, scale);
             depth += r->depth;
-        } else if (dynamic_cast<HitArea*>(c.get())) {
+        } else if (area) {
             hit = true;
+        } else {
+            visuals_.push_back(v);
         }
     }
-    nodes_.push_back({&object, rect, scale, rootOrder, depth, static_cast<std::uint32_t>(first), hit});
+    seen_[seenAt].trackedCount = static_cast<std::uint32_t>(tracked_.size()) - seen_[seenAt].firstTracked;
+    nodes_.push_back({&object, rect, scale, rootOrder, depth, static_cast<std::uint32_t>(first), hit && drawn, firstVisual,
+                      static_cast<std::uint32_t>(visuals_.size()) - firstVisual, drawn});
     for (Transform* child : object.transform().children())
-        layoutTree(child->gameObject(), rect, scale, depth, rootOrder);
+        layoutTree(child->gameObject(), rect, scale, depth, rootOrder, drawn);
+}
+
+bool UiSystem::anyLookChanged() const {
+    return std::any_of(visuals_.begin(), visuals_.end(), [](const UiVisual* v) { return v->lookChanged(); });
 }
 
 void UiSystem::refresh() {
-    layout();
+    if (!fresh_) ensureLayout();
+    if (listWritten_ && !anyLookChanged() && focusKey() == ringFor_) return;
+    writeDrawList();
+}
+
+// Each visual's commands are dropped again when they all lie off the screen: what a widget
+// draws can reach past its rectangle (long text, a slider's thumb), so only the commands tell.
+void UiSystem::writeDrawList() {
     drawList_.clear();
+    const Rect screen{0, 0, screen_.x, screen_.y};
+    auto onScreen = [&screen](const DrawCommand& c) {
+        float margin = c.kind == DrawCommand::Kind::Text ? c.fontSize : 0;  // glyphs may stand out of the line box
+        return c.rect.right() + margin > screen.x && c.rect.x - margin < screen.right() &&
+               c.rect.bottom() + margin > screen.y && c.rect.y - margin < screen.bottom();
+    };
     for (const Node& n : nodes_) {
         UiDrawContext ctx{drawList_, font_.get(), n.scale};
-        for (const auto& c : n.object->components()) {
-            auto* v = dynamic_cast<UiVisual*>(c.get());
-            if (!v || !v->enabled() || v->isBeingRemoved()) continue;
+        for (std::uint32_t i = n.firstVisual; i < n.firstVisual + n.visualCount; ++i) {
+            UiVisual* v = visuals_[i];
+            std::size_t from = drawList_.commands.size();
             v->place(n.rect);
-            v->emit(ctx);
+            if (n.drawn) v->emit(ctx);
+            v->keepLook();
+            if (std::none_of(drawList_.commands.begin() + static_cast<std::ptrdiff_t>(from), drawList_.commands.end(), onScreen))
+                drawList_.commands.resize(from);
         }
+        if (n.hit && showsFocus(*n.object)) emitFocusRing(n.rect, n.scale);
     }
+    listWritten_ = true;
+    ringFor_ = focusKey();
+}
+
+std::pair<const GameObject*, const GameObject*> UiSystem::focusKey() const {
+    const GameObject* selected = scheme_ == ControlScheme::Controller ? selected_.get() : nullptr;
+    const GameObject* hovered = nullptr;
+    for (const Pointer& p : pointers_)
+        if (p.scheme == ControlScheme::Mouse && p.hovered) hovered = p.hovered.get();
+    return {selected, hovered};
+}
+
+// Where the player is: the controller's selection, or the widget under the mouse. A finger
+// shows no ring (it covers the widget anyway).
+bool UiSystem::showsFocus(const GameObject& object) const {
+    if (selected_ == &object && scheme_ == ControlScheme::Controller) return true;
+    return std::any_of(pointers_.begin(), pointers_.end(),
+                       [&](const Pointer& p) { return p.hovered == &object && p.scheme == ControlScheme::Mouse; });
+}
+
+void UiSystem::emitFocusRing(const Rect& r, float scale) {
+    float w = std::max(2.0f, kFocusRingWidth * scale);
+    Rect outer{r.x - w, r.y - w, r.width + 2 * w, r.height + 2 * w};
+    drawList_.quad({outer.x, outer.y, outer.width, w}, kFocusRingColor);
+    drawList_.quad({outer.x, r.bottom(), outer.width, w}, kFocusRingColor);
+    drawList_.quad({outer.x, r.y, w, r.height}, kFocusRingColor);
+    drawList_.quad({r.right(), r.y, w, r.height}, kFocusRingColor);
 }
 
 void UiSystem::render() {
+    ensureLayout();
+    fresh_ = true;
     refreshHover();
     refresh();
+    fresh_ = false;
 }
 
 GameObject* UiSystem::hitTest(Vec2 screen) {
-    layout();
+    if (!fresh_) ensureLayout();
     for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it)
         if (it->hit && it->rect.contains(screen)) return it->object;
     return nullptr;
@@ -103,7 +270,9 @@ GameObject* UiSystem::hitTest(Vec2 screen) {
 
 void UiSystem::send(GameObject* target, std::string_view message, const MessageArg& arg) {
     // A hidden widget takes no events, not even the end of a hover it had.
-    if (target && target->activeInHierarchy()) engine_.sendMessage(*target, message, arg);
+    if (!target || !target->activeInHierarchy()) return;
+    fresh_ = false;
+    engine_.sendMessage(*target, message, arg);
 }
 
 UiSystem::Pointer& UiSystem::pointer(int id) {
@@ -231,7 +400,7 @@ void UiSystem::select(GameObject* object) {
 }
 
 std::vector<GameObject*> UiSystem::selectables() {
-    layout();
+    ensureLayout();
     std::vector<GameObject*> out;
     for (const Node& n : nodes_)
         if (n.hit) out.push_back(n.object);

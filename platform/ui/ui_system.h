@@ -1,6 +1,12 @@
 // The UI system: lays out every UiRoot's widgets, hit-tests the pointer against them, sends
 // pointer events to the widget objects as named messages and writes the frame's draw list.
 //
+// Its cost follows what changes: the layout is kept and made again only when something it
+// depends on changed (objects shown, hidden, added, removed or moved in the hierarchy,
+// components added, removed, enabled or disabled, a UiRect or UiRoot field, the screen size);
+// the draw list is kept and written again only when the layout or a widget's look changed;
+// widgets wholly off the screen are left out of it. Hit tests use the kept layout.
+//
 // Input comes through the pointer and navigation calls below (the UI bridge feeds them from
 // the Input system each frame; tests may call them directly). Screen positions are pixels,
 // origin top-left, y down.
@@ -16,6 +22,7 @@
 #pragma once
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/control_scheme.h"
@@ -45,6 +52,10 @@ class UiSystem : public EngineSystem {
 public:
     // Second click on the same widget within this many seconds is a double-click.
     static constexpr double kDoubleClickTime = 0.25;
+    // The ring drawn around the focused widget (the controller's selection or the one under
+    // the mouse), virtual pixels wide, just outside its rectangle.
+    static constexpr float kFocusRingWidth = 4;
+    static constexpr Color kFocusRingColor{1.0f, 0.82f, 0.25f, 1.0f};
 
     explicit UiSystem(Engine& engine);
     ~UiSystem() override;
@@ -77,7 +88,8 @@ public:
     GameObject* hitTest(Vec2 screen);
 
     // --- frame output ---
-    // Lays out every root and writes the draw list (done each frame in the render step).
+    // Lays out the roots and writes the draw list, each only when something changed (done
+    // each frame in the render step).
     void refresh();
     const DrawList& drawList() const { return drawList_; }
     const Font* font() const { return font_.get(); }
@@ -87,12 +99,25 @@ public:
 private:
     struct Node;
     struct Pointer;
+    struct Seen;
+    struct Tracked;
+    struct SeenRoot;
+    // Lays out again when something the kept layout depends on changed; true when it did.
+    bool ensureLayout();
+    bool layoutIsCurrent();
+    bool unchanged(GameObject& object, std::size_t& next) const;
     void layout();
-    void layoutTree(GameObject& object, const Rect& parent, float scale, int depth, int rootOrder);
+    void layoutTree(GameObject& object, const Rect& parent, float scale, int depth, int rootOrder, bool drawn);
+    void writeDrawList();
+    bool anyLookChanged() const;
     Pointer& pointer(int id);
     // The pointer `id`, moved to `screen`; the scheme becomes the pointer's.
     Pointer& arrive(int id, Vec2 screen, ControlScheme scheme);
     void hoverTo(Pointer& p, GameObject* target);
+    bool showsFocus(const GameObject& object) const;
+    void emitFocusRing(const Rect& r, float scale);
+    // What the ring is drawn round: the kept list is written again when it changes.
+    std::pair<const GameObject*, const GameObject*> focusKey() const;
     void click(GameObject& target);
     void beginDrag(Pointer& p, GameObject& target);
     void drag(Pointer& p);
@@ -105,6 +130,20 @@ private:
     Vec2 screen_{1280, 720};
     ControlScheme scheme_ = ControlScheme::Mouse;
     std::vector<Node> nodes_;  // laid-out widgets, in draw order
+    std::vector<UiVisual*> visuals_;  // the nodes' visuals, each node's in component order
+    // What the kept layout was made from, in walk order, to tell when it is stale.
+    std::vector<Seen> seen_;
+    std::vector<Tracked> tracked_;
+    std::vector<SeenRoot> seenRoots_;
+    Vec2 laidScreen_{-1, -1};
+    bool laidOut_ = false;
+    bool listWritten_ = false;
+    bool laidForTouch_ = false;                  // the scheme the layout was made for was touch
+    const TypeInfo* hiddenTouchOnly_ = nullptr;  // TouchOnly's registration while the scheme is not touch
+    std::pair<const GameObject*, const GameObject*> ringFor_{nullptr, nullptr};
+    // Set while one call works on a layout it has just checked; a message sent may change
+    // anything, so sending clears it.
+    bool fresh_ = false;
     std::vector<Pointer> pointers_;
     ObjectRef selected_;
     ObjectRef lastClicked_;

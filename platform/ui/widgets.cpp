@@ -230,4 +230,17 @@ void ScrollBar::emit(UiDrawContext& ctx) {
     ctx.list.quad(handleRect(), handleColor);
 }
 
+// --- what each widget draws with ---
+
+bool Label::lookChanged() const { return kept_.differs(look()); }
+void Label::keepLook() { kept_.keep(look()); }
+bool Sprite::lookChanged() const { return kept_.differs(look()); }
+void Sprite::keepLook() { kept_.keep(look()); }
+bool UiTexture::lookChanged() const { return kept_.differs(look()); }
+void UiTexture::keepLook() { kept_.keep(look()); }
+bool Slider::lookChanged() const { return kept_.differs(look()); }
+void Slider::keepLook() { kept_.keep(look()); }
+bool ScrollBar::lookChanged() const { return kept_.differs(look()); }
+void ScrollBar::keepLook() { kept_.keep(look()); }
+
 }  // namespace platform

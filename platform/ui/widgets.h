@@ -3,6 +3,9 @@
 // UI system scales them to the screen.
 #pragma once
 #include <string>
+#include <optional>
+#include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -48,6 +51,14 @@ public:
     static void describe(TypeBuilder<HitArea>&) {}
 };
 
+// The widget and everything under it are for fingers: drawn and hit only while the UI's
+// control scheme is touch (the touch HUD's fire and scope buttons would cover the aim of a
+// mouse or gamepad player). The first touch brings them back in the frame it lands.
+class TouchOnly final : public Component {
+public:
+    static void describe(TypeBuilder<TouchOnly>&) {}
+};
+
 // What a visual writes its draw commands with.
 struct UiDrawContext {
     DrawList& list;
@@ -55,10 +66,31 @@ struct UiDrawContext {
     float scale;       // screen pixels per virtual pixel
 };
 
+// The fields a widget last drew with, kept by value to tell when it must draw again.
+template <class... Fields>
+class KeptLook {
+public:
+    template <class Tuple>
+    bool differs(const Tuple& now) const { return !kept_ || *kept_ != now; }
+    template <class Tuple>
+    void keep(const Tuple& now) {
+        if (kept_) *kept_ = now;  // reuses the kept strings' storage
+        else kept_.emplace(now);
+    }
+
+private:
+    std::optional<std::tuple<Fields...>> kept_;
+};
+
 // Base of every widget that draws.
 class UiVisual : public Component {
 public:
     virtual void emit(UiDrawContext& ctx) = 0;
+    // Whether a field that emit reads changed since the last keepLook (a visual that does
+    // not say always draws again).
+    virtual bool lookChanged() const { return true; }
+    // Called right after emit: remembers what it drew with.
+    virtual void keepLook() {}
     // The screen rectangle the last layout gave this widget.
     const Rect& placedRect() const { return placed_; }
     void place(const Rect& r) { placed_ = r; }
@@ -80,6 +112,8 @@ public:
 
     static void describe(TypeBuilder<Label>& t);
     void emit(UiDrawContext& ctx) override;
+    bool lookChanged() const override;
+    void keepLook() override;
     // Width of the widest line at the current size, in screen pixels (measured at the last layout).
     float measuredWidth() const;
 
@@ -90,6 +124,8 @@ private:
     float measuredSize_ = -1;
     std::vector<std::string> lines_;
     std::vector<float> widths_;
+    auto look() const { return std::tie(text, fontSize, color, alignment, outline, outlineColor, outlineWidth); }
+    KeptLook<std::string, float, Color, int, bool, Color, float> kept_;
 };
 
 // A coloured or image rectangle; with borders it is nine-sliced so its corners keep their size.
@@ -104,9 +140,13 @@ public:
 
     static void describe(TypeBuilder<Sprite>& t);
     void emit(UiDrawContext& ctx) override;
+    bool lookChanged() const override;
+    void keepLook() override;
 
 private:
     void emitSliced(UiDrawContext& ctx, const Rect& r);
+    auto look() const { return std::tie(image, color, sliced, borderMin, borderMax, imageSize); }
+    KeptLook<std::string, Color, bool, Vec2, Vec2, Vec2> kept_;
 };
 
 // A texture chosen at run time (a downloaded picture, a render target).
@@ -119,6 +159,12 @@ public:
     static void describe(TypeBuilder<UiTexture>& t);
     void setTexture(std::string name) { texture = std::move(name); }
     void emit(UiDrawContext& ctx) override;
+    bool lookChanged() const override;
+    void keepLook() override;
+
+private:
+    auto look() const { return std::tie(texture, color, uvRect); }
+    KeptLook<std::string, Color, Rect> kept_;
 };
 
 // Fill direction of a slider or progress bar.
@@ -144,10 +190,14 @@ public:
     float valueAt(Vec2 screen) const;
     void onCreate() override { setValue(value_); }
     void emit(UiDrawContext& ctx) override;
+    bool lookChanged() const override;
+    void keepLook() override;
 
 private:
     Rect fillRect(const Rect& r) const;
+    auto look() const { return std::tie(value_, direction, backgroundColor, fillColor, fillImage, thumb, thumbColor, thumbSize); }
     float value_ = 0;
+    KeptLook<float, FillDirection, Color, Color, std::string, bool, Color, Vec2> kept_;
 };
 
 // A scroll bar: a handle of `handleSize` (fraction of the track) that slides along the track.
@@ -164,6 +214,8 @@ public:
     void setValue(float v);
     void onCreate() override { setValue(value_); }
     void emit(UiDrawContext& ctx) override;
+    bool lookChanged() const override;
+    void keepLook() override;
     // The handle's rectangle on the last placed track.
     Rect handleRect() const;
     // Starts a drag at `screen`: a grab on the handle keeps its offset, a grab on the track
@@ -176,8 +228,10 @@ private:
     float along(Vec2 p) const { return vertical ? p.y : p.x; }
     float trackStart() const { return vertical ? placedRect().y : placedRect().x; }
     float trackLength() const { return vertical ? placedRect().height : placedRect().width; }
+    auto look() const { return std::tie(value_, vertical, handleSize, trackColor, handleColor); }
     float value_ = 0;
     float grab_ = 0;  // pointer offset from the handle's start, screen pixels
+    KeptLook<float, bool, float, Color, Color> kept_;
 };
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ads/ad_system.h"
 #include "platform/gui/gui_overlay.h"
 #include "platform/input/input.h"
 #include "platform/render/renderer.h"
@@ -81,6 +82,7 @@ void UiBridge::point(PointerStep step, int pointer, Vec2 at, ControlScheme schem
 
 // A locked cursor belongs to the game (aiming, firing), so the UI sees no mouse then.
 void UiBridge::feedMouse(Input& input) {
+    mouseTaken_ = false;
     if (input.cursorLocked()) {
         mouseKnown_ = false;
         return;
@@ -93,6 +95,9 @@ void UiBridge::feedMouse(Input& input) {
     if (moved) point(PointerStep::Move, kMousePointer, at, ControlScheme::Mouse, true);
     // A press and its release can both fall in one frame (a quick click): the one still held went last.
     bool down = input.mouseButtonDown(MouseButton::Left), up = input.mouseButtonUp(MouseButton::Left);
+    auto* ui = engine_.findSystem<UiSystem>();
+    // Asked before the press or release is delivered: a click may hide the widget it lands on.
+    mouseTaken_ = (down || up) && ui && ui->hitTest(at) != nullptr;
     if (down && up && input.mouseButton(MouseButton::Left)) point(PointerStep::Up, kMousePointer, at, ControlScheme::Mouse, true);
     if (down) point(PointerStep::Down, kMousePointer, at, ControlScheme::Mouse, true);
     if (up && !input.mouseButton(MouseButton::Left)) point(PointerStep::Up, kMousePointer, at, ControlScheme::Mouse, true);
@@ -160,11 +165,14 @@ void UiBridge::gui() {
     registerFontAtlas(*renderer);
     auto* ui = engine_.findSystem<UiSystem>();
     auto* gui = engine_.findSystem<GuiOverlay>();
-    ScreenLayer layers[3];
+    auto* ads = engine_.findSystem<AdSystem>();
+    ScreenLayer layers[4];
     std::size_t n = 0;
     if (gui) layers[n++] = {&gui->backdropList(), nullptr};
     if (ui) layers[n++] = {&ui->drawList(), ui->font()};
     if (gui) layers[n++] = {&gui->drawList(), nullptr};
+    // Ads lie over everything: a card covers the whole game.
+    if (ads) layers[n++] = {&ads->drawList(), ui ? ui->font() : nullptr};
     renderer->drawScreen(std::span<const ScreenLayer>(layers, n));
 }
 

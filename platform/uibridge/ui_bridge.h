@@ -37,6 +37,10 @@ public:
     // Tells Input, the UI and the overlay the renderer's screen; nothing without a renderer.
     void syncScreen();
 
+    // This frame's left-button press or release went to a UI widget: the click is the UI's, and
+    // whatever else reads the mouse buttons (the rifle's desktop controls) leaves it alone.
+    bool mouseTaken() const { return mouseTaken_; }
+
 private:
     struct Finger {
         std::int64_t fingerId;
@@ -58,6 +62,7 @@ private:
     std::vector<Finger> fingers_;
     Vec2 mouse_{-1, -1};
     bool mouseKnown_ = false;
+    bool mouseTaken_ = false;
     ControlScheme lastScheme_ = ControlScheme::Mouse;
     const Renderer* atlasFor_ = nullptr;
     float screenHeight_ = 720;

@@ -3,8 +3,10 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <chrono>
 #include <cstring>
 #include <fstream>
+#include <thread>
 
 #include "platform/input/input.h"
 #include "platform/render/gl_backend.h"
@@ -18,6 +20,7 @@ struct Window::Impl {
     Engine& engine;
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
+    WindowOptions options;
     std::vector<std::pair<int, EventListener>> listeners;
     int nextListener = 1;
     bool background = false;
@@ -76,6 +79,7 @@ Result<std::unique_ptr<Window>> Window::open(Engine& engine, const WindowOptions
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(sdlError("cannot start SDL video"));
     auto impl = std::make_unique<Impl>(engine);
+    impl->options = options;
     std::unique_ptr<Window> w(new Window(std::move(impl)));  // closes what was opened on any failure below
     requestContext(options.gles);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -178,31 +182,50 @@ Status writeScreenshot(Renderer& renderer, const std::filesystem::path& file) {
 
 }  // namespace
 
-Status runWindowed(Engine& engine, const WindowOptions& options) {
-    auto opened = Window::open(engine, options);
-    if (!opened) return Error{opened.error()};
-    Window& window = static_cast<Window&>(engine.addSystem(std::move(*opened)));
+Status useGpu(Engine& engine, Window& window) {
+    (void)window;  // its GL context is the current one
     Renderer& renderer = installRenderer(engine, false);
     auto gpu = makeGlBackend();
     if (!gpu) return Error{gpu.error()};
     renderer.setBackend(std::move(*gpu));
-    if (Input* input = engine.findSystem<Input>())
-        window.addEventListener([input](const void* e) { input->handleSdlEvent(e); });
     engine.log().write(std::string("renderer: ") + renderer.backend().name());
-    window.syncScreen();
+    return {};
+}
+
+double Window::minimumFrameSeconds() const {
+    SDL_DisplayMode mode;
+    int display = SDL_GetWindowDisplayIndex(impl_->window);
+    bool known = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0;
+    return 1.0 / (known ? mode.refresh_rate : 60);
+}
+
+const WindowOptions& Window::options() const { return impl_->options; }
+
+Status runWindowed(Engine& engine) {
+    Window* found = engine.findSystem<Window>();
+    Renderer* renderer = engine.findSystem<Renderer>();
+    if (!found || !renderer) return fail("window: no window is installed (platform/systems opens it)");
+    Window& window = *found;
+    const WindowOptions& options = window.options();
+    using Clock = std::chrono::steady_clock;
+    const auto minimumFrame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(window.minimumFrameSeconds()));
     Status result;
     Uint64 last = SDL_GetPerformanceCounter();
     float delta = Engine::kHeadlessFrameTime;
+    auto frameStart = Clock::now();
     for (long long frame = 0; !engine.quitRequested() && (!options.frames || frame < *options.frames); ++frame) {
         engine.runFrame(delta);
         bool lastFrame = engine.quitRequested() || (options.frames && frame + 1 == *options.frames);
-        if (lastFrame && options.screenshot) result = writeScreenshot(renderer, *options.screenshot);
+        if (lastFrame && options.screenshot) result = writeScreenshot(*renderer, *options.screenshot);
         window.swap();
+        // Without vsync the swap returns at once: wait out the rest of one refresh.
+        std::this_thread::sleep_until(frameStart + minimumFrame);
+        frameStart = Clock::now();
         Uint64 now = SDL_GetPerformanceCounter();
         delta = static_cast<float>(static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency()));
         last = now;
     }
-    renderer.setBackend(nullptr);  // GPU objects go while their context still exists
+    renderer->setBackend(nullptr);  // GPU objects go while their context still exists
     return result;
 }
 

@@ -3,7 +3,9 @@
 // reported as the mouse, nor the mouse as a finger), fullscreen (F11 or
 // Alt+Enter), vsync, high-DPI sizing, the title and an icon drawn in code, quitting on close
 // and background/foreground notices; and runWindowed, the real-time frame loop of the window
-// build with its --frames and --screenshot handling.
+// build with its --frames and --screenshot handling, never faster than the display refreshes
+// (60 Hz when it does not say), so it does not spin where vsync is off or missing. The window
+// is opened by platform/systems, first of the systems, so its events reach input in the frame.
 // Uses: SDL2 (inside window.cpp only), platform/core, platform/render (hands the renderer
 // its GPU backend and the drawable size), platform/input (hands it every event and the size).
 // Never touches: what is drawn (platform/render), input meaning (platform/input), audio.
@@ -25,7 +27,7 @@ struct WindowOptions {
     int width = 1280;   // window points; the drawable may be larger on high-DPI screens
     int height = 720;
     bool fullscreen = false;
-    bool vsync = true;
+    bool vsync = true;  // without it (or where the display has none) frames are capped at its rate, else 60
     bool gles = false;  // an OpenGL ES 3.0 context (phones) instead of 3.3 core
     std::optional<long long> frames;                 // stop after this many frames
     std::optional<std::filesystem::path> screenshot; // PNG of the last frame drawn
@@ -54,6 +56,10 @@ public:
     void drawableSize(int& width, int& height, float& dpiScale) const;
     // Tells the renderer and input the drawable size (done on every resize and fullscreen change).
     void syncScreen();
+    // Shortest real time between two frames: one refresh of the display (60 Hz when it does not
+    // say), so a frame loop never spins however fast the swap returns.
+    double minimumFrameSeconds() const;
+    const WindowOptions& options() const;
 
 private:
     struct Impl;
@@ -62,9 +68,13 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-// The window build's run: opens the window, gives the renderer (installed if missing) the GPU
-// backend, passes every event to the Input system when one is installed, runs frames at real time until quit or `frames`, writes `screenshot` from the last
-// one, and hands the renderer back its null backend. The engine's quit() is left to the caller.
-Status runWindowed(Engine& engine, const WindowOptions& options);
+// Gives the renderer (installed) the window's GPU backend; platform/systems calls it.
+Status useGpu(Engine& engine, Window& window);
+
+// The window build's run, on the window platform/systems installed: frames at real time, no
+// faster than the display refreshes, until quit or the window options' `frames`; writes their
+// `screenshot` from the last one, and hands the renderer back its null backend. The engine's
+// quit() is left to the caller.
+Status runWindowed(Engine& engine);
 
 }  // namespace platform

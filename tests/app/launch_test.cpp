@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 
 #include "app/launch_options.h"
 #include "app/run.h"
@@ -92,6 +93,47 @@ TEST(HeadlessRun, AStoreThatIsNotOursStopsTheGameCleanly) {
     EXPECT_EQ(content, "these are not preferences");
 }
 
+TEST(HeadlessRun, AStoreWithDamagedPagesStopsTheGameAndIsLeftAsItIs) {
+    testing_support::TempDir dir;
+    LaunchOptions o;
+    o.headless = true;
+    o.frames = 1;
+    o.dataDir = dir.path();
+    ASSERT_EQ(runGame(o), 0);
+    const auto store = dir.path() / "prefs.sqlite";
+    std::string bytes;
+    {
+        std::ifstream in(store, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ASSERT_GE(bytes.size(), 2u * 8192);
+    bytes.replace(8192, 8192, std::string(8192, '\x5a'));  // the prefs table's first page
+    std::ofstream(store, std::ios::binary | std::ios::trunc) << bytes;
+    EXPECT_EQ(runGame(o), 1);
+    std::ifstream in(store, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), bytes);
+}
+
+TEST(HeadlessRun, ALogFileThatIsTheStoreIsRefused) {
+    testing_support::TempDir dir;
+    LaunchOptions o;
+    o.headless = true;
+    o.frames = 1;
+    o.dataDir = dir.path();
+    ASSERT_EQ(runGame(o), 0);
+    const auto store = dir.path() / "prefs.sqlite";
+    const auto size = std::filesystem::file_size(store);
+    std::filesystem::create_directories(dir.path() / "sub");
+    for (std::string log : {store.string(), (dir.path() / "sub/../prefs.sqlite").string(), store.string() + "-wal"}) {
+        o.logFile = log;
+        EXPECT_EQ(runGame(o), 2) << log;
+    }
+    EXPECT_EQ(std::filesystem::file_size(store), size);
+    EXPECT_FALSE(std::filesystem::exists(store.string() + "-wal"));
+    o.logFile = (dir.path() / "prefs.log").string();
+    EXPECT_EQ(runGame(o), 0) << "a log file beside the store is fine";
+}
+
 // A headless run of `scene` for `frames` frames, its store and log in `dir`.
 LaunchOptions headlessScene(const std::string& scene, int frames, const testing_support::TempDir& dir) {
     LaunchOptions o;
@@ -103,12 +145,51 @@ LaunchOptions headlessScene(const std::string& scene, int frames, const testing_
     return o;
 }
 
+TEST(HeadlessRun, ASceneNameNoFileCanHaveEndsTheRunWithOneLine) {
+    testing_support::TempDir dir;
+    LaunchOptions o = headlessScene(std::string(251, 's'), 1, dir);
+    o.logFile = (dir.path() / "long.log").string();
+    EXPECT_EQ(runGame(o), 1);
+    const auto lines = readLines(*o.logFile);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "cannot load scene '" + *o.scene + "': no such scene (scenes/" + *o.scene + ".json)");
+}
+
 TEST(HeadlessRun, TheUiGalleryRunsCleanlyFromTheCommandLine) {
     testing_support::TempDir dir;
     LaunchOptions o = headlessScene("ui_gallery", 10, dir);
     ASSERT_EQ(runGame(o), 0);
-    // No scene, font or overlay complaint: the only line says the headless run is silent.
-    EXPECT_EQ(readLines(*o.logFile), (std::vector<std::string>{"audio: headless run, the game runs silent"}));
+    // No scene, font or overlay complaint: the log is the start scene's own, as a run that
+    // stays there writes it (a fresh record, the catalogue, the silent audio).
+    LaunchOptions start = o;
+    start.scene.reset();
+    start.dataDir = dir.path() / "start-data";
+    start.logFile = (dir.path() / "start.log").string();
+    ASSERT_EQ(runGame(start), 0);
+    // The start scene's own lines, then the promotion screen it leads to: a headless run keeps
+    // to this machine, so the sheet is refused at once instead of being fetched.
+    auto startLines = readLines(*start.logFile);
+    auto promotion = std::find_if(startLines.begin(), startLines.end(),
+                                  [](const std::string& l) { return l.rfind("Downloading Sheet with URL: ", 0) == 0; });
+    ASSERT_NE(promotion, startLines.end());
+    const std::vector<std::string> promotionLines(promotion, startLines.end());
+    startLines.erase(promotion, startLines.end());
+    EXPECT_EQ(readLines(*o.logFile), startLines);
+    ASSERT_EQ(promotionLines.size(), 3u);
+    EXPECT_EQ(promotionLines[1], "download from docs.google.com failed: this run reaches only this machine (the loopback)");
+    EXPECT_EQ(promotionLines[2], "NO INTERNET");
+}
+
+// A hunt named on the command line opens the record first, as the game does when it goes there.
+TEST(HeadlessRun, ASceneNamedOnTheCommandLineComesAfterTheStartScene) {
+    testing_support::TempDir dir;
+    LaunchOptions o = headlessScene("range", 5, dir);
+    ASSERT_EQ(runGame(o), 0);
+    auto lines = readLines(*o.logFile);
+    EXPECT_TRUE(testing_support::linesInOrder(lines, {"FIRST DATA", "Data Create : 데이터 생성", "DAMAGE : 100"}));
+    for (const std::string& line : lines) EXPECT_EQ(line.find("record stays closed"), std::string::npos) << line;
+    o.scene = "nowhere";
+    EXPECT_EQ(runGame(o), 1) << "an unknown scene stops the game before it starts";
 }
 
 TEST(HeadlessRun, TheRangeRunsOnItsOwnWithTheFirstRifle) {

@@ -21,9 +21,8 @@ const fs::path kAssets = SCOPEHUNT_ASSET_DIR;
 std::unique_ptr<platform::Engine> engineWithStore(testing_support::TempDir& dir) {
     testing_support::TestEngineOptions o;
     o.dataDir = dir.path();
+    o.audio = o.renderer = true;
     auto engine = testing_support::makeEngine(o);
-    platform::installAudio(*engine, true);
-    platform::installRenderer(*engine, true);
     return engine;
 }
 

@@ -220,9 +220,24 @@ void TestWebServer::answer(Exchange& exchange, const std::string& request) {
     else exchange.respond(404, "not here");
 }
 
+std::string nothingListensOrigin() {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    int port = 1;  // privileged and unused on a test machine, should the socket fail
+    if (fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+        getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
+        port = ntohs(addr.sin_port);
+    if (fd >= 0) close(fd);
+    return "https://127.0.0.1:" + std::to_string(port);
+}
+
 platform::HttpOptions testHttpOptions(const std::filesystem::path& caBundle) {
     platform::HttpOptions o;
     o.caBundle = caBundle.string();
+    o.onlyLoopback = true;
     o.limits.connectTimeoutMs = 2000;
     o.limits.totalTimeoutMs = 4000;
     o.limits.lowSpeedBytes = 64;

@@ -78,6 +78,10 @@ private:
     std::map<std::string, int> counts_;
 };
 
+// "https://127.0.0.1:PORT" for a port that was free a moment ago: nothing listens there, so a
+// download is refused at once (an offline start).
+std::string nothingListensOrigin();
+
 // The network's bounds for tests, short enough that a slow server fails within a second or
 // two, trusting `caBundle` only.
 platform::HttpOptions testHttpOptions(const std::filesystem::path& caBundle);

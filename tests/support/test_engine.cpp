@@ -1,14 +1,11 @@
 #include "support/test_engine.h"
 
+#include <gtest/gtest.h>
+
 #include "game/component_table.h"
 #include "game/save/save.h"
-#include "platform/gui/gui.h"
-#include "platform/physics/physics.h"
-#include "platform/input/input.h"
-#include "platform/net/net.h"
 #include "platform/prefs/prefs.h"
-#include "platform/ui/ui.h"
-#include "platform/uibridge/uibridge.h"
+#include "platform/systems/systems.h"
 
 namespace testing_support {
 
@@ -20,13 +17,14 @@ std::unique_ptr<platform::Engine> makeEngine(const TestEngineOptions& options) {
     eo.device = platform::DeviceInfo{options.deviceId, options.language};
     auto engine = std::make_unique<platform::Engine>(eo);
     registerComponents(engine->registry());
-    // In the game's order: input, the UI and the overlay, then the bridge that feeds and draws them.
-    platform::installInput(*engine);
-    engine->addSystem(std::make_unique<platform::UiSystem>(*engine));
-    engine->addSystem(std::make_unique<platform::GuiOverlay>(*engine));
-    if (options.physics) platform::installPhysics(*engine);
-    platform::installUiBridge(*engine);
-    platform::installNet(*engine, true, options.http);
+    platform::SystemChoice choice;
+    if (options.events) choice.events = options.events(*engine);
+    choice.physics = options.physics;
+    choice.audio = options.audio;
+    choice.renderer = options.renderer;
+    choice.adNetwork.fillRate = options.adFillRate;
+    choice.http = options.http;
+    (void)platform::installSystems(*engine, std::move(choice));  // headless: nothing can fail
     if (!options.dataDir.empty()) {
         auto store = platform::PreferenceStore::open(options.dataDir);
         if (store) engine->setPrefs(std::move(*store));
@@ -36,7 +34,18 @@ std::unique_ptr<platform::Engine> makeEngine(const TestEngineOptions& options) {
 
 void runGameSeconds(platform::Engine& engine, double seconds) {
     double until = engine.time().time + seconds;
-    for (int n = 0; engine.time().time < until - 1e-9 && n < 100000; ++n) engine.runFrames(1);
+    // A held clock (a pause, a game over) would never get there: give up after ten seconds of
+    // frames without the clock moving, and say so.
+    double last = engine.time().time;
+    for (int stalled = 0; engine.time().time < until - 1e-9;) {
+        engine.runFrames(1);
+        stalled = engine.time().time > last ? 0 : stalled + 1;
+        last = engine.time().time;
+        if (stalled > 600) {
+            ADD_FAILURE() << "the game clock stands still at " << last << " s, " << until - last << " s short";
+            return;
+        }
+    }
 }
 
 int liveRootsNamed(platform::Engine& engine, const std::string& name) {

@@ -2,6 +2,7 @@
 // fresh temporary folder, and every component type of the game registered.
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,12 +22,25 @@ struct TestEngineOptions {
     std::string language = "English";
     std::string deviceId = "3fa9c1d2e4b5a6978877665544332211";
     bool physics = true;  // with the physics world, as the game runs
-    platform::HttpOptions http;  // the network's bounds and certificate bundle
+    bool audio = false;     // the silent Audio system
+    bool renderer = false;  // the null renderer (its 1280 x 720 screen then sizes input and the UI)
+    // Share of ad requests the simulated ad network fills: none unless a test of the ads asks,
+    // so an interstitial never covers another test's hunt.
+    float adFillRate = 0;
+    // Makes what stands where the window's event pump is in the game (scripted device events).
+    std::function<std::unique_ptr<platform::EngineSystem>(platform::Engine&)> events;
+    // The network's bounds and certificate bundle; a test never leaves this machine.
+    platform::HttpOptions http = [] {
+        platform::HttpOptions o;
+        o.onlyLoopback = true;
+        return o;
+    }();
 };
 
-// An engine with every game component registered, the Input system with no devices, the UI system,
-// the GUI overlay and the bridge between them, the network (headless browser), and the physics
-// world unless told otherwise; no renderer unless a test installs one.
+// An engine with every game component registered and the game's systems in the game's order
+// (platform/systems), headless (no devices): input, the physics world, the UI, the GUI overlay,
+// the ads, the bridge and the network (its browser only logs); audio and the null renderer when
+// asked; the in-memory preference store unless `dataDir` is given.
 std::unique_ptr<platform::Engine> makeEngine(const TestEngineOptions& options = {});
 
 // Runs headless frames until the game clock has passed `seconds` more (a frozen clock stops

@@ -98,6 +98,10 @@ int runWindowProbe(const VirtualDisplay& display, const std::string& scene, int 
     if (flags.gles) args.emplace_back("gles");
     if (flags.overlay) args.emplace_back("overlay");
     if (flags.zoom) args.emplace_back("zoom");
+    if (flags.turn) args.emplace_back("turn");
+    if (flags.banner) args.emplace_back("banner");
+    if (flags.video) args.emplace_back("video");
+    if (flags.navigate) args.emplace_back("navigate");
     pid_t probe = spawn(args,
                         {"DISPLAY=" + display.display(), "LIBGL_ALWAYS_SOFTWARE=1", "SDL_VIDEODRIVER=x11",
                          // Mesa and X keep allocations to process exit; they are not ours to chase.

@@ -33,11 +33,17 @@ private:
 };
 
 // How the probe runs: on GLES 3.0 instead of GL 3.3 core; with its sample overlay; with the
-// hunt's rifle zoomed.
+// hunt's rifle zoomed; with a magenta box behind the main camera that turns round to face it;
+// with a test banner at the bottom; with a rewarded video playing.
+// hunt's rifle zoomed; with the UI's selection moved down once (a D-pad press).
 struct ProbeFlags {
     bool gles = false;
     bool overlay = false;
     bool zoom = false;
+    bool turn = false;
+    bool banner = false;
+    bool video = false;
+    bool navigate = false;
 };
 
 // Runs the probe on `display` for `frames` frames of `scene` and writes the screenshot to

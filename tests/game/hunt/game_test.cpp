@@ -3,6 +3,9 @@
 // the UI toolkit's pointer path. A stand-in on "Player/Rifle" records what the rifle is sent.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "game/hunt/hunt.h"
 #include "game/weapon/weapon.h"
 #include "game/save/save.h"
@@ -38,10 +41,11 @@ protected:
     void SetUp() override {
         testing_support::TestEngineOptions o;
         o.dataDir = dir.path();
+        o.audio = true;
         engine = testing_support::makeEngine(o);
         engine->registry().add<RifleProbe>("RifleProbe");
-        audio = &installAudio(*engine, true);
-        input = &installInput(*engine);
+        audio = engine->findSystem<Audio>();
+        input = engine->findSystem<Input>();
         ui = engine->findSystem<UiSystem>();
         ASSERT_TRUE(engine->loadSceneNow("start").ok());
         engine->runFrames(1);
@@ -62,13 +66,15 @@ protected:
         EXPECT_NE(t, nullptr) << path;
         return t->gameObject();
     }
-    // A pointer goes down and up on the middle of the widget, as a finger or the mouse does.
+    // A finger goes down and up on the middle of the widget (the HUD's buttons are a touch
+    // screen's; the forms' take a finger or the mouse alike).
     void press(const std::string& path) {
+        ui->setControlScheme(ControlScheme::Touch);
         ui->refresh();
         Vec2 at = widget(path).getComponent<UiVisual>()->placedRect().center();
         ASSERT_EQ(ui->hitTest(at), &widget(path)) << path << " is covered or hidden";
-        ui->pointerDown(0, at);
-        ui->pointerUp(0, at);
+        ui->pointerDown(1, at, ControlScheme::Touch);
+        ui->pointerUp(1, at, ControlScheme::Touch);
     }
     // A finger grabs the scroll bar's handle and drags it past the track's left end.
     void dragScrollBarToZero(ScrollBar& bar) {
@@ -132,15 +138,19 @@ TEST_F(HuntTest, CountersComeFromTheChosenRifleAndItsLevel) {
 TEST_F(HuntTest, SensitivityIsFourOnAFirstHuntAndWhatWasStoredAfter) {
     struct Case {
         bool stored;
-        float value, expected;
+        float value, expected, storedAfter;
     };
-    const Case cases[] = {{false, 0, 4}, {true, 0, 4}, {true, 7, 7}, {true, 10, 10}};
+    const float inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {{false, 0, 4, 4}, {true, 0, 4, 4}, {true, 7, 7, 7}, {true, 10, 10, 10},
+                          // numbers no player could have chosen, from a damaged or edited store
+                          {true, std::nanf(""), 4, 4}, {true, inf, 4, 4}, {true, -inf, 4, 4},
+                          {true, 25, 10, 25}, {true, -3, 0, -3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
         if (c.stored) prefs().setFloat("sensity", c.value);
         else prefs().deleteKey("sensity");
         hunt();
-        EXPECT_EQ(prefs().getFloat("sensity"), c.expected);
+        EXPECT_EQ(prefs().getFloat("sensity"), c.storedAfter);
         EXPECT_NEAR(game().senscroll->value(), c.expected * 0.1f, 1e-6);
         EXPECT_EQ(rifle->calls, std::vector<std::string>{sensitivityCall(c.expected)});
     }
@@ -273,6 +283,7 @@ TEST_F(HuntTest, FormsFitLandscapePhonesAndDesktops) {
         return out;
     };
     const auto hud = controls({"Hud/Pause", "Hud/Shoot", "Hud/Zoom", "Hud/ZoomIn", "Hud/ZoomOut", "Hud/CounterBack"});
+    ui->setControlScheme(ControlScheme::Touch);  // the HUD's buttons are there for fingers
     for (Vec2 screen : screens) expectLaidOut(*ui, hud, screen);
     const std::pair<int, std::vector<const char*>> forms[] = {
         {Game::kPaused, {"PauseForm/Card/Sensitivity", "PauseForm/Card/Resume", "PauseForm/Card/Restart",
@@ -300,6 +311,16 @@ TEST_F(HuntTest, GameOverBanksTheHuntsGoldOnceAndSaves) {
     EXPECT_EQ(storedGold(), 1120);
     auto* source = engine->world().find("Game")->getComponent<AudioSource>();
     EXPECT_EQ(source->oneShotCount(), 1) << "the game-over sound plays once";
+}
+
+TEST_F(HuntTest, BankedGoldSaturatesInsteadOfWrapping) {
+    data->gameData.gold = std::numeric_limits<std::int32_t>::max() - 10;
+    data->SaveData();
+    hunt();
+    Game::gold = 120;
+    Game::game_state = Game::kCleared;
+    engine->runFrames(2);
+    EXPECT_EQ(storedGold(), std::numeric_limits<std::int32_t>::max());
 }
 
 TEST_F(HuntTest, AHuntLeftFromThePauseFormBanksNothing) {

@@ -23,9 +23,8 @@ protected:
     void SetUp() override {
         testing_support::TestEngineOptions o;
         o.dataDir = dir.path();
+        o.audio = o.renderer = true;
         engine = testing_support::makeEngine(o);
-        installAudio(*engine, true);
-        installRenderer(*engine, true);
         input = engine->findSystem<Input>();
         ui = engine->findSystem<UiSystem>();
         ASSERT_TRUE(engine->loadSceneNow("start").ok());
@@ -50,7 +49,7 @@ protected:
     }
     void aimAt(Vec3 point) {
         Transform& rig = engine->world().find("Player")->transform();
-        auto* cam = engine->world().find("Player/Rifle/ViewCamera")->getComponent<Camera>();
+        auto* cam = engine->world().find("Player/Rifle/Maincam")->getComponent<Camera>();
         for (int i = 0; i < 4; ++i) {
             Vec3 from = cam->screenToWorldPoint({0, 0, cam->nearClip});
             rig.localRotation = Quat::lookRotation(point - from);

@@ -21,8 +21,9 @@ protected:
     void SetUp() override {
         testing_support::TestEngineOptions o;
         o.assetDir = testing_support::testData("game/quarry");
+        o.audio = true;
         engine = testing_support::makeEngine(o);
-        audio = &platform::installAudio(*engine, true);
+        audio = engine->findSystem<platform::Audio>();
         targets = engine->instantiate(TemplateRef{"Range/Targets"});
         ASSERT_NE(targets, nullptr);
     }

@@ -99,12 +99,14 @@ struct Promotion {
     void serveSheet(std::string text) {
         server.route(kSheetPath, [text](Exchange& e) { e.respond(200, text); });
     }
-    // The shipped scene, pointed at the test server and leading to a small scene.
-    void start(const std::string& origin = "") {
+    // The shipped scene, pointed at the test server (or `origin`) and leading to a small scene;
+    // `onlyLoopback` false lets a name reach the resolver.
+    void start(const std::string& origin = "", bool onlyLoopback = true) {
         testing_support::TestEngineOptions o;
         o.dataDir = dir.path();
         o.physics = false;
         o.http = testing_support::testHttpOptions(server.caBundle());
+        o.http.onlyLoopback = onlyLoopback;
         engine = testing_support::makeEngine(o);
         platform::installRenderer(*engine, true);
         engine->findSystem<platform::Browser>()->setOpener([this](const std::string& url) {
@@ -114,7 +116,7 @@ struct Promotion {
         ASSERT_TRUE(engine->loadSceneNow("promotion").ok());
         driver = engine->world().findComponent<GDriver>();
         ASSERT_NE(driver, nullptr);
-        EXPECT_EQ(driver->NextScene, "main");
+        EXPECT_EQ(driver->NextScene, "logo");
         driver->URL_ORIGIN = origin.empty() ? server.origin() : origin;
         driver->URL_GSHEET = "DOC";
         driver->NextScene = "loading_tomain";
@@ -326,7 +328,7 @@ std::vector<BadInput> badInputs() {
          sheet([](const std::string& o) { return makeSheet(o, otherApps(), {{30, "scopehunt", "12x", "", "x+-3", "FALSE"}}); }),
          "EVENT values are not one character and a number"},
         {"PictureThatIsNoPicture", I::Trusted, picture([](Exchange& e) { e.respond(200, "GIF89a not really"); }), "failed: image"},
-        {"PictureTooLarge", I::Trusted, picture([](Exchange& e) { e.respond(200, pngOf(2000, 8)); }), "pixel limit"},
+        {"PictureTooLarge", I::Trusted, picture([](Exchange& e) { e.respond(200, pngOf(2000, 8)); }), "image too large"},
         {"DripsAByteASecond", I::Trusted, handler([](Exchange& e) {
              e.write("HTTP/1.1 200 OK\r\nContent-Length: 100\r\nConnection: close\r\n\r\n");
              while (e.write("a") && e.wait(1000)) {}
@@ -341,7 +343,7 @@ std::vector<BadInput> badInputs() {
          "not supported"},
         {"BadCertificate", I::UntrustedAuthority, sheet([](const std::string& o) { return makeSheet(o, otherApps(), {}); }),
          "certificate"},
-        {"HostDoesNotResolve", I::Trusted, [](Promotion&) {}, ""},  // the resolver may take longer than the screen
+        {"HostDoesNotResolve", I::Trusted, [](Promotion&) {}, "resolve"},
     };
 }
 
@@ -351,7 +353,9 @@ TEST_P(PromotionBadInput, EndsOnTheNextSceneWritingOnlyTheEventKeys) {
     const BadInput& c = GetParam();
     Promotion p(c.identity);
     c.serve(p);
-    p.start(std::string(c.name) == "HostDoesNotResolve" ? "https://no-such-host.invalid" : "");
+    // A 64-character label cannot go into a DNS query: the resolver fails it without asking a server.
+    if (std::string(c.name) == "HostDoesNotResolve") p.start("https://" + std::string(64, 'n') + ".invalid", false);
+    else p.start();
     double at = p.runUntilLeft();
     EXPECT_TRUE(p.left());
     EXPECT_FALSE(p.engine->quitRequested());

@@ -2,9 +2,14 @@
 // unreadable-record case, through the real start scene and a real store.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+
+#include <limits>
 
 #include "game/save/save.h"
+#include "platform/gui/gui.h"
 #include "support/log_order.h"
 #include "support/test_engine.h"
 
@@ -180,6 +185,156 @@ TEST_F(SaveStartTest, UnreadableRecordIsKeptAsideBeforeAnythingOverwritesIt) {
     EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(q, 0)), "garbage==");
     sqlite3_finalize(q);
     sqlite3_close(db);
+}
+
+// The disk is full for as long as this lives: no file of the process may grow or be written.
+class DiskFull {
+public:
+    DiskFull() {
+        signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &before_);
+        const rlimit none{0, before_.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &none);
+    }
+    ~DiskFull() { setrlimit(RLIMIT_FSIZE, &before_); }
+    DiskFull(const DiskFull&) = delete;
+    DiskFull& operator=(const DiskFull&) = delete;
+
+private:
+    rlimit before_{};
+};
+
+// Keys kept for unreadable records, with their kind and value as SQLite shows them.
+std::vector<std::string> keptCopies(const std::filesystem::path& dir) {
+    sqlite3* db = nullptr;
+    sqlite3_open((dir / "prefs.sqlite").c_str(), &db);
+    sqlite3_stmt* q = nullptr;
+    sqlite3_prepare_v2(db, "SELECT kind, value FROM prefs WHERE CAST(key AS TEXT) LIKE 'gameData.unreadable.%' ORDER BY 2",
+                       -1, &q, nullptr);
+    std::vector<std::string> rows;
+    while (q && sqlite3_step(q) == SQLITE_ROW)
+        rows.push_back(std::string(reinterpret_cast<const char*>(sqlite3_column_text(q, 0))) + "|" +
+                       reinterpret_cast<const char*>(sqlite3_column_text(q, 1)));
+    sqlite3_finalize(q);
+    sqlite3_close(db);
+    return rows;
+}
+
+TEST_F(SaveStartTest, UnreadableRecordsAreKeptExactlyAndOncePerContent) {
+    const std::string recordKey = PlayerPrefsPro2::PreferenceKey("gameData");
+    { bare()->prefs().setString(recordKey, "garbage=="); }
+    { auto first = start(); }
+    { auto again = start(); EXPECT_TRUE(again->log().containsPart("was kept earlier under 'gameData.unreadable.")); }
+    { bare()->prefs().setInt(recordKey, 12345); }  // a row of another kind
+    { auto other = start(); }
+    EXPECT_EQ(keptCopies(dir->path()), (std::vector<std::string>{"int|12345", "string|garbage=="}));
+}
+
+TEST_F(SaveStartTest, AKeptCopyIsOnlyReportedWhenItIsThere) {
+    { bare()->prefs().setString(PlayerPrefsPro2::PreferenceKey("gameData"), "garbage=="); }
+    {
+        testing_support::TestEngineOptions o;
+        o.dataDir = dir->path();
+        auto engine = makeEngine(o);
+        ASSERT_TRUE(engine->loadSceneNow("start").ok());
+        {
+            DiskFull full;
+            engine->runFrames(1);
+        }
+        EXPECT_TRUE(engine->log().containsPart("the unreadable player record could not be kept: "));
+        EXPECT_FALSE(engine->log().containsPart("is kept under"));
+        DataManager::Instance(*engine)->SaveData();  // space again, but the only copy must not go
+        EXPECT_EQ(engine->prefs().getString(PlayerPrefsPro2::PreferenceKey("gameData")), "garbage==");
+    }
+    EXPECT_TRUE(keptCopies(dir->path()).empty());
+    auto engine = start();  // the next start keeps it
+    EXPECT_TRUE(engine->log().containsPart("is kept under 'gameData.unreadable."));
+    engine.reset();
+    EXPECT_EQ(keptCopies(dir->path()), std::vector<std::string>{"string|garbage=="});
+}
+
+// A kill between the first record's save and the first-run step leaves a record that owns
+// nothing and a "firstrun" that says the step is still due: the next start finishes it.
+TEST_F(SaveStartTest, AnInterruptedFirstRunIsFinishedAtTheNextStart) {
+    GameData firstRecord;
+    firstRecord.playerName = "3fa9c1Player";
+    firstRecord.InventoryWeapon = {0, 1, 2};
+    auto storeFirstRecord = [&](platform::Engine& engine) {
+        PlayerPrefsPro2::Init("QUOKKAWING");
+        ASSERT_TRUE(PlayerPrefsPro2::SetClass(engine.prefs(), "gameData", firstRecord).ok());
+    };
+    { storeFirstRecord(*bare()); }
+    {
+        auto engine = start();
+        EXPECT_TRUE(testing_support::linesInOrder(engine->log().lines(), {"Data Load : 기존데이터", "firstr array change complete"}));
+        GameData r = storedRecord(*engine);
+        EXPECT_TRUE(r.Weapon_Have[0] && r.Char_Have[0] && r.Char_Have[1]);
+        EXPECT_EQ(r.playerName, "3fa9c1Player");
+        EXPECT_EQ(engine->prefs().getInt("firstrun"), 3);
+    }
+    dir = std::make_unique<TempDir>();
+    {
+        auto engine = bare();
+        writeLegacySave(*engine, "1\n1\n0\n0\n0", "3\n1\n0\n0\n0", "1\n1\n0\n0\n0\n0\n0\n0\n0\n0");
+        storeFirstRecord(*engine);
+    }
+    auto engine = start();
+    GameData r = storedRecord(*engine);
+    EXPECT_EQ(r.gold, 2500);
+    EXPECT_TRUE(r.Weapon_Have[1]);
+    EXPECT_EQ(r.Weapon_Lv[0], 3);
+    EXPECT_EQ(engine->prefs().getInt("firstrun"), 2);
+    engine.reset();
+    EXPECT_FALSE(start()->log().containsPart("change complete")) << "a finished step is not run again";
+}
+
+TEST_F(SaveStartTest, StoredNumbersOutsidePlayAreBroughtIntoRange) {
+    {
+        auto engine = bare();
+        engine->prefs().setInt("firstrun", 3);
+        GameData stored;
+        stored.gold = -2147483639;
+        stored.Weapon_Lv[0] = std::numeric_limits<std::int32_t>::max();
+        stored.Weapon_Lv[1] = -4;
+        stored.Weapon_Lv[2] = 7;
+        PlayerPrefsPro2::Init("QUOKKAWING");
+        ASSERT_TRUE(PlayerPrefsPro2::SetClass(engine->prefs(), "gameData", stored).ok());
+    }
+    auto engine = start();
+    const GameData& r = DataManager::Instance(*engine)->gameData;
+    EXPECT_EQ(r.gold, 0);
+    EXPECT_EQ(r.Weapon_Lv[0], kMaxWeaponLevel);
+    EXPECT_EQ(r.Weapon_Lv[1], 0);
+    EXPECT_EQ(r.Weapon_Lv[2], 7);
+    EXPECT_TRUE(engine->log().containsPart("were brought into range"));
+    EXPECT_EQ(addGold(std::numeric_limits<std::int32_t>::max() - 5, 1000), std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(addGold(10, -1000), -990);
+}
+
+TEST_F(SaveStartTest, AFailedSaveIsShownAndTheNextChangeSavesAgain) {
+    auto engine = start();
+    DataManager* data = DataManager::Instance(*engine);
+    auto* gui = engine->findSystem<platform::GuiOverlay>();
+    ASSERT_NE(gui, nullptr);
+    auto noticeDrawn = [&] {
+        engine->runFrames(1);
+        for (const auto& item : gui->items())
+            if (item.text == DataManager::kSaveFailedNotice) return true;
+        return false;
+    };
+    EXPECT_FALSE(noticeDrawn());
+    {
+        DiskFull full;
+        data->gameData.gold = 700;
+        data->SaveData();
+    }
+    EXPECT_TRUE(engine->log().containsPart("cannot save the player record: "));
+    EXPECT_TRUE(noticeDrawn());
+    EXPECT_EQ(testing_support::storedGold(*data), 0);
+    data->gameData.gold = 800;  // the next change
+    data->SaveData();
+    EXPECT_FALSE(noticeDrawn());
+    EXPECT_EQ(testing_support::storedGold(*data), 800);
 }
 
 TEST_F(SaveStartTest, SingletonFindsOrMakesTheManager) {

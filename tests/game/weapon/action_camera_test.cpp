@@ -1,5 +1,7 @@
 // The cinematic bullet camera on the small range: time-scale easing, the cut and its undoing,
-// preset choice, the lift above the ground and the end of an unfinished action.
+// preset choice, the lift above the ground, the end of an unfinished action, and the
+// player's switch that keeps the scope.
+#include "platform/prefs/prefs.h"
 #include "tests/game/weapon/range_fixture.h"
 
 namespace {
@@ -128,6 +130,22 @@ TEST_F(ActionCameraTest, FollowPresetRidesWithTheBulletFromTheShot) {
     runUntil([&] { return !ref; });
     EXPECT_EQ(Game::killed_mon, 1);
     EXPECT_FALSE(camera().ObjectFollowing);
+}
+
+TEST_F(ActionCameraTest, APlayerWhoTurnedTheBulletCameraOffKeepsTheScope) {
+    testing_support::TempDir dir;
+    auto store = platform::PreferenceStore::open(dir.path());
+    ASSERT_TRUE(store.ok()) << store.error();
+    engine->setPrefs(std::move(*store));
+    engine->prefs().setInt("bullet_camera", 0);
+    camera().PresetIndex = 0;
+    AS_Bullet& bullet = fire({0, 1.75f, 0}, deerHead());
+    platform::ObjectRef ref = bullet.gameObject().ref();
+    engine->runFrames(1);
+    EXPECT_FALSE(camera().InAction);
+    runUntil([&] { return !ref; });
+    EXPECT_EQ(Game::killed_mon, 1);  // the shot itself is the same
+    EXPECT_FALSE(camera().InAction);
 }
 
 }  // namespace

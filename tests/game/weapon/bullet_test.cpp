@@ -67,6 +67,7 @@ TEST_F(BulletTest, HeadAndBodyInOneStepBothStrikeAndTheKillCountsOnce) {
         ASSERT_TRUE(s->audiosource);
         EXPECT_EQ(s->audiosource->oneShotCount(), 1);
         EXPECT_EQ(s->gameObject().name, "SoundHit");
+        EXPECT_EQ(s->audiosource->spatialBlend, 0) << "flat: heard at 300 m as at 30";
     }
 }
 

@@ -191,7 +191,7 @@ TEST_F(GunTest, SoundsFollowTheTimeScaleDownToHalfPitch) {
     }
 }
 
-TEST_F(GunTest, CrosshairUnzoomedAndScopeZoomedOnlyWhilePlayingWithTheViewCamera) {
+TEST_F(GunTest, CrosshairUnzoomedAndScopeZoomedOnlyWhilePlayingWithTheMaincam) {
     auto items = drawn();
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].text, "weapon/crosshair");

@@ -18,9 +18,8 @@ protected:
     void SetUp() override {
         testing_support::TestEngineOptions o;
         o.assetDir = testing_support::testData("game/weapon");
+        o.audio = true;
         engine = testing_support::makeEngine(o);
-        platform::installInput(*engine);
-        platform::installAudio(*engine, true);
         ASSERT_TRUE(engine->loadSceneNow("bullet_range").ok());
         Game::damage = 100;
         Game::killed_mon = 0;

@@ -73,7 +73,7 @@ TEST_F(RigTest, ElevenRifleModelsEachOfItsOwnShape) {
     for (const char* path : {"Body/Body0", "Body/Body1"})
         EXPECT_NE(find(path)->getComponent<platform::MeshRenderer>(), nullptr) << path;
     EXPECT_EQ(player->tag, "Player");
-    EXPECT_EQ(find("Rifle/ViewCamera")->tag, "MainCamera");
+    EXPECT_EQ(find("Rifle/Maincam")->tag, "MainCamera");
 }
 
 }  // namespace

@@ -28,17 +28,17 @@ protected:
         Game::ammo = 15;
         Game::game_state = Game::kPlaying;
         Game::cooldowntime = 0.8f;
-        engine = testing_support::makeEngine();
-        input = &platform::installInput(*engine);
-        platform::installAudio(*engine, true);
-        platform::installRenderer(*engine, true);
+        testing_support::TestEngineOptions o;
+        o.audio = o.renderer = true;
+        engine = testing_support::makeEngine(o);
+        input = engine->findSystem<platform::Input>();
         engine->registry().add<PauseProbe>("PauseProbe");
         player = engine->instantiate(platform::TemplateRef{"Player/Rig"});
         ASSERT_NE(player, nullptr);
         find("Rifle/Models/Gun0")->setActive(true);
         gun = find("Rifle")->getComponent<Gun>();
         look = player->getComponent<MouseLooking>();
-        camera = find("Rifle/ViewCamera")->getComponent<platform::Camera>();
+        camera = find("Rifle/Maincam")->getComponent<platform::Camera>();
         sound = find("Rifle")->getComponent<platform::AudioSource>();
         frames(1);
     }

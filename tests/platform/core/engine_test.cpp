@@ -2,7 +2,10 @@
 // through a real engine and real scene files.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "platform/core/core.h"
+#include "platform/core/scene_loader.h"
 #include "support/test_engine.h"
 #include "tests/platform/core/recorder.h"
 
@@ -325,6 +328,66 @@ TEST_F(EngineTest, FixedStepsFollowTheTimeScaleAndTheStepLength) {
     engine->time().fixedDeltaTime = 0.5f / 60.0f;  // slow motion shortens the step
     engine->runFrames(10);
     EXPECT_EQ(fixedCount(), 10);
+}
+
+
+// Scene files written for one test: hostile shapes that must end in one error, not a crash.
+class HostileSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(assets.path() / "scenes");
+        std::filesystem::create_directories(assets.path() / "templates");
+        testing_support::TestEngineOptions o;
+        o.assetDir = assets.path();
+        engine = makeEngine(o);
+    }
+    void write(const std::string& file, const std::string& text) {
+        std::ofstream(assets.path() / file) << text;
+    }
+    static std::string nested(int depth) {
+        std::string open, close;
+        for (int i = 0; i < depth; ++i) open += R"({"name":"n","children":[)", close += "]}";
+        return R"({"objects":[)" + open + R"({"name":"leaf"})" + close + "]}";
+    }
+    TempDir assets;
+    std::unique_ptr<Engine> engine;
+};
+
+TEST_F(HostileSceneTest, NamesNoFileCanHaveAreNoSuchScene) {
+    const std::string tooLong(251, 's');
+    const std::string partTooLong = "ok/" + std::string(300, 'p');
+    for (const std::string& name : {tooLong, partTooLong}) {
+        Status s = engine->loadSceneNow(name);
+        ASSERT_FALSE(s.ok());
+        EXPECT_NE(s.error().find("no such scene"), std::string::npos) << s.error();
+        engine->log().clear();
+        engine->loadScene(name);  // what a loading screen does with its target
+        engine->runFrames(1);
+        ASSERT_EQ(engine->log().lines().size(), 1u);
+        EXPECT_EQ(engine->log().lines()[0], "cannot load scene '" + name + "': no such scene (scenes/" + name + ".json)");
+    }
+    write("scenes/long_template.json", R"({"objects":[{"template":")" + std::string(300, 't') + R"("}]})");
+    Status s = engine->loadSceneNow("long_template");
+    ASSERT_FALSE(s.ok());
+    EXPECT_NE(s.error().find("no template 'ttt"), std::string::npos) << s.error();
+}
+
+TEST_F(HostileSceneTest, NestingPastTheLimitIsRefusedNamingTheFile) {
+    write("scenes/deep.json", nested(10000));
+    Status s = engine->loadSceneNow("deep");
+    ASSERT_FALSE(s.ok());
+    EXPECT_EQ(s.error().rfind("scenes/deep.json: objects nest deeper than 256 levels", 0), 0u) << s.error();
+    write("scenes/deep_enough.json", nested(SceneLoader::kMaxObjectDepth - 1));
+    EXPECT_TRUE(engine->loadSceneNow("deep_enough").ok());
+    // Templates count too: each level here is a template holding the next.
+    for (int i = 0; i < 300; ++i)
+        write("templates/t" + std::to_string(i) + ".json",
+              R"({"name":"t","children":[{"template":"t)" + std::to_string(i + 1) + R"("}]})");
+    write("templates/t300.json", R"({"name":"end"})");
+    write("scenes/deep_templates.json", R"({"objects":[{"template":"t0"}]})");
+    s = engine->loadSceneNow("deep_templates");
+    ASSERT_FALSE(s.ok());
+    EXPECT_NE(s.error().find("nest"), std::string::npos) << s.error();
 }
 
 }  // namespace

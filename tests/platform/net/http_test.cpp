@@ -144,7 +144,7 @@ std::vector<BadCase> badCases() {
         {"PictureThatIsNoPicture", I::Trusted, true, [](Exchange& e, auto&) { e.respond(200, "<html>hello</html>"); },
          "not a PNG or JPEG image", 2},
         {"PictureTooLarge", I::Trusted, true, [](Exchange& e, auto&) { e.respond(200, pngOf(1024, 16)); },
-         "over the 256 pixel limit", 2},
+         "image too large (1024x16; at most 256 pixels a side", 2},
         {"PictureTooManyBytes", I::Trusted, true, [](Exchange& e, auto&) { e.respond(200, kBigBody); },
          "larger than 65536 bytes", 2},
     };
@@ -173,24 +173,55 @@ TEST_P(HttpBadServer, FailsWithinItsBoundWithOneLine) {
 INSTANTIATE_TEST_SUITE_P(Cases, HttpBadServer, ::testing::ValuesIn(badCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A name with a 64-character label cannot be put into a DNS query, so the resolver fails it
+// on this machine without asking any server: a host that does not resolve, offline.
+const std::string kUnresolvableHost = std::string(64, 'n') + ".invalid";
+
 TEST(Http, NoServerAndNoSuchHostFailQuickly) {
-    Net net;
+    TestWebServer trust;
+    testing_support::TestEngineOptions o;
+    o.physics = false;
+    o.http = testing_support::testHttpOptions(trust.caBundle());
+    o.http.onlyLoopback = false;  // the name must reach the resolver
+    auto engine = testing_support::makeEngine(o);
+    auto* http = engine->findSystem<platform::Http>();
     std::string refusedUrl;
     {
         TestWebServer gone;  // a port that was just listening and now is not
         refusedUrl = gone.origin() + "/sheet";
     }
-    auto refused = net.http->getText(refusedUrl);
-    auto unknown = net.http->getText("https://no-such-host.invalid/sheet");
-    testing_support::runUntilDone(*net.engine, *refused, 4);
-    testing_support::runUntilDone(*net.engine, *unknown, 4);
+    auto refused = http->getText(refusedUrl);
+    auto unknown = http->getText("https://" + kUnresolvableHost + "/sheet");
+    EXPECT_LT(testing_support::runUntilDone(*engine, *refused, 4), 2.0);
+    EXPECT_LT(testing_support::runUntilDone(*engine, *unknown, 4), 2.0);
     ASSERT_TRUE(refused->done() && unknown->done());
     EXPECT_EQ(refused->text(), "");
     EXPECT_EQ(unknown->text(), "");
-    auto lines = net.failures();
+    std::vector<std::string> lines;
+    for (const auto& l : engine->log().lines())
+        if (l.rfind("download from ", 0) == 0) lines.push_back(l);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].rfind("download from 127.0.0.1 failed: ", 0), 0u) << lines[0];
-    EXPECT_EQ(lines[1].rfind("download from no-such-host.invalid failed: ", 0), 0u) << lines[1];
+    EXPECT_NE(lines[0].find("onnect"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[1].rfind("download from " + kUnresolvableHost + " failed: ", 0), 0u) << lines[1];
+    EXPECT_NE(lines[1].find("resolve"), std::string::npos) << lines[1];
+}
+
+// Tests and headless runs stay on this machine: another host is refused before its name is
+// looked up, and a redirect from the loopback to another host never gets a connection.
+TEST(Http, ARunKeptOnThisMachineReachesNothingElse) {
+    Net net;
+    net.server.route("/away", [&](Exchange& e) { e.respond(302, "", "Location: https://198.51.100.7/sheet\r\n"); });
+    auto outside = net.http->getText("https://docs.example/sheet");
+    EXPECT_TRUE(outside->done());  // refused before any connection
+    auto redirected = net.http->getText(net.server.origin() + "/away");
+    EXPECT_LT(testing_support::runUntilDone(*net.engine, *redirected, 4), 2.0);
+    EXPECT_EQ(net.server.requests("/away"), 1);
+    EXPECT_FALSE(redirected->ok());
+    auto lines = net.failures();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "download from docs.example failed: this run reaches only this machine (the loopback)");
+    EXPECT_EQ(lines[1].rfind("download from 127.0.0.1 failed: ", 0), 0u) << lines[1];
 }
 
 // A component whose routine waits on a download that never ends.

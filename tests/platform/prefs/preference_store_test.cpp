@@ -292,6 +292,60 @@ TEST_F(PreferenceStoreTest, ForeignFilesAreRefusedAndLeftAsTheyWere) {
     }
 }
 
+// Damaged pages must stop the game at the start, not read as missing keys while every save fails.
+TEST_F(PreferenceStoreTest, DamagedPagesAreRefusedAndLeftAsTheyWere) {
+    {
+        auto store = open();
+        ASSERT_TRUE(store);
+        for (int i = 0; i < 200; ++i) store->setString("key" + std::to_string(i), std::string(2000, 'v'));
+    }
+    ASSERT_FALSE(fs::exists(file().string() + "-wal")) << "closing moves everything into the main file";
+    std::string bytes = bytesOf(file());
+    ASSERT_GT(bytes.size(), 6u * 8192);
+    bytes.replace(4 * 8192, 8192, std::string(8192, '\xab'));
+    std::ofstream(file(), std::ios::binary | std::ios::trunc) << bytes;
+
+    auto store = PreferenceStore::open(dir.path());
+    ASSERT_FALSE(store.ok());
+    EXPECT_NE(store.error().find("\"" + file().string() + "\" is damaged ("), std::string::npos) << store.error();
+    EXPECT_NE(store.error().find("it was left as it is"), std::string::npos) << store.error();
+    EXPECT_EQ(bytesOf(file()), bytes);
+}
+
+TEST_F(PreferenceStoreTest, IntegersWiderThan32BitsSaturate) {
+    { auto store = open(); }
+    {
+        RawFile raw(file());
+        ASSERT_EQ(raw.exec("INSERT INTO prefs VALUES (CAST('big' AS BLOB), 'int', 1099511627776),"
+                           " (CAST('small' AS BLOB), 'int', -1099511627776),"
+                           " (CAST('edge' AS BLOB), 'int', 2147483648)"), SQLITE_OK);
+    }
+    auto store = open();
+    EXPECT_EQ(store->getInt("big"), std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(store->getInt("small"), std::numeric_limits<int32_t>::min());
+    EXPECT_EQ(store->getInt("edge"), std::numeric_limits<int32_t>::max());
+}
+
+TEST_F(PreferenceStoreTest, CopiesKeepTheExactKindAndValue) {
+    auto store = open();
+    store->setInt("i", -7);
+    store->setFloat("f", std::numeric_limits<float>::quiet_NaN());
+    store->setString(kGameDataKey, "text\0with nul"s);
+    for (const std::string& key : {"i"s, "f"s, kGameDataKey}) {
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(store->copyKey(key, key + ".copy").ok()) << store->lastError();
+        EXPECT_EQ(store->storedForm(key + ".copy"), store->storedForm(key));
+    }
+    EXPECT_TRUE(std::isnan(store->getFloat("f.copy")));
+    EXPECT_EQ(store->getString(kGameDataKey + ".copy"), "text\0with nul"s);
+    EXPECT_NE(store->storedForm("i"), store->storedForm("f"));
+    EXPECT_FALSE(store->copyKey("i", "f.copy").ok()) << "a taken key is not overwritten";
+    EXPECT_TRUE(std::isnan(store->getFloat("f.copy")));
+    EXPECT_FALSE(store->copyKey("missing", "anything").ok());
+    EXPECT_FALSE(store->hasKey("anything"));
+    EXPECT_EQ(store->storedForm("missing"), std::nullopt);
+}
+
 TEST_F(PreferenceStoreTest, ASecondStoreOnTheSameFileIsRefusedWhileTheFirstLives) {
     auto first = open();
     ASSERT_TRUE(first);

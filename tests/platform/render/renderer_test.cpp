@@ -2,6 +2,8 @@
 // order, what each draws and in what order, lights, lightmaps and bad data.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/render/render.h"
 #include "support/test_engine.h"
 
@@ -61,6 +63,7 @@ TEST_F(RendererTest, TransparentMeshesDrawAfterOpaqueOnesBackToFrontPerCamera) {
     EXPECT_EQ(main.opaque.size(), 3u);
     // Seen from the far side, the order turns round.
     engine->world().find("Main")->transform().localPosition = {0, 1, 40};
+    engine->world().find("Main")->transform().setEulerAngles({0, 180, 0});
     engine->runFrames(1);
     EXPECT_EQ(nameOf(renderer->frame().passes[0].transparent[0]), "GlassNear");
 }
@@ -120,6 +123,90 @@ TEST(RendererNoScene, AnEmptySceneBuildsAFrameWithNoPass) {
     engine->runFrames(1);
     EXPECT_TRUE(r.frame().passes.empty());
     EXPECT_STREQ(r.backend().name(), "null");
+}
+
+// A camera at the origin looking along +z and meshes placed by code: what is culled, how
+// items of one mesh and look become one instanced draw, and the calls the frame takes.
+class RendererBatchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine = testing_support::makeEngine({.physics = false});
+        renderer = &installRenderer(*engine, true);
+        GameObject* cam = engine->createObject("Cam");
+        camera = cam->addComponent<Camera>();
+    }
+    MeshRenderer* mesh(const char* name, Vec3 at, const char* kind = "box") {
+        auto* m = engine->createObject(name)->addComponent<MeshRenderer>();
+        m->transform().localPosition = at;
+        m->mesh = kind;
+        return m;
+    }
+    const CameraPass& pass() {
+        engine->runFrames(1);
+        return renderer->frame().passes.at(0);
+    }
+    std::unique_ptr<Engine> engine;
+    Renderer* renderer = nullptr;
+    Camera* camera = nullptr;
+};
+
+TEST_F(RendererBatchTest, MeshesOutOfViewAreCulledAndDrawnAgainOnceInView) {
+    mesh("Ahead", {0, 0, 10});
+    mesh("Behind", {0, 0, -10});
+    mesh("FarLeft", {-100, 0, 10});
+    mesh("Beyond", {0, 0, 2000});  // past the far clip
+    auto* edge = mesh("Edge", {0, 0, 10});
+    // Its centre lies outside the view, but a corner of the 6-wide box reaches into it.
+    edge->transform().localScale = {6, 6, 6};
+    edge->transform().localPosition = {0.58f * 10 * 1.78f + 2.5f, 0, 10};
+    EXPECT_EQ(pass().opaque.size(), 2u);
+    EXPECT_EQ(renderer->frame().passes[0].culled, 3u);
+
+    camera->transform().setEulerAngles({0, 180, 0});  // now "Behind" is ahead
+    const CameraPass& turned = pass();
+    ASSERT_EQ(turned.opaque.size(), 1u);
+    EXPECT_EQ(renderer->frame().items[turned.opaque[0]].centre, (Vec3{0, 0, -10}));
+}
+
+TEST_F(RendererBatchTest, OneMeshAndLookIsOneInstancedDrawWhateverItsColour) {
+    auto tex = std::make_shared<Texture>(2, 2, Color::red(), "bark");
+    for (int i = 0; i < 6; ++i) mesh("Box", {static_cast<float>(i) - 3, 0, 10})->material.color = {0.1f * static_cast<float>(i), 1, 1, 1};
+    mesh("Ball", {0, 2, 10}, "sphere");
+    mesh("BarkBox", {1, 2, 10})->material.image = tex;
+    mesh("UnlitBox", {2, 2, 10})->material.lit = false;
+    mesh("Box", {-1, 2, 10});  // joins the first boxes, though it comes after the others in the scene
+    const CameraPass& p = pass();
+    ASSERT_EQ(p.opaqueBatches.size(), 4u);
+    auto batchOf = [&](auto pick) {
+        auto it = std::find_if(p.opaqueBatches.begin(), p.opaqueBatches.end(), pick);
+        return it == p.opaqueBatches.end() ? MeshBatch{} : *it;
+    };
+    const MeshData* box = renderer->primitive(MeshKind::Box).get();
+    MeshBatch boxes = batchOf([&](const MeshBatch& b) { return b.mesh == box && !b.texture && b.lit; });
+    EXPECT_EQ(boxes.count, 7u);
+    EXPECT_EQ(batchOf([&](const MeshBatch& b) { return b.texture == tex.get(); }).count, 1u);
+    EXPECT_EQ(batchOf([&](const MeshBatch& b) { return !b.lit; }).count, 1u);
+    EXPECT_EQ(batchOf([&](const MeshBatch& b) { return b.mesh != box; }).count, 1u);
+    // Instances keep their own pose and colour, in scene order within the batch.
+    ASSERT_EQ(p.instances.size(), 10u);
+    EXPECT_FLOAT_EQ(p.instances[boxes.first + 1].color.r, 0.1f);
+    EXPECT_FLOAT_EQ(p.instances[boxes.first + 6].model.at(1, 3), 2);
+    // The sky, then one call per batch.
+    EXPECT_EQ(renderer->drawCalls(), 5u);
+}
+
+TEST_F(RendererBatchTest, TransparentMeshesBatchOnlyWhileBackToFrontAllowsIt) {
+    for (float z : {10.0f, 20.0f, 30.0f, 40.0f}) {
+        auto* m = mesh("Glass", {0, 0, z}, z == 20.0f ? "sphere" : "box");
+        m->material.transparent = true;
+    }
+    const CameraPass& p = pass();
+    // Back to front: box 40, box 30 (one run), sphere 20, box 10.
+    ASSERT_EQ(p.transparentBatches.size(), 3u);
+    EXPECT_EQ(p.transparentBatches[0].count, 2u);
+    EXPECT_EQ(p.transparentBatches[1].mesh, renderer->primitive(MeshKind::Sphere).get());
+    EXPECT_FLOAT_EQ(p.instances[p.transparentBatches[0].first].model.at(2, 3), 40);
+    EXPECT_FLOAT_EQ(p.instances[p.transparentBatches[2].first].model.at(2, 3), 10);
 }
 
 }  // namespace

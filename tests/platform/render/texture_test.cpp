@@ -53,6 +53,68 @@ TEST(Texture, WhatIsNotAnImageIsRefusedWithItsName) {
     }
 }
 
+std::vector<std::uint8_t> fileBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    EXPECT_TRUE(in) << file;
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+const std::filesystem::path kRegressions = std::filesystem::path(SCOPEHUNT_TEST_SOURCE_DIR) / "../fuzz/regressions";
+const std::filesystem::path kImageSeeds = std::filesystem::path(SCOPEHUNT_TEST_SOURCE_DIR) / "../fuzz/corpus/image";
+
+// Files that once hung the game, read past a buffer or made an empty texture: each is refused
+// with one error that says why, before any pixel is decoded.
+TEST(Texture, OnlyPngAndJpegOfAPlausibleSizeAreDecoded) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"image-bmp-zero-height.bmp", "not a PNG or JPEG image"},
+        {"image-pgm-zero-size.pgm", "not a PNG or JPEG image"},
+        {"image-hdr-endless.hdr", "not a PNG or JPEG image"},
+        {"image-jpeg-nine-bytes.jpg", "cannot decode the JPEG"},
+        {"image-png-zero-width.png", "cannot decode the PNG"},
+        {"image-png-too-wide.png", "image too large (20000x1"},
+        {"image-png-too-many-pixels.png", "image too large (10000x10000"},
+    };
+    for (const auto& [file, why] : cases) {
+        auto t = Texture::decode(fileBytes(kRegressions / file), file);
+        ASSERT_FALSE(t.ok()) << file;
+        EXPECT_NE(t.error().find(std::string("image ") + file + ": " + why), std::string::npos) << t.error();
+    }
+}
+
+TEST(Texture, JpegsDecodeBaselineAndProgressive) {
+    for (const char* file : {"small.jpg", "progressive.jpg"}) {
+        auto t = Texture::decode(fileBytes(kImageSeeds / file), file);
+        ASSERT_TRUE(t.ok()) << t.error();
+        EXPECT_EQ((*t)->width(), 8);
+        EXPECT_EQ((*t)->height(), 4);
+        Color p = (*t)->pixel(7, 3);
+        EXPECT_NEAR(p.r, 200 / 255.0f, 0.03f) << file;
+        EXPECT_NEAR(p.g, 100 / 255.0f, 0.03f) << file;
+        EXPECT_NEAR(p.b, 50 / 255.0f, 0.03f) << file;
+        EXPECT_EQ(p.a, 1.0f);
+    }
+}
+
+// Every PNG colour type comes out as RGBA8 with its transparency.
+TEST(Texture, PngColourTypesBecomeRgba) {
+    struct Case { const char* file; int x, y; Color want; };
+    const Case cases[] = {
+        {"palette-transparent.png", 1, 0, {0, 1, 0, 128 / 255.0f}},
+        {"palette-transparent.png", 2, 1, {0, 0, 1, 0}},
+        {"grey-16bit.png", 2, 2, {1, 1, 1, 1}},
+        {"grey-alpha.png", 1, 0, {200 / 255.0f, 200 / 255.0f, 200 / 255.0f, 0}},
+    };
+    for (const Case& c : cases) {
+        auto t = Texture::decode(fileBytes(kImageSeeds / c.file), c.file);
+        ASSERT_TRUE(t.ok()) << t.error();
+        const Color p = (*t)->pixel(c.x, c.y);
+        EXPECT_NEAR(p.r, c.want.r, 0.01f) << c.file;
+        EXPECT_NEAR(p.g, c.want.g, 0.01f) << c.file;
+        EXPECT_NEAR(p.b, c.want.b, 0.01f) << c.file;
+        EXPECT_NEAR(p.a, c.want.a, 0.01f) << c.file;
+    }
+}
+
 TEST(Texture, TexturesDrawnInCodeKeepTheirPixelsAndCountChanges) {
     Texture t(3, 2, Color::clear(), "crosshair");
     auto v = t.version();

@@ -1,22 +1,29 @@
 // A stand-in for the game's window build, for the tests that look at real pixels:
-//   scopehunt_window_probe SCENE FRAMES SCREENSHOT.png [gles] [overlay] [zoom]
+//   scopehunt_window_probe SCENE FRAMES SCREENSHOT.png [gles] [overlay] [zoom] [turn] [banner] [video] [navigate]
 // loads SCENE with every game component and the game's systems (input, renderer, UI, overlay,
 // the bridge), runs the window for FRAMES frames (on an OpenGL ES 3.0 context with "gles") and
 // writes the screenshot. With "overlay" it also draws a sample overlay: a texture made in code
 // and registered by name at kOverlayMark, and a label clipped to kOverlayLabel. With "zoom" the
 // hunt's rifle ("Player/Rifle") is sent "Zoom" on the second frame, as the HUD's zoom button does.
+// With "turn" an unlit orange box (probe_overlay::kTurnColor) stands 8 units behind the main
+// camera, out of its view, until the third frame turns the camera level and round to face it.
+// With "banner" a test banner of the second ad service is loaded and shown; with "video" its
+// rewarded video is loaded and shown a few frames in. With "navigate" the UI is moved down once
+// on the second frame, as a D-pad press does.
 // Exit 0 on success; 2 on a bad command line; 1 with one line on standard error otherwise.
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "game/component_table.h"
+#include "platform/ads/ads.h"
 #include "platform/gui/gui.h"
 #include "platform/input/input.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
 #include "platform/uibridge/uibridge.h"
+#include "platform/systems/systems.h"
 #include "platform/window/window.h"
 #include "tests/platform/render/window_probe_overlay.h"
 
@@ -50,19 +57,85 @@ private:
     int frames_ = 0;
 };
 
+// Puts the box behind the main camera at the first frame and turns the camera to it at the third.
+class TurnToBox : public platform::Component {
+public:
+    void onFrame() override {
+        platform::Camera* cam = platform::Camera::main(engine());
+        if (!cam) return;
+        platform::Transform& t = cam->transform();
+        if (++frames_ == 1) {
+            platform::Vec3 ahead = t.forward();
+            ahead.y = 0;
+            auto* box = engine().createObject("TurnBox")->addComponent<platform::MeshRenderer>();
+            box->transform().localPosition = t.position() - ahead.normalized() * 8.0f;
+            box->transform().localScale = {3, 3, 3};
+            box->material.color = probe_overlay::kTurnColor;
+            box->material.lit = false;
+            yaw_ = t.eulerAngles().y;
+        }
+        if (frames_ == 3) t.setEulerAngles({0, yaw_ + 180, 0});
+    }
+
+private:
+    int frames_ = 0;
+    float yaw_ = 0;
+};
+
+// Moves the UI's selection once, as the arrow keys or the D-pad do.
+class NavigateOnce : public platform::Component {
+public:
+    void onFrame() override {
+        if (++frames_ != 2) return;
+        if (auto* ui = engine().findSystem<platform::UiSystem>()) ui->navigate(platform::NavDirection::Down);
+    }
+
+private:
+    int frames_ = 0;
+};
+
+// Puts the second ad service's test banner, or its rewarded video, on screen.
+class AdsOnce : public platform::Component {
+public:
+    bool video = false;
+    void onFrame() override {
+        ++frames_;
+        auto request = platform::AdRequest::Builder().addTestDevice(platform::kEmulatorDevice).build();
+        if (frames_ == 1 && !video) {
+            banner_ = std::make_unique<platform::BannerView>(engine(), platform::kTestBannerUnit, platform::AdSize::banner(),
+                                                             platform::AdPosition::Bottom);
+            banner_->loadAd(request);
+            banner_->show();
+        }
+        auto* rewarded = platform::RewardBasedVideoAd::instance(engine());
+        if (frames_ == 1 && video) rewarded->loadAd(request, platform::kTestRewardedVideoUnit);
+        if (frames_ == 3 && video) rewarded->show();
+    }
+
+private:
+    int frames_ = 0;
+    std::unique_ptr<platform::BannerView> banner_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool gles = false, overlay = false, zoom = false, bad = argc < 4;
+    bool gles = false, overlay = false, zoom = false, turn = false, banner = false, video = false, navigate = false,
+         bad = argc < 4;
     for (int i = 4; i < argc; ++i) {
         std::string flag = argv[i];
         gles |= flag == "gles";
         overlay |= flag == "overlay";
         zoom |= flag == "zoom";
-        bad |= flag != "gles" && flag != "overlay" && flag != "zoom";
+        turn |= flag == "turn";
+        banner |= flag == "banner";
+        video |= flag == "video";
+        navigate |= flag == "navigate";
+        bad |= flag != "gles" && flag != "overlay" && flag != "zoom" && flag != "turn" && flag != "banner" && flag != "video" &&
+               flag != "navigate";
     }
     if (bad) {
-        std::fprintf(stderr, "usage: %s SCENE FRAMES SCREENSHOT.png [gles] [overlay] [zoom]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s SCENE FRAMES SCREENSHOT.png [gles] [overlay] [zoom] [turn] [banner] [video] [navigate]\n", argv[0]);
         return 2;
     }
     platform::EngineOptions options;
@@ -77,24 +150,35 @@ int main(int argc, char** argv) {
     }
     engine.setPrefs(std::move(*store));
     registerComponents(engine.registry());
-    engine.addSystem(std::make_unique<platform::Input>(engine));  // the window feeds it, as in the game
-    platform::installRenderer(engine, false);
-    engine.addSystem(std::make_unique<platform::UiSystem>(engine));
-    engine.addSystem(std::make_unique<platform::GuiOverlay>(engine));
-    platform::installUiBridge(engine);
-    if (platform::Status s = engine.loadSceneNow(argv[1]); !s) {
-        std::fprintf(stderr, "probe: %s\n", s.error().c_str());
-        return 1;
-    }
-    if (overlay) addOverlaySample(engine);
-    if (zoom) engine.createObject("ZoomOnce")->addComponent<ZoomOnce>();
     platform::WindowOptions window;
     window.title = "Scopehunt window probe";
     window.vsync = false;
     window.frames = std::stoll(argv[2]);
     window.screenshot = argv[3];
     window.gles = gles;
-    platform::Status s = platform::runWindowed(engine, window);
+    platform::SystemChoice choice;
+    choice.headless = false;
+    choice.window = window;
+    choice.physics = choice.audio = false;  // as the probe always ran: pictures only
+    choice.adNetwork.fillLatency = 0;       // the probe runs a few frames
+    if (platform::Status s = platform::installSystems(engine, std::move(choice)); !s) {
+        std::fprintf(stderr, "probe: %s\n", s.error().c_str());
+        return 1;
+    }
+    if (platform::Status s = engine.loadSceneNow(argv[1]); !s) {
+        std::fprintf(stderr, "probe: %s\n", s.error().c_str());
+        return 1;
+    }
+    if (overlay) addOverlaySample(engine);
+    if (zoom) engine.createObject("ZoomOnce")->addComponent<ZoomOnce>();
+    if (turn) engine.createObject("TurnToBox")->addComponent<TurnToBox>();
+    if (navigate) engine.createObject("NavigateOnce")->addComponent<NavigateOnce>();
+    if (banner || video) {
+        platform::GameObject* ads = engine.createObject("AdsOnce");
+        ads->markSurviveSceneChanges();
+        ads->addComponent<AdsOnce>()->video = video;
+    }
+    platform::Status s = platform::runWindowed(engine);
     engine.quit();
     if (!s) {
         std::fprintf(stderr, "probe: %s\n", s.error().c_str());

@@ -7,6 +7,7 @@
 
 #include "platform/render/texture.h"
 #include "support/window_probe_run.h"
+#include "tests/platform/render/window_probe_overlay.h"
 
 namespace {
 
@@ -41,6 +42,19 @@ TEST_P(WindowSmoke, TheShowcaseShowsSkyAboveAndTerrainBelow) {
     Rgb ground = mean(t, 0, t.width(), t.height() - 40, t.height());
     EXPECT_GT(ground.g, ground.b + 0.05f);
     EXPECT_LT(ground.b, sky.b - 0.2f);
+}
+
+// The box stands behind the camera (left out of its draws) until the camera turns to it: it
+// must then fill the middle of the picture.
+TEST_P(WindowSmoke, AnObjectCulledBehindTheCameraIsDrawnOnceItComesIntoView) {
+    auto shot = testing_support::probeScreenshot("showcase", 6, {.gles = std::string(GetParam()) == "gles", .turn = true});
+    if (shot.noDisplay) GTEST_SKIP() << "no X server could be started (Xvfb missing or failing): the window is not tested";
+    ASSERT_TRUE(shot.picture) << shot.error;
+    const platform::Texture& t = *shot.picture;
+    Rgb middle = mean(t, t.width() / 2 - 40, t.width() / 2 + 40, t.height() / 2 - 40, t.height() / 2 + 40);
+    EXPECT_NEAR(middle.r, probe_overlay::kTurnColor.r, 0.05f);
+    EXPECT_NEAR(middle.g, probe_overlay::kTurnColor.g, 0.05f);
+    EXPECT_NEAR(middle.b, probe_overlay::kTurnColor.b, 0.05f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, WindowSmoke, ::testing::Values("core", "gles"));

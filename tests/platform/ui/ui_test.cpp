@@ -2,6 +2,9 @@
 // input fed to the UI system, messages read back from the widget objects.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "platform/core/core.h"
 #include "platform/ui/ui.h"
 #include "support/test_engine.h"
@@ -333,6 +336,75 @@ TEST_F(UiTest, TheGallerySceneDrawsEveryWidget) {
         return c.kind == DrawCommand::Kind::Text && c.text.find("ж") != std::string::npos;
     });
     EXPECT_TRUE(utf8);
+}
+
+// The layout and the draw list are kept between frames; every kind of change must still
+// show at once, in hit tests before any refresh and in the next draw list.
+struct ChangeCase {
+    const char* name;
+    std::function<void(GameObject& widget, GameObject& panel)> change;
+    bool hitAfter;  // whether {50, 50} still hits the widget
+};
+
+TEST_F(UiTest, KeptLayoutFollowsEveryChange) {
+    const ChangeCase cases[] = {
+        {"resized", [](GameObject& w, GameObject&) { w.getComponent<UiRect>()->size = {5, 5}; }, false},
+        {"moved", [](GameObject& w, GameObject&) { w.getComponent<UiRect>()->position = {200, 0}; }, false},
+        {"parent moved", [](GameObject&, GameObject& p) { p.getComponent<UiRect>()->position = {300, 300}; }, false},
+        {"hidden", [](GameObject& w, GameObject&) { w.setActive(false); }, false},
+        {"parent hidden", [](GameObject&, GameObject& p) { p.setActive(false); }, false},
+        {"hit area disabled", [](GameObject& w, GameObject&) { w.getComponent<HitArea>()->setEnabled(false); }, false},
+        {"hit area removed", [](GameObject& w, GameObject&) { w.world().remove(*w.getComponent<HitArea>()); }, false},
+        {"removed", [](GameObject& w, GameObject&) { w.world().remove(w); }, false},
+        {"moved to another parent", [](GameObject& w, GameObject&) { w.world().reparent(w, nullptr); }, false},
+        {"a sibling added on top", [this](GameObject&, GameObject& p) { widget("cover", {0, 0}, {100, 100}, true, &p); }, false},
+        {"the root's resolution", [](GameObject&, GameObject& p) {
+             p.transform().parent()->gameObject().getComponent<UiRoot>()->referenceResolution = {5120, 2880};
+         }, false},
+        {"text changed", [](GameObject& w, GameObject&) { w.getComponent<Label>()->text = "changed"; }, true},
+    };
+    for (const auto& c : cases) {
+        GameObject* panel = widget("panel", {0, 0}, {400, 400}, false);
+        GameObject* w = widget("w", {40, 40}, {100, 100}, true, panel);
+        w->addComponent<Label>()->text = "before";
+        ui->refresh();
+        ASSERT_EQ(ui->hitTest({50, 50}), w) << c.name;
+        c.change(*w, *panel);
+        EXPECT_EQ(ui->hitTest({50, 50}) == w, c.hitAfter) << c.name;
+        ObjectRef kept(w), keptPanel(panel);
+        engine->runFrames(1);  // removals happen at the end of the frame
+        bool drawn = false, changedText = false;
+        for (const auto& cmd : ui->drawList().commands) drawn |= cmd.text == "before", changedText |= cmd.text == "changed";
+        EXPECT_EQ(kept && ui->hitTest({50, 50}) == kept.get(), c.hitAfter) << c.name;
+        if (std::string(c.name) == "text changed") EXPECT_TRUE(changedText && !drawn) << c.name;
+        if (std::string(c.name) == "hidden" || std::string(c.name) == "removed") EXPECT_FALSE(drawn) << c.name;
+        for (const ObjectRef& gone : {keptPanel, kept})
+            if (gone) engine->world().remove(*gone.get());
+        engine->runFrames(1);
+        root->getComponent<UiRoot>()->referenceResolution = {1280, 720};
+    }
+}
+
+TEST_F(UiTest, WidgetsOffTheScreenAreLeftOutUntilTheyComeIntoView) {
+    GameObject* list = widget("list", {0, 0}, {400, 3000}, false);
+    GameObject* far = widget("far", {0, 2000}, {400, 100}, true, list);
+    far->addComponent<Sprite>()->image = "card";
+    // A label whose box lies left of the screen but whose long text reaches into it.
+    GameObject* reach = widget("reach", {-200, 10}, {10, 30}, false);
+    auto* label = reach->addComponent<Label>();
+    label->text = "a long line that runs well past its little box";
+    auto has = [&](const std::string& texture) {
+        const auto& cmds = ui->drawList().commands;
+        return std::any_of(cmds.begin(), cmds.end(), [&](const DrawCommand& c) { return c.texture == texture; });
+    };
+    engine->runFrames(1);
+    EXPECT_FALSE(has("card"));
+    EXPECT_EQ(ui->drawList().commands.size(), 1u);  // the long label is kept
+
+    list->getComponent<UiRect>()->position = {0, -1900};  // scrolled into view
+    engine->runFrames(1);
+    EXPECT_TRUE(has("card"));
+    EXPECT_EQ(ui->hitTest({10, 110}), far);
 }
 
 }  // namespace

@@ -1,0 +1,215 @@
+#include "app/autoplay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "game/hunt/game.h"
+#include "game/menu/message_button.h"
+#include "game/quarry/status.h"
+#include "game/weapon/as_bullet.h"
+#include "game/weapon/as_bullet_hiter.h"
+#include "game/weapon/gun.h"
+#include "game/weapon/mouse_looking.h"
+#include "platform/physics/physics.h"
+#include "platform/render/render.h"
+#include "platform/ui/ui.h"
+
+using platform::GameObject;
+using platform::TouchPhase;
+using platform::Vec2;
+using platform::Vec3;
+
+namespace {
+
+constexpr float kRaiseScopeWithin = 4;   // degrees off the target when the scope goes up
+constexpr float kBreathWithin = 1.5f;    // degrees off when the breath is held
+constexpr float kMaxFingerStep = 60;     // pixels per frame
+constexpr float kAimGain = 0.35f;        // fraction of the error taken out per frame
+// A bullet leaves at about 750 m/s (its push of 1500 over one 0.02 s step on 0.04 kg) and
+// falls under gravity on its way: the bot holds over by the drop.
+constexpr float kMuzzleSpeed = 750, kGravity = 9.81f;
+constexpr double kAfterShot = 0.4, kAfterTap = 0.25, kAfterRestart = 2.0;
+
+float wrapDegrees(float a) {
+    while (a > 180) a -= 360;
+    while (a < -180) a += 360;
+    return a;
+}
+
+bool alive(const GameObject& o) {
+    auto* status = o.getComponent<::Status>();
+    return status && status->hp >= 1 && !o.isBeingRemoved() && o.activeInHierarchy();
+}
+
+// Where to put the crosshair: the head (twice the damage) when the target has one, else the body.
+Vec3 aimPoint(GameObject& target) {
+    for (auto* zone : target.getComponentsInChildren<Hit_Head>()) return zone->transform().position();
+    for (auto* zone : target.getComponentsInChildren<Hit_Body>()) return zone->transform().position();
+    return target.transform().position() + Vec3{0, 1, 0};
+}
+
+GameObject* rootOfZone(GameObject& hitObject) {
+    auto* zone = hitObject.getComponent<AS_BulletHiter>();
+    if (!zone) return nullptr;
+    return zone->RootObject ? zone->RootObject.get() : &hitObject;
+}
+
+}  // namespace
+
+AutoplayBot::AutoplayBot(platform::Engine& engine, platform::Input& input) : engine_(engine), input_(input) {}
+
+void installAutoplay(platform::Engine& engine) {
+    auto* input = engine.findSystem<platform::Input>();
+    if (!input) input = &platform::installInput(engine);
+    engine.addSystem(std::make_unique<AutoplayBot>(engine, *input));
+}
+
+void AutoplayBot::beginFrame() {
+    if (!steps_.empty()) {
+        auto step = std::move(steps_.front());
+        steps_.pop_front();
+        step();
+        return;
+    }
+    if (engine_.time().unscaledTime < waitUntil_) return;
+    if (Game::game_state == Game::kGameOver || Game::game_state == Game::kCleared) leaveEndedHunt();
+    else if (Game::game_state == Game::kPlaying) play();
+}
+
+void AutoplayBot::leaveEndedHunt() {
+    liftAimFinger();
+    holdBreath(false);
+    const char* restart = Game::game_state == Game::kCleared ? "restart_hunting" : "restart_scene";
+    if (tapButton(restart)) waitUntil_ = engine_.time().unscaledTime + kAfterRestart;
+}
+
+GameObject* AutoplayBot::pickTarget(Vec3 eye) const {
+    auto nearest = [&](const std::vector<GameObject*>& candidates) -> GameObject* {
+        GameObject* best = nullptr;
+        float bestDistance = std::numeric_limits<float>::max();
+        for (GameObject* o : candidates) {
+            float d = platform::distance(o->transform().position(), eye);
+            if (alive(*o) && d < bestDistance) best = o, bestDistance = d;
+        }
+        return best;
+    };
+    if (GameObject* monster = nearest(engine_.world().findAllWithTag("Enemy"))) return monster;
+    std::vector<GameObject*> targets;
+    for (auto* status : engine_.world().findComponents<::Status>()) targets.push_back(&status->gameObject());
+    return nearest(targets);
+}
+
+// How fast the target moves, from where it stood a frame ago (zero for a new target).
+Vec3 AutoplayBot::leadFor(GameObject& target) {
+    Vec3 here = target.transform().position();
+    float dt = engine_.time().deltaTime;
+    Vec3 velocity = lastTarget_.get() == &target && dt > 0 ? (here - lastPosition_) / dt : Vec3{};
+    lastTarget_ = target.ref();
+    lastPosition_ = here;
+    return velocity;
+}
+
+// Degrees the view is off the point a shot at `target` must leave toward (held over for the
+// drop, led for its walk), and how far that point is.
+AutoplayBot::Sight AutoplayBot::sight(const platform::Transform& eye, GameObject& target) {
+    Vec3 point = aimPoint(target);
+    float flight = platform::distance(point, eye.position()) / kMuzzleSpeed;
+    point.y += 0.5f * kGravity * flight * flight;
+    point = point + leadFor(target) * flight;
+    Vec3 want = (point - eye.position()).normalized();
+    Vec3 ahead = eye.forward();
+    float yaw = wrapDegrees((std::atan2(want.x, want.z) - std::atan2(ahead.x, ahead.z)) * platform::kRad2Deg);
+    float pitch = (std::asin(std::clamp(want.y, -1.0f, 1.0f)) - std::asin(std::clamp(ahead.y, -1.0f, 1.0f))) *
+                  platform::kRad2Deg;
+    return {{yaw, pitch}, std::hypot(yaw, pitch), platform::distance(point, eye.position())};
+}
+
+// Whether a bullet along the crosshair would meet nothing before `target` (it sees the layers a bullet sees).
+bool AutoplayBot::lineClear(const platform::Transform& eye, GameObject& target, float range) const {
+    auto* physics = engine_.findSystem<platform::PhysicsWorld>();
+    if (!physics) return true;
+    auto hit = physics->raycast(eye.position() + eye.forward() * 0.5f, eye.forward(), platform::kInfiniteDistance,
+                                AS_Bullet::ignoreWalkThru);
+    GameObject* struck = hit && hit->object ? rootOfZone(*hit->object.get()) : nullptr;
+    return struck == &target || !hit || hit->distance > range - 2;
+}
+
+void AutoplayBot::play() {
+    GameObject* player = engine_.world().find("Player");
+    GameObject* eyeObject = engine_.world().findWithTag("MainCamera");
+    auto* look = player ? player->getComponent<MouseLooking>() : nullptr;
+    auto* gun = player ? player->getComponentInChildren<Gun>() : nullptr;
+    if (!eyeObject || !look || !gun) return;
+    platform::Transform& eye = eyeObject->transform();
+    GameObject* target = pickTarget(eye.position());
+    if (!target) {
+        holdBreath(false);
+        if (gun->Zooming && tapButton("Zoom")) waitUntil_ = engine_.time().unscaledTime + kAfterTap;
+        return;
+    }
+    Sight s = sight(eye, *target);
+    if (!gun->Zooming && s.off < kRaiseScopeWithin) {
+        if (tapButton("Zoom")) waitUntil_ = engine_.time().unscaledTime + kAfterTap;
+        return;
+    }
+    holdBreath(gun->Zooming && s.off < kBreathWithin);
+    // On when the error is well inside a head: a tenth of a metre at the target's range.
+    bool on = s.off < std::atan2(0.1f, s.range) * platform::kRad2Deg;
+    bool ready = gun->state() == Gun::kReady && gun->chamber() > 0 && Game::ammo > 0;
+    if (gun->Zooming && breathHeld_ && ready && on && lineClear(eye, *target, s.range)) {
+        if (tapButton("Shoot")) waitUntil_ = engine_.time().unscaledTime + kAfterShot;
+        return;
+    }
+    aim(s.error, look->sensitivityX);
+}
+
+// The look turns by drag x sensitivity x frame time, the second (vertical) read of a frame
+// seeing half the drag of the first; the finger moves to take a share of the error out.
+void AutoplayBot::aim(Vec2 error, float sensitivity) {
+    float dt = engine_.time().deltaTime;
+    if (sensitivity <= 0 || dt <= 0) return;
+    Vec2 step{error.x * kAimGain / (sensitivity * dt * 4.0f / 3.0f), error.y * kAimGain / (sensitivity * dt * 2.0f / 3.0f)};
+    step.x = std::clamp(step.x, -kMaxFingerStep, kMaxFingerStep);
+    step.y = std::clamp(step.y, -kMaxFingerStep, kMaxFingerStep);  // input y is up: up looks up
+    auto w = static_cast<float>(input_.screenWidth()), h = static_cast<float>(input_.screenHeight());
+    Vec2 anchor{w * 0.75f, h * 0.5f};
+    if (!aimDown_) {
+        aimDown_ = true;
+        aimAt_ = anchor;
+        input_.injectTouch(kAimFinger, TouchPhase::Began, aimAt_);
+        return;
+    }
+    aimAt_ = aimAt_ + step;
+    bool farOut = std::fabs(aimAt_.x - anchor.x) > w / 6 || std::fabs(aimAt_.y - anchor.y) > h / 3;
+    input_.injectTouch(kAimFinger, farOut ? TouchPhase::Ended : TouchPhase::Moved, aimAt_);
+    if (farOut) aimDown_ = false;  // down again at the centre next frame, as a thumb would
+}
+
+void AutoplayBot::liftAimFinger() {
+    if (!aimDown_) return;
+    input_.injectTouch(kAimFinger, TouchPhase::Ended, aimAt_);
+    aimDown_ = false;
+}
+
+void AutoplayBot::holdBreath(bool hold) {
+    if (hold == breathHeld_) return;
+    input_.injectKey(platform::Key::LeftShift, hold);
+    breathHeld_ = hold;
+}
+
+bool AutoplayBot::tapButton(const std::string& method) {
+    MessageButton* button = nullptr;
+    for (auto* b : engine_.world().findComponents<MessageButton>())
+        if (b->functionName == method && b->isActiveAndEnabled()) button = b;
+    auto* visual = button ? button->getComponent<platform::UiVisual>() : nullptr;
+    if (!visual) return false;
+    if (auto* ui = engine_.findSystem<platform::UiSystem>()) ui->refresh();
+    Vec2 centre = visual->placedRect().center();
+    Vec2 at{centre.x, static_cast<float>(input_.screenHeight()) - centre.y};
+    // One finger at a time: a second finger on the right half would move the look's drag point.
+    liftAimFinger();
+    steps_.push_back([this, at] { input_.injectTouch(kTapFinger, TouchPhase::Began, at); });
+    steps_.push_back([this, at] { input_.injectTouch(kTapFinger, TouchPhase::Ended, at); });
+    return true;
+}

@@ -1,0 +1,97 @@
+// The autoplay bot on the real range, headless, through the whole program: it finds the
+// targets, kills several through the HUD and the scope, and a seeded run repeats exactly.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "app/autoplay.h"
+#include "app/launch_options.h"
+#include "app/run.h"
+#include "game/hunt/game.h"
+#include "game/quarry/quarry.h"
+#include "game/save/save.h"
+#include "platform/physics/physics.h"
+#include "support/test_engine.h"
+
+using namespace platform;
+
+namespace {
+
+std::vector<std::string> logOf(const std::string& file) {
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    return lines;
+}
+
+TEST(Autoplay, TheBotKillsOnTheRangeAndASeededRunRepeats) {
+    testing_support::TempDir dir;
+    LaunchOptions o;
+    o.headless = true;
+    o.autoplay = true;
+    o.seed = 11;
+    o.scene = "range";
+    o.frames = 60 * 60;
+    o.dataDir = dir.path() / "first";
+    o.logFile = (dir.path() / "first.log").string();
+    ASSERT_EQ(runGame(o), 0);
+    const int kills = Game::killed_mon, ammo = Game::ammo;
+    EXPECT_GE(kills, 5) << "ammo left " << ammo;
+    o.dataDir = dir.path() / "second";
+    o.logFile = (dir.path() / "second.log").string();
+    ASSERT_EQ(runGame(o), 0);
+    EXPECT_EQ(Game::killed_mon, kills);
+    EXPECT_EQ(Game::ammo, ammo);
+    EXPECT_EQ(logOf(dir.path() / "first.log"), logOf(dir.path() / "second.log"));
+    Game::game_state = Game::kPlaying;
+}
+
+// The range made a survival hunt: ogres (tag "Enemy") come from 120 m out every 6 s toward
+// the firing platform, and a dead line stands 20 m out. The bot shoots several through the
+// HUD; one reaches the line, the hunt's gold is banked in the stored record, and the bot
+// leaves through the game-over form's restart button.
+TEST(Autoplay, TheBotHuntsUntilTheLineIsReachedAndTheGoldIsBanked) {
+    testing_support::TempDir dir;
+    testing_support::TestEngineOptions options;
+    options.assetDir = testing_support::testData("game/quarry").parent_path() / "hunt_data";
+    options.dataDir = dir.path();
+    auto engine = testing_support::makeEngine(options);
+    installAutoplay(*engine);
+    ASSERT_TRUE(engine->loadSceneNow("start").ok());
+    engine->runFrames(1);
+    DataManager* data = Singleton<DataManager>::Instance(*engine);
+    const int banked = testing_support::storedGold(*data);
+    ASSERT_TRUE(engine->loadSceneNow("range").ok());
+
+    engine->createObject("Monster_TargetPos");
+    GameObject* line = engine->createObject("Line");
+    line->transform().setPosition({0, 0, 20});
+    line->setLayer(2);  // shots pass over it
+    line->addComponent<BoxCollider>()->setSize({200, 20, 1});
+    line->addComponent<DeadLine>();
+    GameObject* maker = engine->createObject("Maker");
+    GameObject* west = engine->createObject("West", maker);
+    GameObject* east = engine->createObject("East", maker);
+    west->transform().setPosition({-25, 0, 120});
+    east->transform().setPosition({25, 0, 120});
+    auto* monmaker = maker->addComponent<Monmaker>();
+    monmaker->monster = std::vector<TemplateRef>(6, TemplateRef{"Test/Ogre"});
+    monmaker->pos_monmake = {west->ref(), east->ref()};
+    monmaker->pos_num = 2;
+    monmaker->regen_time = 6;
+    monmaker->stream_time = 1000;
+    monmaker->monnumber = 1;
+
+    for (int n = 0; n < 60 * 300 && Game::game_state != Game::kGameOver; ++n) engine->runFrames(1);
+    ASSERT_EQ(Game::game_state, Game::kGameOver) << "no monster ever reached the line";
+    EXPECT_TRUE(engine->log().contains("gameover"));
+    EXPECT_GE(Game::killed_mon, 2);
+    EXPECT_EQ(Game::gold, Game::killed_mon * 80) << "each ogre's gold";
+    engine->runFrames(2);
+    EXPECT_EQ(testing_support::storedGold(*data), banked + Game::gold);
+    for (int n = 0; n < 60 * 5 && engine->activeSceneName() == "range"; ++n) engine->runFrames(1);
+    EXPECT_EQ(engine->activeSceneName(), "loading_tosurvival") << "left through the restart button";
+    Game::game_state = Game::kPlaying;
+}
+
+}  // namespace

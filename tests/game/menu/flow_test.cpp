@@ -1,0 +1,237 @@
+// The scene flow on the real scenes, headless: from the first scene of the build through the
+// promotion screen (offline), the logo and the main menu to the selections and back, with taps
+// on the real buttons.
+#include "game/remote/remote.h"
+#include "platform/render/renderers.h"
+#include "support/https_server.h"
+#include "support/test_engine.h"
+#include "tests/game/menu/menu_fixture.h"
+
+using namespace platform;
+
+namespace {
+
+TEST_F(MenuTest, StartPromotionLogoMainStageSelectAndBackThroughTheButtons) {
+    boot();
+    EXPECT_EQ(engine->activeSceneName(), "start");
+    // Offline: the promotion's sheet service is where nothing listens. The screen is loaded
+    // and not yet started, so the driver is pointed there before it asks for the sheet.
+    for (int i = 0; i < 60 && engine->activeSceneName() != "promotion"; ++i) engine->runFrames(1);
+    ASSERT_EQ(engine->activeSceneName(), "promotion");
+    auto* driver = engine->world().findComponent<GDriver>();
+    ASSERT_NE(driver, nullptr);
+    driver->URL_ORIGIN = testing_support::nothingListensOrigin();
+    const double promoted = engine->time().time;
+    ASSERT_TRUE(reach("logo", 9));
+    EXPECT_LE(engine->time().time - promoted, 8.1) << "at most 7 s and 1 on the promotion screen";
+    EXPECT_TRUE(logged("NO INTERNET"));
+    EXPECT_TRUE(logged("Internet Error"));
+    ASSERT_TRUE(reach("main"));
+    tap("Canvas/Normal/Missions");
+    ASSERT_TRUE(reach("stage_select", 0.1));
+    EXPECT_EQ(prefs().getInt("mode"), 1);
+    tap("Canvas/Back");
+    ASSERT_TRUE(reach("main", 0.1));
+    tap("Canvas/Normal/Missions");
+    ASSERT_TRUE(reach("stage_select", 0.1));
+    backKey();
+    EXPECT_EQ(engine->activeSceneName(), "main");
+    // A stage button stores its own stage and goes through the mission loading screen.
+    tap("Canvas/Normal/Missions");
+    ASSERT_TRUE(reach("stage_select", 0.1));
+    tap("Canvas/Chapter0/Stage0");
+    EXPECT_EQ(engine->activeSceneName(), "loading_tomission");
+    EXPECT_EQ(prefs().getInt("stage"), 0);
+}
+
+TEST_F(MenuTest, SurvivalMapPanelsPageWithoutWrappingAndTheButtonChoosesTheMap) {
+    boot();
+    open("survival_select");
+    auto& sel = *engine->world().findComponent<SurSelect>();
+    tap("Canvas/Left");
+    EXPECT_EQ(sel.Number_Map, 0);
+    EXPECT_TRUE(shown("Canvas/Map0"));
+    tap("Canvas/Right"), tap("Canvas/Right"), tap("Canvas/Right");
+    EXPECT_EQ(sel.Number_Map, 2);
+    EXPECT_TRUE(shown("Canvas/Map2"));
+    EXPECT_FALSE(shown("Canvas/Map0"));
+    EXPECT_FALSE(shown("Canvas/Map1"));
+    // The map that starts is the button's, whatever panel is on show.
+    sel.tosurvival(1);
+    EXPECT_EQ(prefs().getInt("SM"), 1);
+    EXPECT_EQ(prefs().getInt("mode"), 0);
+    engine->runFrames(1);
+    EXPECT_EQ(engine->activeSceneName(), "loading_tosurvival");
+}
+
+TEST_F(MenuTest, StageButtonsUpToTheClearedStageAreOfferedAndChaptersStopAtTheEnds) {
+    boot();
+    prefs().setInt("clear_stage", 3);
+    open("stage_select");
+    auto& sel = *engine->world().findComponent<stage_select_script>();
+    for (int s = 0; s < 25; ++s) {
+        std::string page = "Canvas/Chapter" + std::to_string(s < 9 ? 0 : s < 17 ? 1 : 2);
+        EXPECT_EQ(widget(page + "/Stage" + std::to_string(s)).activeSelf(), s <= 3) << "stage " << s;
+    }
+    tap("Canvas/Left");
+    EXPECT_EQ(sel.chapter, 0);
+    tap("Canvas/Right"), tap("Canvas/Right"), tap("Canvas/Right");
+    EXPECT_EQ(sel.chapter, 2);
+    EXPECT_TRUE(shown("Canvas/Chapter2"));
+    EXPECT_FALSE(shown("Canvas/Chapter1"));
+    tap("Canvas/Left");
+    EXPECT_TRUE(shown("Canvas/Chapter1"));
+}
+
+TEST_F(MenuTest, AFirstVisitOffersStageZeroOnlyAndAClearBeyondTheButtonsShowsThemAll) {
+    boot();
+    open("stage_select");
+    EXPECT_TRUE(widget("Canvas/Chapter0/Stage0").activeSelf());
+    EXPECT_FALSE(widget("Canvas/Chapter0/Stage1").activeSelf());
+    prefs().setInt("clear_stage", 40);
+    open("stage_select");
+    EXPECT_TRUE(widget("Canvas/Chapter2/Stage24").activeSelf());
+    prefs().setInt("clear_stage", -5);
+    open("stage_select");
+    EXPECT_TRUE(widget("Canvas/Chapter0/Stage0").activeSelf());
+    EXPECT_TRUE(logged("stage_select_script: stored clear_stage -5 is below 0; stage 0 is offered"));
+}
+
+TEST_F(MenuTest, TheBackKeyOpensTheExitConfirmationOnlyFromTheMenu) {
+    boot();
+    open("main");
+    auto& menu = *engine->world().findComponent<Main_Script>();
+    backKey();
+    EXPECT_EQ(menu.state_main, Main_Script::kExit);
+    EXPECT_TRUE(shown("Canvas/Exit"));
+    EXPECT_FALSE(shown("Canvas/Normal"));
+    backKey();
+    EXPECT_EQ(menu.state_main, Main_Script::kExit);
+    tap("Canvas/Exit/No");
+    EXPECT_EQ(menu.state_main, Main_Script::kNormal);
+    EXPECT_TRUE(shown("Canvas/Normal"));
+    tap("Canvas/Normal/Options");
+    EXPECT_TRUE(shown("Canvas/Options"));
+    backKey();
+    EXPECT_EQ(menu.state_main, Main_Script::kOption);
+    // A gamepad's B is the same back key.
+    tap("Canvas/Options/Done");
+    input->injectGamepadButton(0, GamepadButton::East, true);
+    engine->runFrames(1);
+    EXPECT_EQ(menu.state_main, Main_Script::kExit);
+    tap("Canvas/Exit/Yes");
+    EXPECT_TRUE(engine->quitRequested());
+}
+
+TEST_F(MenuTest, TheMenuShowsTheChosenRifleAndDressesTheHunterInTheChosenSkin) {
+    boot();
+    prefs().setInt("gunnum", 3);
+    prefs().setInt("char", 2);
+    engine->time().timeScale = 0;  // as a finished hunt leaves it
+    open("main");
+    auto& menu = *engine->world().findComponent<Main_Script>();
+    EXPECT_EQ(engine->time().timeScale, 1);
+    for (int g = 0; g < static_cast<int>(menu.gunob.size()); ++g) EXPECT_EQ(menu.gunob[g]->activeSelf(), g == 3) << g;
+    ASSERT_GE(menu.playerob.size(), 6u);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(menu.playerob[i]->getComponent<RendererComponent>()->color(), menu.charmat[2].color) << i;
+}
+
+TEST_F(MenuTest, AStoredRifleOrSkinOutOfRangeIsLoggedAndTheMenuStillShows) {
+    boot();
+    prefs().setInt("gunnum", 11);
+    prefs().setInt("char", -1);
+    open("main");
+    EXPECT_TRUE(logged("Main_Script: stored weapon 11 has no model; none is shown"));
+    EXPECT_TRUE(logged("Main_Script: stored skin -1 has no material; the models keep theirs"));
+    EXPECT_TRUE(shown("Canvas/Normal"));
+}
+
+TEST_F(MenuTest, ALanguageButtonStoresItsIndexAndReloadsTheMenu) {
+    boot();
+    open("main");
+    tap("Canvas/Normal/Options");
+    tap("Canvas/Options/Language6");
+    EXPECT_EQ(prefs().getInt("Language"), 6);
+    auto& menu = *engine->world().findComponent<Main_Script>();
+    EXPECT_EQ(menu.state_main, Main_Script::kNormal);  // a fresh menu
+    EXPECT_FALSE(shown("Canvas/Options"));
+}
+
+TEST_F(MenuTest, ScreensNotYetBuiltStayOnTheMenuAndQuickHuntKeepsTheSurvivalMap) {
+    boot();
+    open("main");
+    tap("Canvas/Normal/Weapon");
+    tap("Canvas/Normal/GoldShop");
+    EXPECT_EQ(engine->activeSceneName(), "main");
+    EXPECT_TRUE(logged("SceneTo on GoldShop: scene 'shop' is not in the build; staying on the main menu"));
+    prefs().setInt("SM", 2);
+    tap("Canvas/Normal/QuickHunt");
+    engine->runFrames(1);
+    EXPECT_EQ(prefs().getInt("mode"), 0);
+    EXPECT_EQ(prefs().getInt("SM"), 2);
+    EXPECT_EQ(engine->activeSceneName(), "game_survival") << "straight to the first map, no loading screen";
+}
+
+TEST_F(MenuTest, TheCommunityPageButtonIsRefusedWithOneLine) {
+    boot();
+    open("main");
+    tap("Canvas/Normal/Options");
+    engine->log().clear();
+    tap("Canvas/Options/Page");
+    ASSERT_EQ(engine->log().lines().size(), 1u);
+    EXPECT_EQ(engine->log().lines()[0], "Main_Script.tofacebook: the browser was given an empty address; nothing is opened");
+}
+
+TEST_F(MenuTest, TheLogoWaitsStrictlyLongerAndALoadingScreenLoadsAtItsTime) {
+    boot();
+    // Quarter-second frames add up exactly: the logo shows for 2 s, the loading screen waits 1.5 s.
+    ASSERT_TRUE(engine->loadSceneNow("logo").ok());
+    for (int i = 0; i < 8; ++i) engine->runFrame(0.25f);
+    ASSERT_NE(engine->world().findComponent<Logo_Script>(), nullptr);
+    ASSERT_EQ(engine->world().findComponent<Logo_Script>()->time_stream_r1, 2.0f);
+    EXPECT_EQ(engine->activeSceneName(), "logo");
+    engine->runFrame(0.25f);
+    EXPECT_EQ(engine->activeSceneName(), "main");
+
+    ASSERT_TRUE(engine->loadSceneNow("loading_tomain").ok());
+    for (int i = 0; i < 5; ++i) engine->runFrame(0.25f);
+    EXPECT_EQ(engine->activeSceneName(), "loading_tomain");
+    engine->runFrame(0.25f);
+    EXPECT_EQ(engine->activeSceneName(), "main");
+}
+
+TEST_F(MenuTest, TheLoadingBarFillsOverTheWait) {
+    boot();
+    open("loading_tomission");
+    auto& bar = *widget("Canvas/Bar").getComponent<Slider>();
+    float before = bar.value();
+    engine->runFrames(44);  // 0.75 s of 1.5
+    EXPECT_GT(bar.value(), before);
+    EXPECT_NEAR(bar.value(), 0.5f, 0.02f);
+}
+
+TEST_F(MenuTest, ALoadingScreenWithoutATargetOrWithOneNotInTheBuildLandsOnTheMenu) {
+    boot();
+    open("loading_tomain");
+    auto& timer = *engine->world().findComponent<loading>();
+    timer.nextscene = "";
+    engine->runFrames(100);
+    EXPECT_EQ(engine->activeSceneName(), "main");
+    EXPECT_TRUE(logged("loading on Loading: no scene to go to; back to the main menu"));
+    open("loading_tomission");
+    engine->world().findComponent<loading>()->nextscene = "no_such_hunt";
+    engine->runFrames(100);
+    EXPECT_EQ(engine->activeSceneName(), "main");
+    EXPECT_TRUE(logged("loading on Loading: scene 'no_such_hunt' is not in the build; back to the main menu"));
+}
+
+TEST_F(MenuTest, LoadingTheStartSceneTwiceLeavesTwoSurvivingHolders) {
+    boot();
+    ASSERT_TRUE(reach("main", kStartToMain));
+    open("start");
+    ASSERT_TRUE(reach("main", kStartToMain));
+    EXPECT_EQ(testing_support::liveRootsNamed(*engine, "Lifecycle"), 2);
+}
+
+}  // namespace
