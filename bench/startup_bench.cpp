@@ -10,15 +10,9 @@
 #include <filesystem>
 
 #include "game/component_table.h"
-#include "platform/audio/audio.h"
 #include "platform/core/core.h"
-#include "platform/gui/gui.h"
-#include "platform/input/input.h"
-#include "platform/physics/physics.h"
 #include "platform/prefs/prefs.h"
-#include "platform/render/render.h"
-#include "platform/ui/ui.h"
-#include "platform/uibridge/uibridge.h"
+#include "platform/systems/systems.h"
 #include "platform/window/window.h"
 #include "tests/platform/temp_dir.h"
 
@@ -46,13 +40,10 @@ std::unique_ptr<platform::Engine> gameEngine(const std::filesystem::path& dataDi
     auto engine = std::make_unique<platform::Engine>(o);
     engine->setPrefs(std::move(*store));
     registerComponents(engine->registry());
-    platform::installInput(*engine);
-    platform::installPhysics(*engine);
-    platform::installAudio(*engine, headless);
-    platform::installRenderer(*engine, headless);
-    engine->addSystem(std::make_unique<platform::UiSystem>(*engine));
-    engine->addSystem(std::make_unique<platform::GuiOverlay>(*engine));
-    platform::installUiBridge(*engine);
+    platform::SystemChoice choice;
+    choice.headless = headless;
+    if (!headless) choice.window = platform::WindowOptions{};
+    if (!platform::installSystems(*engine, std::move(choice))) return nullptr;
     engine->addSystem(std::make_unique<StopAtMainMenu>(*engine));
     return engine;
 }
@@ -99,7 +90,7 @@ void BM_StartToMainMenuWindowed(benchmark::State& state) {
             state.SkipWithError("the game could not start");
             return;
         }
-        platform::Status ran = platform::runWindowed(*engine, {});
+        platform::Status ran = platform::runWindowed(*engine);
         if (!ran) {
             state.SkipWithError(ran.error().c_str());
             return;
