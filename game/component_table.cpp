@@ -6,6 +6,7 @@
 #include "game/menu/menu.h"
 #include "game/presentation/presentation.h"
 #include "game/quarry/quarry.h"
+#include "game/remote/remote.h"
 #include "game/save/save.h"
 #include "game/weapon/weapon.h"
 #include "platform/anim/anim.h"
@@ -142,6 +143,10 @@ void registerComponents(platform::Registry& registry) {
     registry.add<OptionsPanel>("OptionsPanel");
     registry.add<HandedLayout>("HandedLayout");
     registry.add<loading_sur>("loading_sur");
+
+    // game/remote
+    registry.add<GoSheets>("GoSheets");
+    registry.add<GDriver>("GDriver");
 
     // game/presentation
     registry.add<DebugManager>("DebugManager");

@@ -102,11 +102,14 @@ int runWindowProbe(const VirtualDisplay& display, const std::string& scene, int 
     if (flags.banner) args.emplace_back("banner");
     if (flags.video) args.emplace_back("video");
     if (flags.navigate) args.emplace_back("navigate");
-    pid_t probe = spawn(args,
-                        {"DISPLAY=" + display.display(), "LIBGL_ALWAYS_SOFTWARE=1", "SDL_VIDEODRIVER=x11",
-                         // Mesa and X keep allocations to process exit; they are not ours to chase.
-                         "ASAN_OPTIONS=detect_leaks=0"},
-                        false);
+    std::vector<std::string> env{"DISPLAY=" + display.display(), "LIBGL_ALWAYS_SOFTWARE=1", "SDL_VIDEODRIVER=x11",
+                                 // Mesa and X keep allocations to process exit; they are not ours to chase.
+                                 "ASAN_OPTIONS=detect_leaks=0"};
+    if (!flags.sheetOrigin.empty()) {
+        args.push_back("sheet=" + flags.sheetOrigin);
+        env.push_back("SSL_CERT_FILE=" + flags.sheetAuthority.string());
+    }
+    pid_t probe = spawn(args, env, false);
     return probe > 0 ? waitFor(probe) : -1;
 }
 
