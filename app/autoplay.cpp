@@ -5,12 +5,17 @@
 #include <limits>
 
 #include "game/hunt/game.h"
+#include "game/hunt/hunting_ammo.h"
+#include "game/menu/main_script.h"
 #include "game/menu/message_button.h"
+#include "game/menu/scene_flow.h"
+#include "game/menu/stage_select.h"
 #include "game/quarry/status.h"
 #include "game/weapon/as_bullet.h"
 #include "game/weapon/as_bullet_hiter.h"
 #include "game/weapon/gun.h"
 #include "game/weapon/mouse_looking.h"
+#include "platform/ads/ads.h"
 #include "platform/physics/physics.h"
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
@@ -30,6 +35,8 @@ constexpr float kAimGain = 0.35f;        // fraction of the error taken out per 
 // falls under gravity on its way: the bot holds over by the drop.
 constexpr float kMuzzleSpeed = 750, kGravity = 9.81f;
 constexpr double kAfterShot = 0.4, kAfterTap = 0.25, kAfterRestart = 2.0;
+// A new screen is looked at for a moment before its first button is pressed, as a player would.
+constexpr double kOnNewScreen = 0.5, kAfterPage = 0.3;
 
 float wrapDegrees(float a) {
     while (a > 180) a -= 360;
@@ -47,6 +54,12 @@ Vec3 aimPoint(GameObject& target) {
     for (auto* zone : target.getComponentsInChildren<Hit_Head>()) return zone->transform().position();
     for (auto* zone : target.getComponentsInChildren<Hit_Body>()) return zone->transform().position();
     return target.transform().position() + Vec3{0, 1, 0};
+}
+
+bool below(const platform::Transform& t, const platform::Transform& ancestor) {
+    for (const platform::Transform* p = t.parent(); p; p = p->parent())
+        if (p == &ancestor) return true;
+    return false;
 }
 
 GameObject* rootOfZone(GameObject& hitObject) {
@@ -72,16 +85,111 @@ void AutoplayBot::beginFrame() {
         step();
         return;
     }
+    if (engine_.activeSceneName() != scene_) {
+        scene_ = engine_.activeSceneName();
+        waitFor(kOnNewScreen);
+        return;
+    }
     if (engine_.time().unscaledTime < waitUntil_) return;
+    if (closeAdCard()) return;
+    if (!engine_.world().findComponent<Game>()) {
+        onMenu();
+        return;
+    }
     if (Game::game_state == Game::kGameOver || Game::game_state == Game::kCleared) leaveEndedHunt();
     else if (Game::game_state == Game::kPlaying) play();
 }
 
+// An ad card over the game takes every input: it is closed by its close button once it shows one.
+bool AutoplayBot::closeAdCard() {
+    auto* ads = engine_.findSystem<platform::AdSystem>();
+    if (!ads || !ads->cardUp()) return false;
+    liftAimFinger();
+    holdBreath(false);
+    if (std::optional<platform::Rect> close = ads->closeButton()) {
+        Vec2 centre = close->center();
+        Vec2 at{centre.x, static_cast<float>(input_.screenHeight()) - centre.y};
+        steps_.push_back([this, at] { input_.injectTouch(kTapFinger, TouchPhase::Began, at); });
+        steps_.push_back([this, at] { input_.injectTouch(kTapFinger, TouchPhase::Ended, at); });
+        waitFor(kAfterTap);
+    }
+    return true;
+}
+
+void AutoplayBot::waitFor(double seconds) { waitUntil_ = engine_.time().unscaledTime + seconds; }
+
+// Mission: next stage after a clear (the main menu once the next control is hidden, at the
+// last stage), the same stage after a loss; survival: again after a loss. At the turn's end,
+// back to the main menu.
 void AutoplayBot::leaveEndedHunt() {
     liftAimFinger();
     holdBreath(false);
-    const char* restart = Game::game_state == Game::kCleared ? "restart_hunting" : "restart_scene";
-    if (tapButton(restart)) waitUntil_ = engine_.time().unscaledTime + kAfterRestart;
+    bool cleared = Game::game_state == Game::kCleared;
+    bool mission = engine_.world().findComponent<hunting_ammo>() != nullptr;
+    bool turnOver = huntsThisTurn_ + 1 >= (mission ? kMissionHuntsPerTurn : kSurvivalHuntsPerTurn);
+    bool tapped = false;
+    if (turnOver) tapped = tapButton(cleared ? "main_hunting" : "main_scene");
+    else if (cleared) tapped = tapButton("next_hunting") || tapButton("main_hunting");
+    else tapped = tapButton("restart_scene");
+    if (!tapped) return;
+    ++huntsThisTurn_;
+    waitFor(kAfterRestart);
+}
+
+bool AutoplayBot::onMenu() {
+    if (auto* menu = engine_.world().findComponent<Main_Script>()) {
+        if (menu->state_main != Main_Script::kNormal) return tapButton("tono");
+        huntsThisTurn_ = 0;
+        bool tapped = turn_ == Turn::Campaign ? tapButton("tomissionmode") : tapSceneButton("survival_select");
+        if (tapped) {
+            turn_ = turn_ == Turn::Campaign ? Turn::Survival : Turn::Campaign;
+            waitFor(kAfterRestart);
+        }
+        return true;
+    }
+    if (engine_.world().findComponent<stage_select_script>()) {
+        chooseStage();
+        return true;
+    }
+    if (engine_.world().findComponent<SurSelect>()) {
+        chooseMap();
+        return true;
+    }
+    return false;
+}
+
+// The highest stage button on offer: paged to its chapter, then pressed.
+void AutoplayBot::chooseStage() {
+    auto& select = *engine_.world().findComponent<stage_select_script>();
+    int stage = -1;
+    for (int i = 0; i < static_cast<int>(select.btn_stage.size()); ++i)
+        if (select.btn_stage[i] && select.btn_stage[i]->activeSelf()) stage = i;
+    if (stage < 0) return;
+    GameObject& button = *select.btn_stage[stage].get();
+    if (!button.activeInHierarchy()) {
+        int page = -1;
+        for (int c = 0; c < static_cast<int>(select.stageob.size()); ++c)
+            if (select.stageob[c] && below(button.transform(), select.stageob[c]->transform())) page = c;
+        if (page < 0) return;
+        if (tapButton(page > select.chapter ? "btn_right" : "btn_left")) waitFor(kAfterPage);
+        return;
+    }
+    if (tapButton("gamestart", stage)) waitFor(kAfterRestart);
+}
+
+// This turn's map: its panel paged to, then its start button pressed; the next turn takes the next map.
+void AutoplayBot::chooseMap() {
+    auto& select = *engine_.world().findComponent<SurSelect>();
+    if (select.MapOb.empty()) return;
+    int map = survivalMap_ % static_cast<int>(select.MapOb.size());
+    if (select.Number_Map != map) {
+        if (tapButton(map > select.Number_Map ? "RightBtn" : "LeftBtn")) waitFor(kAfterPage);
+        return;
+    }
+    if (tapButton("tosurvival", map)) {
+        ++survivalMap_;
+        waitFor(kAfterRestart);
+    }
 }
 
 GameObject* AutoplayBot::pickTarget(Vec3 eye) const {
@@ -198,10 +306,25 @@ void AutoplayBot::holdBreath(bool hold) {
     breathHeld_ = hold;
 }
 
-bool AutoplayBot::tapButton(const std::string& method) {
+bool AutoplayBot::tapButton(const std::string& method, std::optional<int> num) {
     MessageButton* button = nullptr;
-    for (auto* b : engine_.world().findComponents<MessageButton>())
-        if (b->functionName == method && b->isActiveAndEnabled()) button = b;
+    for (auto* b : engine_.world().findComponents<MessageButton>()) {
+        if (b->functionName != method || !b->isActiveAndEnabled()) continue;
+        auto* withNum = dynamic_cast<UIButtonMessageInt*>(b);
+        if (num && (!withNum || withNum->num != *num)) continue;
+        button = b;
+    }
+    return tapVisual(button);
+}
+
+bool AutoplayBot::tapSceneButton(const std::string& scene) {
+    SceneTo* button = nullptr;
+    for (auto* b : engine_.world().findComponents<SceneTo>())
+        if (b->NEXTSCENENAME == scene && b->isActiveAndEnabled()) button = b;
+    return tapVisual(button);
+}
+
+bool AutoplayBot::tapVisual(platform::Component* button) {
     auto* visual = button ? button->getComponent<platform::UiVisual>() : nullptr;
     if (!visual) return false;
     if (auto* ui = engine_.findSystem<platform::UiSystem>()) ui->refresh();

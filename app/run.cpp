@@ -52,6 +52,9 @@ bool runWindow(platform::Engine& engine) {
 bool installSystems(platform::Engine& engine, const LaunchOptions& options) {
     platform::SystemChoice choice;
     choice.headless = options.headless;
+    // A run without devices is a check of the game, not a player's: its downloads stay on this
+    // machine and fail at once.
+    choice.http.onlyLoopback = options.headless;
     if (!options.headless) {
         platform::WindowOptions window;
         if (options.frames) window.frames = *options.frames;

@@ -1,5 +1,6 @@
-// From start to the first frame of the main menu: the start scene, the logo and the menu as a
-// player meets them. In process (store, engine, systems and scenes as the program makes them,
+// From start to the first frame of the main menu: the start scene, the promotion screen, the
+// logo and the menu as a player meets them offline (a benchmark never leaves this machine, so
+// the promotion's sheet fails at once and the screen waits out its 7 s and 1). In process (store, engine, systems and scenes as the program makes them,
 // headless and windowed) and, headless, as a whole process run of the built program.
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
@@ -43,6 +44,7 @@ std::unique_ptr<platform::Engine> gameEngine(const std::filesystem::path& dataDi
     platform::SystemChoice choice;
     choice.headless = headless;
     if (!headless) choice.window = platform::WindowOptions{};
+    choice.http.onlyLoopback = true;
     if (!platform::installSystems(*engine, std::move(choice))) return nullptr;
     engine->addSystem(std::make_unique<StopAtMainMenu>(*engine));
     return engine;
@@ -77,7 +79,8 @@ void BM_StartToMainMenuHeadless(benchmark::State& state) {
 }
 BENCHMARK(BM_StartToMainMenuHeadless)->Unit(benchmark::kMillisecond);
 
-// Real time: the start scene's and the logo's waits are part of it, as on a player's screen.
+// Real time: the start scene's, the promotion screen's and the logo's waits are part of it, as on
+// a player's screen.
 void BM_StartToMainMenuWindowed(benchmark::State& state) {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
         state.SkipWithError("no display (run under xvfb-run for the windowed figure)");

@@ -7,6 +7,7 @@
 #include "game/menu/menu.h"
 #include "game/presentation/presentation.h"
 #include "game/quarry/quarry.h"
+#include "game/remote/remote.h"
 #include "game/save/save.h"
 #include "game/weapon/weapon.h"
 #include "platform/anim/anim.h"
@@ -92,6 +93,7 @@ void registerComponents(platform::Registry& registry) {
     registry.add<Game>("Game");
     registry.add<HuntSounds>("HuntSounds");
     registry.add<hunting_ammo>("hunting_ammo");
+    registry.add<StageOnly>("StageOnly");
 
     // platform/render: what the player sees
     registry.add<platform::Camera>("Camera");
@@ -152,6 +154,10 @@ void registerComponents(platform::Registry& registry) {
     registry.add<tofreegold>("tofreegold");
     registry.add<gold_label>("gold_label");
     registry.add<ArmorySounds>("ArmorySounds");
+
+    // game/remote
+    registry.add<GoSheets>("GoSheets");
+    registry.add<GDriver>("GDriver");
 
     // game/presentation
     registry.add<DebugManager>("DebugManager");

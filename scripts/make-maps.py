@@ -6,10 +6,15 @@
                                             the HUD, taken from the range (assets/scenes/range.json)
   assets/templates/Survival_Map/SM1..SM3    the three landscapes: ground, sky, fog and sun,
                                             trees, rocks and water, the monsters' goal
-                                            ("Monster_TargetPos"), the dead line, the monster
-                                            makers' spawn points, the ammunition drop points
-                                            and the ambient animals
-  assets/scenes/game_survival, SM2, SM3     a survival hunt on each map (no clear)
+                                            ("Monster_TargetPos"), the dead line, the lanes'
+                                            spawn points and the ambient animals
+  assets/scenes/game_survival, SM2, SM3     a survival hunt on each map (no clear): the map, the
+                                            hunt, and survival's own monster makers and
+                                            ammunition drops
+
+The maps carry no monster maker and no item maker of their own: the mission hunt plays the
+same maps with each stage's layout (scripts/make-missions.py), so what comes at the player in
+a mission stage is that stage's alone.
   assets/scenes/loading_tosurvival          the survival loading screen
 
   scripts/make-maps.py                write them
@@ -313,7 +318,6 @@ def map_template(key, m, quarry):
     rng = random.Random(m["seed"])
     noise = Noise(m["seed"])
     h = m["height"](noise)
-    rhythm = RHYTHM[key]
     sun = m["sun"]
     children = [
         {"name": "RenderSettings", "components": [dict(type="RenderSettings", **m["settings"])]},
@@ -326,8 +330,6 @@ def map_template(key, m, quarry):
         dead_line(quarry, h),
         spawn_points(m, h),
     ]
-    children += makers(key, m, rhythm, quarry)
-    children.append(drops(key, rhythm, quarry))
     children += ambient(m, h, rng, quarry)
     return {"name": key, "children": children}
 
@@ -378,13 +380,18 @@ def makers(key, m, rhythm, quarry):
     return out
 
 
-def drops(key, rhythm, quarry):
-    # Three drops on the firing platform, a step from where the player stands.
-    points = [{"name": f"Drop{i}", "position": p} for i, p in enumerate([[-1.8, 1.2, 0.6], [1.8, 1.2, 0.6], [0, 1.2, -1.3]])]
+# Three drops on the firing platform, a step from where the player stands.
+DROPS = [[-1.8, 1.2, 0.6], [1.8, 1.2, 0.6], [0, 1.2, -1.3]]
+
+
+def drops(root, rhythm, quarry):
+    """The item maker and its drop points; `root` is the path of names its object stands at."""
+    points = [{"name": f"Drop{i}", "position": p} for i, p in enumerate(DROPS)]
     o = {"name": "ItemMaker", "children": points}
     if quarry:
+        prefix = f"{root}/" if root else ""
         o["components"] = [{"type": "Item_Maker", "regen_time": rhythm["ammo"], "item_bullet": "Quarry/AmmoBox",
-                            "pos_bullet": [f"{key}/ItemMaker/Drop{i}" for i in range(3)]}]
+                            "pos_bullet": [f"{prefix}ItemMaker/Drop{i}" for i in range(3)]}]
     return o
 
 
@@ -456,8 +463,13 @@ def load(path):
     return json.loads(path.read_text(encoding="utf-8"))
 
 
-def survival_scene(key):
-    return {"objects": [{"template": f"Survival_Map/{key}"}, {"template": "Hunt/Hunt"}]}
+def survival_scene(key, quarry):
+    """The map, the hunt and survival's quarry: the makers stand in the scene and use the map's
+    spawn points (paths from the map's root, which the scene names "SM1".."SM3")."""
+    m = MAPS[key]
+    rhythm = RHYTHM[key]
+    return {"objects": [{"template": f"Survival_Map/{key}"}, {"template": "Hunt/Hunt"},
+                        *makers(key, m, rhythm, quarry), drops("", rhythm, quarry)]}
 
 
 def loading_screen():
@@ -477,7 +489,7 @@ def main(argv):
     quarry = "--with-quarry" in argv
     for key, m in MAPS.items():
         write(ASSETS / "templates" / "Survival_Map" / f"{key}.json", map_template(key, m, quarry))
-        write(ASSETS / "scenes" / f"{SCENES[key]}.json", survival_scene(key))
+        write(ASSETS / "scenes" / f"{SCENES[key]}.json", survival_scene(key, quarry))
     write(ASSETS / "templates" / "Hunt" / "Hunt.json", hunt_template(quarry))
     write(ASSETS / "scenes" / "loading_tosurvival.json", loading_screen())
 

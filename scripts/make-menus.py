@@ -20,10 +20,10 @@ BACKDROP, PANEL = "#1f2a22", "#c8d6c0"
 # Nine languages, in the order of the game's language index.
 LANGUAGES = ["English", "Korean", "Japanese", "Chinese", "Thai", "Indonesian", "Russian", "Vietnamese", "Other"]
 # The chapters follow the three maps: stages 0-8 on the first, 9-16 the second, 17-24 the third.
-CHAPTERS = [("Chapter 1 · Pine Valley", range(0, 9)), ("Chapter 2 · Misty Marsh", range(9, 17)),
+CHAPTERS = [("Chapter 1 · Pine Valley", range(0, 9)), ("Chapter 2 · Red Canyon", range(9, 17)),
             ("Chapter 3 · Frost Ridge", range(17, 25))]
 MAPS = [("Pine Valley", "Open meadows ringed by pines.\nMonsters come in from the tree line."),
-        ("Misty Marsh", "Low fog over the reeds.\nThey are close before you see them."),
+        ("Red Canyon", "A dry gorge between sandstone walls.\nThey come up the floor in the heat haze."),
         ("Frost Ridge", "A long snowy slope.\nDistant shots, fast climbers.")]
 
 
@@ -303,7 +303,7 @@ def stage_select():
 def survival_select():
     sel = "SurvivalSelect"
     panels = []
-    tints = ["#7fa06a", "#7c9aa0", "#dfe6ea"]
+    tints = ["#7fa06a", "#c8926a", "#dfe6ea"]
     for i, (name, blurb) in enumerate(MAPS):
         panels.append(node(f"Map{i}", [rect((0.5, 0.5), (0, 10), (760, 460)), panel_sprite()], [
             text("Name", name, anchor=(0.5, 0), pos=(0, 24), size=(700, 60), font=44, color=INK, outline=False),
@@ -347,7 +347,6 @@ write("logo", logo())
 write("main", main_menu())
 write("stage_select", stage_select())
 write("survival_select", survival_select())
-# The mission hunt is played on the range until the campaign's own hunt scene lands.
 write("loading_tomain", loading_screen("Back to the lodge…", {"type": "loading", "nexttime": 1.5, "nextscene": "main"}, 0))
-write("loading_tomission", loading_screen("Loading the hunt…", {"type": "loading", "nexttime": 1.5, "nextscene": "range"}, 1))
+write("loading_tomission", loading_screen("Loading the hunt…", {"type": "loading", "nexttime": 1.5, "nextscene": "game_mission"}, 1))
 write("loading_tosurvival", loading_screen("Loading the hunt…", {"type": "loading_sur", "nexttime": 1.5, "nextscene": "game_survival"}, 1))

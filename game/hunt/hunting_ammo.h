@@ -45,3 +45,15 @@ private:
     bool clear_bool = false;  // the clear routine has been started
     bool staged_ = false;     // the stage had a setup (otherwise the hunt is being left)
 };
+
+// StageOnly: keeps its scene object only in the mission hunt of one stage. Stage 0 has no
+// layout among hunting_ammo's, so the mission hunt carries stage 0's quarry under one of these
+// and every other stage plays its own layout alone.
+class StageOnly : public platform::Component {
+public:
+    int stage = 0;  // the stage (preference "stage") this object belongs to
+
+    static void describe(platform::TypeBuilder<StageOnly>& t);
+    // Before anything below it starts: another stage deactivates the object for the hunt.
+    void onCreate() override;
+};

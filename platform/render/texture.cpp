@@ -48,8 +48,9 @@ Texture::Texture(int width, int height, Color fill, std::string name)
 Texture::Texture(int width, int height, std::vector<std::uint8_t> pixels, std::string name)
     : width_(width), height_(height), pixels_(std::move(pixels)), name_(std::move(name)), serial_(nextSerial()) {}
 
-Result<std::shared_ptr<Texture>> Texture::decode(std::span<const std::uint8_t> bytes, const std::string& name, int maxSize) {
-    auto image = texture_codec::decode(bytes, name, kMaxDecodeSize, kMaxDecodePixels);
+Result<std::shared_ptr<Texture>> Texture::decode(std::span<const std::uint8_t> bytes, const std::string& name, int maxSize,
+                                                  int maxDeclared) {
+    auto image = texture_codec::decode(bytes, name, std::clamp(maxDeclared, 1, kMaxDecodeSize), kMaxDecodePixels);
     if (!image) return fail(image.error());
     const int w = image->width, h = image->height;
     int cap = std::max(1, maxSize);

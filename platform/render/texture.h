@@ -35,10 +35,10 @@ public:
     Texture(int width, int height, Color fill = Color::clear(), std::string name = "texture");
 
     // Decodes PNG or JPEG bytes (nothing else); a declared size with an empty side or over
-    // kMaxDecodeSize / kMaxDecodePixels is refused before decoding ("image too large"). Images
-    // larger than `maxSize` on a side are scaled down to fit.
+    // `maxDeclared` (at most kMaxDecodeSize) or kMaxDecodePixels is refused before decoding ("image
+    // too large"). Images larger than `maxSize` on a side are scaled down to fit.
     static Result<std::shared_ptr<Texture>> decode(std::span<const std::uint8_t> bytes, const std::string& name,
-                                                   int maxSize = kMaxTextureSize);
+                                                   int maxSize = kMaxTextureSize, int maxDeclared = kMaxDecodeSize);
     // Reads and decodes an image file.
     static Result<std::shared_ptr<Texture>> load(const std::filesystem::path& file, int maxSize = kMaxTextureSize);
 

@@ -4,6 +4,7 @@
 #include "platform/audio/audio.h"
 #include "platform/gui/gui.h"
 #include "platform/input/input.h"
+#include "platform/net/net.h"
 #include "platform/physics/physics.h"
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
@@ -28,7 +29,7 @@ Status installSystems(Engine& engine, SystemChoice choice) {
     if (choice.gui && !engine.findSystem<GuiOverlay>()) engine.addSystem(std::make_unique<GuiOverlay>(engine));
     if (choice.ads) installAds(engine, choice.adNetwork);
     if (choice.bridge) installUiBridge(engine);
-    // Next: the network system is installed here.
+    if (choice.net) installNet(engine, choice.headless, std::move(choice.http));
     if (window) {
         if (Status gpu = useGpu(engine, *window); !gpu) return gpu;
         if (input) window->addEventListener([input](const void* e) { input->handleSdlEvent(e); });

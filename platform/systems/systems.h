@@ -1,7 +1,7 @@
 // platform/systems — the one place that installs the engine systems, in the frame's order, for
 // the program (window build and --headless), the tests and the benchmarks.
 // Owns: that order. Uses: every platform system (window, input, physics, audio, render, UI,
-// GUI overlay, ads, UI bridge). Never touches: what any of them does, nor any game rule.
+// GUI overlay, ads, UI bridge, network). Never touches: what any of them does, nor any game rule.
 //
 // The order (each frame step calls the systems in it):
 //   1. device events: the window's event pump (window build), or a stand-in (tests); first, so
@@ -16,13 +16,16 @@
 //                 feeds it to 6 and 7, holds the clock, and is drawn over everything
 //   9. UI bridge  feeds 6 and 7 from input at the frame's start, draws them (and 8's card)
 //                 after the GUI pass
-//   Next: the network system (downloads) joins after the bridge.
+//  10. network    downloads (Http) finished at the frame's start, after the bridge's feed, so a
+//                 routine awaiting one resumes in that frame's routine pass; the system browser
+//                 for store pages (https only; headless it only logs)
 #pragma once
 #include <memory>
 #include <optional>
 
 #include "platform/ads/ad_network.h"
 #include "platform/core/engine.h"
+#include "platform/net/http.h"
 #include "platform/window/window.h"
 
 namespace platform {
@@ -41,6 +44,8 @@ struct SystemChoice {
     bool ads = true;
     AdNetworkSettings adNetwork;  // how the simulated ad network behaves
     bool bridge = true;  // between input and the UI and overlay
+    bool net = true;     // downloads and the system browser (headless: the browser only logs)
+    HttpOptions http;    // the downloads' bounds, certificates, and whether they may leave this machine
 };
 
 // Installs the chosen systems in the order above; fails only when the window cannot open.

@@ -11,6 +11,7 @@
 #include "game/quarry/quarry.h"
 #include "game/save/save.h"
 #include "platform/physics/physics.h"
+#include "platform/prefs/prefs.h"
 #include "support/test_engine.h"
 
 using namespace platform;
@@ -92,6 +93,37 @@ TEST(Autoplay, TheBotHuntsUntilTheLineIsReachedAndTheGoldIsBanked) {
     for (int n = 0; n < 60 * 5 && engine->activeSceneName() == "range"; ++n) engine->runFrames(1);
     EXPECT_EQ(engine->activeSceneName(), "loading_tosurvival") << "left through the restart button";
     Game::game_state = Game::kPlaying;
+}
+
+}  // namespace
+
+namespace {
+
+// The program from its first screen, the way a player goes: through the logo, the main menu's
+// Missions button and the stage selection into stage 0 (closing the ads the hunts' ends show),
+// then on through the clear form's next button. Clearing stage 1 raises the highest cleared
+// stage, and the hunts' gold is banked in the stored record.
+TEST(Autoplay, FromTheFirstScreenTheBotClearsTheFirstStagesThroughTheMenus) {
+    testing_support::TempDir dir;
+    LaunchOptions o;
+    o.headless = true;
+    o.autoplay = true;
+    o.seed = 1;
+    o.frames = 50 * 60;
+    o.dataDir = dir.path();
+    o.logFile = (dir.path() / "run.log").string();
+    ASSERT_EQ(runGame(o), 0);
+    Game::game_state = Game::kPlaying;
+
+    testing_support::TestEngineOptions options;
+    options.dataDir = dir.path();
+    auto engine = testing_support::makeEngine(options);
+    EXPECT_GE(engine->prefs().getInt("clear_stage"), 1);
+    EXPECT_GE(engine->prefs().getInt("stage"), 2) << "on through the next button";
+    ASSERT_TRUE(engine->loadSceneNow("start").ok());
+    engine->runFrames(1);
+    EXPECT_GE(testing_support::storedGold(*Singleton<DataManager>::Instance(*engine)), 3 * 10 + 3 * 10)
+        << "three imps in each of two stages";
 }
 
 }  // namespace

@@ -166,7 +166,18 @@ TEST(HeadlessRun, TheUiGalleryRunsCleanlyFromTheCommandLine) {
     start.dataDir = dir.path() / "start-data";
     start.logFile = (dir.path() / "start.log").string();
     ASSERT_EQ(runGame(start), 0);
-    EXPECT_EQ(readLines(*o.logFile), readLines(*start.logFile));
+    // The start scene's own lines, then the promotion screen it leads to: a headless run keeps
+    // to this machine, so the sheet is refused at once instead of being fetched.
+    auto startLines = readLines(*start.logFile);
+    auto promotion = std::find_if(startLines.begin(), startLines.end(),
+                                  [](const std::string& l) { return l.rfind("Downloading Sheet with URL: ", 0) == 0; });
+    ASSERT_NE(promotion, startLines.end());
+    const std::vector<std::string> promotionLines(promotion, startLines.end());
+    startLines.erase(promotion, startLines.end());
+    EXPECT_EQ(readLines(*o.logFile), startLines);
+    ASSERT_EQ(promotionLines.size(), 3u);
+    EXPECT_EQ(promotionLines[1], "download from docs.google.com failed: this run reaches only this machine (the loopback)");
+    EXPECT_EQ(promotionLines[2], "NO INTERNET");
 }
 
 // A hunt named on the command line opens the record first, as the game does when it goes there.

@@ -23,6 +23,7 @@ std::unique_ptr<platform::Engine> makeEngine(const TestEngineOptions& options) {
     choice.audio = options.audio;
     choice.renderer = options.renderer;
     choice.adNetwork.fillRate = options.adFillRate;
+    choice.http = options.http;
     (void)platform::installSystems(*engine, std::move(choice));  // headless: nothing can fail
     if (!options.dataDir.empty()) {
         auto store = platform::PreferenceStore::open(options.dataDir);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/core.h"
+#include "platform/net/http.h"
 #include "tests/platform/temp_dir.h"
 
 class DataManager;
@@ -28,12 +29,18 @@ struct TestEngineOptions {
     float adFillRate = 0;
     // Makes what stands where the window's event pump is in the game (scripted device events).
     std::function<std::unique_ptr<platform::EngineSystem>(platform::Engine&)> events;
+    // The network's bounds and certificate bundle; a test never leaves this machine.
+    platform::HttpOptions http = [] {
+        platform::HttpOptions o;
+        o.onlyLoopback = true;
+        return o;
+    }();
 };
 
 // An engine with every game component registered and the game's systems in the game's order
-// (platform/systems), headless (no devices): input, the physics world, the UI, the GUI overlay and
-// the ads and the bridge; audio and the null renderer when asked; the in-memory preference store unless
-// `dataDir` is given.
+// (platform/systems), headless (no devices): input, the physics world, the UI, the GUI overlay,
+// the ads, the bridge and the network (its browser only logs); audio and the null renderer when
+// asked; the in-memory preference store unless `dataDir` is given.
 std::unique_ptr<platform::Engine> makeEngine(const TestEngineOptions& options = {});
 
 // Runs headless frames until the game clock has passed `seconds` more (a frozen clock stops

@@ -105,11 +105,14 @@ int runWindowProbe(const VirtualDisplay& display, const std::string& scene, int 
     if (flags.boot) args.emplace_back("boot");
     if (flags.small) args.emplace_back("small");
     if (flags.browse) args.emplace_back("browse");
-    pid_t probe = spawn(args,
-                        {"DISPLAY=" + display.display(), "LIBGL_ALWAYS_SOFTWARE=1", "SDL_VIDEODRIVER=x11",
-                         // Mesa and X keep allocations to process exit; they are not ours to chase.
-                         "ASAN_OPTIONS=detect_leaks=0"},
-                        false);
+    std::vector<std::string> env{"DISPLAY=" + display.display(), "LIBGL_ALWAYS_SOFTWARE=1", "SDL_VIDEODRIVER=x11",
+                                 // Mesa and X keep allocations to process exit; they are not ours to chase.
+                                 "ASAN_OPTIONS=detect_leaks=0"};
+    if (!flags.sheetOrigin.empty()) {
+        args.push_back("sheet=" + flags.sheetOrigin);
+        env.push_back("SSL_CERT_FILE=" + flags.sheetAuthority.string());
+    }
+    pid_t probe = spawn(args, env, false);
     return probe > 0 ? waitFor(probe) : -1;
 }
 

@@ -48,6 +48,10 @@ struct ProbeFlags {
     bool boot = false;
     bool small = false;
     bool browse = false;
+    // The promotion screen's sheet service (a test server on the loopback) and the authority
+    // its certificate is trusted by; empty: the scene's own, which a probe never reaches.
+    std::string sheetOrigin;
+    std::filesystem::path sheetAuthority;
 };
 
 // Runs the probe on `display` for `frames` frames of `scene` and writes the screenshot to

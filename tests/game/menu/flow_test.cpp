@@ -1,6 +1,9 @@
 // The scene flow on the real scenes, headless: from the first scene of the build through the
-// logo and the main menu to the selections and back, with taps on the real buttons.
+// promotion screen (offline), the logo and the main menu to the selections and back, with taps
+// on the real buttons.
+#include "game/remote/remote.h"
 #include "platform/render/renderers.h"
+#include "support/https_server.h"
 #include "support/test_engine.h"
 #include "tests/game/menu/menu_fixture.h"
 
@@ -8,10 +11,21 @@ using namespace platform;
 
 namespace {
 
-TEST_F(MenuTest, StartLogoMainStageSelectAndBackThroughTheButtons) {
+TEST_F(MenuTest, StartPromotionLogoMainStageSelectAndBackThroughTheButtons) {
     boot();
     EXPECT_EQ(engine->activeSceneName(), "start");
-    ASSERT_TRUE(reach("logo"));
+    // Offline: the promotion's sheet service is where nothing listens. The screen is loaded
+    // and not yet started, so the driver is pointed there before it asks for the sheet.
+    for (int i = 0; i < 60 && engine->activeSceneName() != "promotion"; ++i) engine->runFrames(1);
+    ASSERT_EQ(engine->activeSceneName(), "promotion");
+    auto* driver = engine->world().findComponent<GDriver>();
+    ASSERT_NE(driver, nullptr);
+    driver->URL_ORIGIN = testing_support::nothingListensOrigin();
+    const double promoted = engine->time().time;
+    ASSERT_TRUE(reach("logo", 9));
+    EXPECT_LE(engine->time().time - promoted, 8.1) << "at most 7 s and 1 on the promotion screen";
+    EXPECT_TRUE(logged("NO INTERNET"));
+    EXPECT_TRUE(logged("Internet Error"));
     ASSERT_TRUE(reach("main"));
     tap("Canvas/Normal/Missions");
     ASSERT_TRUE(reach("stage_select", 0.1));
@@ -222,9 +236,9 @@ TEST_F(MenuTest, ALoadingScreenWithoutATargetOrWithOneNotInTheBuildLandsOnTheMen
 
 TEST_F(MenuTest, LoadingTheStartSceneTwiceLeavesTwoSurvivingHolders) {
     boot();
-    ASSERT_TRUE(reach("main"));
+    ASSERT_TRUE(reach("main", kStartToMain));
     open("start");
-    ASSERT_TRUE(reach("main"));
+    ASSERT_TRUE(reach("main", kStartToMain));
     EXPECT_EQ(testing_support::liveRootsNamed(*engine, "Lifecycle"), 2);
 }
 

@@ -12,6 +12,10 @@
 
 class MenuTest : public ::testing::Test {
 protected:
+    // Game seconds from the start scene to the main menu offline: the boot step, the promotion
+    // screen (7 s and 1), the logo (2 s), with a margin.
+    static constexpr double kStartToMain = 11;
+
     void SetUp() override {
         testing_support::TestEngineOptions o;
         o.dataDir = dir.path();

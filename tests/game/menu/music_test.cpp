@@ -20,7 +20,7 @@ protected:
 
 TEST_F(MusicTest, TheMusicSurvivesAndFollowsEachScenesSwitchFromTheNextFrame) {
     boot();
-    ASSERT_TRUE(reach("main"));
+    ASSERT_TRUE(reach("main", kStartToMain));
     AudioSource& source = music();
     EXPECT_TRUE(source.isPlaying());
     EXPECT_EQ(source.clip.name, MenuTheme::kName);
@@ -62,9 +62,9 @@ TEST_F(MusicTest, AnUnknownSwitchValueLeavesTheSourceAsItWas) {
 
 TEST_F(MusicTest, LoadingTheMusicSceneAgainLeavesTwoMusicObjectsBothPlaying) {
     boot();
-    ASSERT_TRUE(reach("main"));
+    ASSERT_TRUE(reach("main", kStartToMain));
     open("start");
-    ASSERT_TRUE(reach("main"));
+    ASSERT_TRUE(reach("main", kStartToMain));
     auto players = engine->world().findComponents<bgm>();
     ASSERT_EQ(players.size(), 2u);
     for (bgm* b : players) EXPECT_TRUE(b->thisaudio->isPlaying());
@@ -72,7 +72,7 @@ TEST_F(MusicTest, LoadingTheMusicSceneAgainLeavesTwoMusicObjectsBothPlaying) {
 
 TEST_F(MusicTest, GoingToTheBackgroundAndBackIsLoggedAndChangesNothingElse) {
     boot();
-    ASSERT_TRUE(reach("main"));
+    ASSERT_TRUE(reach("main", kStartToMain));
     float scale = engine->time().timeScale;
     engine->notifyBackground(true);
     engine->notifyBackground(false);

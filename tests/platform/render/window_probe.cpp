@@ -1,5 +1,6 @@
 // A stand-in for the game's window build, for the tests that look at real pixels:
-//   scopehunt_window_probe SCENE FRAMES SCREENSHOT.png [gles] [overlay] [zoom] [turn] [banner] [video] [navigate] [boot] [small] [browse]
+//   scopehunt_window_probe SCENE FRAMES SCREENSHOT.png [gles] [overlay] [zoom] [turn] [banner] [video] [navigate]
+//                          [sheet=ORIGIN] [boot] [small] [browse]
 // loads SCENE with every game component and the game's systems (input, renderer, UI, overlay,
 // the bridge), runs the window for FRAMES frames (on an OpenGL ES 3.0 context with "gles") and
 // writes the screenshot. With "overlay" it also draws a sample overlay: a texture made in code
@@ -9,17 +10,20 @@
 // camera, out of its view, until the third frame turns the camera level and round to face it.
 // With "banner" a test banner of the second ad service is loaded and shown; with "video" its
 // rewarded video is loaded and shown a few frames in. With "navigate" the UI is moved down once
-// on the second frame, as a D-pad press does. With "boot" the start scene runs first (the record,
-// the catalogue and the ad services come up as in the game) and SCENE is loaded on the second
-// frame. With "small" the window is 960 x 540, a phone's size. With "browse" the armory screen
-// ("Screen") is sent its next-item messages twice a few frames in, as two presses of its next
-// button do: the third rifle or skin, which a first run does not own.
+// on the second frame, as a D-pad press does. With "sheet=ORIGIN" the promotion screen reads its
+// sheet (document "DOC") from ORIGIN, a test server on the loopback whose authority
+// SSL_CERT_FILE names. The probe's downloads never leave this machine. With "boot" the start
+// scene runs first (the record, the catalogue and the ad services come up as in the game) and
+// SCENE is loaded on the second frame. With "small" the window is 960 x 540, a phone's size.
+// With "browse" the armory screen ("Screen") is sent its next-item messages twice a few frames
+// in, as two presses of its next button do: the third rifle or skin, which a first run does not own.
 // Exit 0 on success; 2 on a bad command line; 1 with one line on standard error otherwise.
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "game/component_table.h"
+#include "game/remote/remote.h"
 #include "platform/ads/ads.h"
 #include "platform/gui/gui.h"
 #include "platform/input/input.h"
@@ -153,6 +157,7 @@ private:
 int main(int argc, char** argv) {
     bool gles = false, overlay = false, zoom = false, turn = false, banner = false, video = false, navigate = false,
          boot = false, small = false, browse = false, bad = argc < 4;
+    std::string sheetOrigin;
     for (int i = 4; i < argc; ++i) {
         std::string flag = argv[i];
         gles |= flag == "gles";
@@ -165,11 +170,16 @@ int main(int argc, char** argv) {
         boot |= flag == "boot";
         small |= flag == "small";
         browse |= flag == "browse";
+        const bool isSheet = flag.rfind("sheet=", 0) == 0;
+        if (isSheet) sheetOrigin = flag.substr(6);
         bad |= flag != "gles" && flag != "overlay" && flag != "zoom" && flag != "turn" && flag != "banner" && flag != "video" &&
-               flag != "navigate" && flag != "boot" && flag != "small" && flag != "browse";
+               flag != "navigate" && flag != "boot" && flag != "small" && flag != "browse" && !isSheet;
     }
     if (bad) {
-        std::fprintf(stderr, "usage: %s SCENE FRAMES SCREENSHOT.png [gles] [overlay] [zoom] [turn] [banner] [video] [navigate] [boot] [small] [browse]\n", argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s SCENE FRAMES SCREENSHOT.png [gles] [overlay] [zoom] [turn] [banner] [video] [navigate] "
+                     "[sheet=ORIGIN] [boot] [small] [browse]\n",
+                     argv[0]);
         return 2;
     }
     platform::EngineOptions options;
@@ -196,6 +206,7 @@ int main(int argc, char** argv) {
     choice.window = window;
     choice.physics = choice.audio = false;  // as the probe always ran: pictures only
     choice.adNetwork.fillLatency = 0;       // the probe runs a few frames
+    choice.http.onlyLoopback = true;        // a test: nothing beyond this machine
     if (platform::Status s = platform::installSystems(engine, std::move(choice)); !s) {
         std::fprintf(stderr, "probe: %s\n", s.error().c_str());
         return 1;
@@ -213,6 +224,12 @@ int main(int argc, char** argv) {
         platform::GameObject* b = engine.createObject("BrowseOnce");
         b->markSurviveSceneChanges();
         b->addComponent<BrowseOnce>();
+    }
+    if (!sheetOrigin.empty()) {
+        if (GDriver* driver = engine.world().findComponent<GDriver>()) {
+            driver->URL_ORIGIN = sheetOrigin;
+            driver->URL_GSHEET = "DOC";
+        }
     }
     if (overlay) addOverlaySample(engine);
     if (zoom) engine.createObject("ZoomOnce")->addComponent<ZoomOnce>();
