@@ -106,9 +106,10 @@ void install(platform::Engine& engine) {
         for (auto& clip : {makeShot(), makeBoltOpen(), makeBoltClose(), makeEmptyClick()}) audio->addClip(clip);
     if (auto* renderer = engine.findSystem<platform::Renderer>()) {
         if (!renderer->hasTexture(kCrosshair)) renderer->registerTexture(kCrosshair, makeCrosshair());
-        // Drawing the scope takes a moment, spent only where something will show it; a second
-        // rig in the same run keeps the first one's.
-        if (!engine.headless() && !renderer->hasTexture(kScope)) renderer->registerTexture(kScope, makeScope());
+        // Drawing the scope takes a moment, spent only where something will show it (a headless
+        // run gets a small one, so the scope's backdrop still finds its texture); a second rig
+        // in the same run keeps the first one's.
+        if (!renderer->hasTexture(kScope)) renderer->registerTexture(kScope, makeScope(engine.headless() ? 16 : 1024));
     }
 }
 

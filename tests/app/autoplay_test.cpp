@@ -99,7 +99,7 @@ TEST(Autoplay, TheBotHuntsUntilTheLineIsReachedAndTheGoldIsBanked) {
 
 namespace {
 
-// The program from its first screen, the way a player goes: through the logo, the main menu's
+// The program from its first screen, the way a player goes: through the promotion screen and the logo, the main menu's
 // Missions button and the stage selection into stage 0 (closing the ads the hunts' ends show),
 // then on through the clear form's next button. Clearing stage 1 raises the highest cleared
 // stage, and the hunts' gold is banked in the stored record.
@@ -109,7 +109,7 @@ TEST(Autoplay, FromTheFirstScreenTheBotClearsTheFirstStagesThroughTheMenus) {
     o.headless = true;
     o.autoplay = true;
     o.seed = 1;
-    o.frames = 50 * 60;
+    o.frames = 75 * 60;  // 8 s of them on the promotion screen, which a headless run leaves offline
     o.dataDir = dir.path();
     o.logFile = (dir.path() / "run.log").string();
     ASSERT_EQ(runGame(o), 0);

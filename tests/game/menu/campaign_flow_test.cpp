@@ -33,7 +33,8 @@ protected:
 
 TEST_F(CampaignFlowTest, FromTheFirstSceneThroughAStageItsClearTheNextStageAndASurvivalRestart) {
     boot();
-    ASSERT_TRUE(reach("logo"));
+    ASSERT_TRUE(reach("promotion"));
+    ASSERT_TRUE(reach("logo", 9));  // offline, the promotion screen moves on within 8 s
     ASSERT_TRUE(reach("main"));
     tap("Canvas/Normal/Missions");
     ASSERT_TRUE(reach("stage_select", 0.1));

@@ -38,7 +38,8 @@ TEST_F(RigTest, TheRigLeavesItsSoundsAndTexturesByName) {
     EXPECT_GT(audio->clip(rifle_kit::kShot)->length(), audio->clip(rifle_kit::kEmpty)->length());
     auto* renderer = engine->findSystem<platform::Renderer>();
     EXPECT_EQ(renderer->texture(rifle_kit::kCrosshair)->width(), 64);
-    EXPECT_FALSE(renderer->hasTexture(rifle_kit::kScope));  // headless: nothing would show it
+    ASSERT_TRUE(renderer->hasTexture(rifle_kit::kScope)) << "the scope's backdrop finds its texture";
+    EXPECT_LT(renderer->texture(rifle_kit::kScope)->width(), 64);  // headless: nothing would show it
 }
 
 TEST(RifleKit, AnEngineThatDrawsGetsTheScopeToo) {
