@@ -158,10 +158,19 @@ def rig():
                 part("Body1", "box", [0, -1.35, -0.1], [0.42, 0.5, 0.28], body_color)]}]}
 
 
+TURNTABLE_LENGTH = 0.76  # longest rifle on the weapon screen's turntable, so it turns between the browse buttons
+
+
 def turntable_rifle(i, g):
-    # The model's middle sits on the template's origin, so a turn about y spins it in place.
-    middle = (g["receiver"] + g["barrel"] - g["stock"]) / 2
-    return {"name": f"Rifle{i}", "children": [{"name": "Model", "position": [0, 0, round(-middle, 3)], "children": rifle(g)}]}
+    # The model's middle, muzzle device included, sits on the template's origin, so a turn about
+    # y spins it in place; a rifle longer than the turntable takes is shown smaller.
+    muzzle = 0.18 if "suppressor" in g["extras"] else 0.06 if "brake" in g["extras"] else 0
+    back, front = -g["stock"], g["receiver"] + g["barrel"] + muzzle
+    k = min(1.0, TURNTABLE_LENGTH / (front - back))
+    model = {"name": "Model", "position": [0, 0, round(-(front + back) / 2 * k, 3)], "children": rifle(g)}
+    if k < 1:
+        model["scale"] = [round(k, 3)] * 3
+    return {"name": f"Rifle{i}", "children": [model]}
 
 
 def flash():

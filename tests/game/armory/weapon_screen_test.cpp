@@ -3,6 +3,7 @@
 
 #include "game/armory/armory.h"
 #include "platform/prefs/prefs.h"
+#include "platform/render/render.h"
 
 namespace {
 
@@ -100,6 +101,41 @@ TEST_F(WeaponScreen, AGamepadBrowsesAndBuysWithTheFocusedControlRinged) {
     submit();
     EXPECT_TRUE(record().Weapon_Have[1]);
     EXPECT_EQ(stored().gold, 0);
+}
+
+// However the turntable (or a drag) has turned it, every rifle stays on the screen between the
+// browse buttons, clear of them: the longer rifles are shown smaller.
+TEST_F(WeaponScreen, EveryRifleStaysBetweenTheBrowseButtonsWhicheverWayItTurns) {
+    open("weapon");
+    auto* renderer = engine->findSystem<platform::Renderer>();
+    platform::Camera* camera = platform::Camera::main(*engine);
+    ASSERT_NE(camera, nullptr);
+    ui->refresh();
+    const float left = object("Canvas/Prev").getComponent<platform::UiVisual>()->placedRect().right();
+    const float right = object("Canvas/Next").getComponent<platform::UiVisual>()->placedRect().x;
+    platform::Transform& turntable = object("Turntable").transform();
+    for (int w = 0; w < 11; ++w) {
+        screen().change_gun(w);
+        float lo = 1e9f, hi = -1e9f;
+        for (int yaw = 0; yaw < 360; yaw += 10) {
+            turntable.setLocalEulerAngles({0, static_cast<float>(yaw), 0});
+            std::vector<platform::GameObject*> parts{&object("Turntable/Rifle" + std::to_string(w))};
+            for (std::size_t i = 0; i < parts.size(); ++i) {
+                for (platform::Transform* c : parts[i]->transform().children()) parts.push_back(&c->gameObject());
+                auto* mesh = parts[i]->getComponent<platform::MeshRenderer>();
+                const platform::MeshData* data = mesh ? mesh->resolveMesh(*renderer) : nullptr;
+                if (!data) continue;
+                for (int k = 0; k < 8; ++k) {
+                    platform::Vec3 corner{k & 1 ? data->boundsMax.x : data->boundsMin.x, k & 2 ? data->boundsMax.y : data->boundsMin.y,
+                                          k & 4 ? data->boundsMax.z : data->boundsMin.z};
+                    float x = camera->worldToScreenPoint(parts[i]->transform().transformPoint(corner)).x;
+                    lo = std::min(lo, x), hi = std::max(hi, x);
+                }
+            }
+        }
+        EXPECT_GT(lo, left) << "rifle " << w << " reaches under the previous button: " << lo << " < " << left;
+        EXPECT_LT(hi, right) << "rifle " << w << " reaches under the next button: " << hi << " > " << right;
+    }
 }
 
 TEST_F(WeaponScreen, BackOnAnUnownedRifleShowsRifleZeroAndStaysThenLeavesOnIt) {
