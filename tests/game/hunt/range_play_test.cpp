@@ -12,6 +12,7 @@
 #include "platform/input/input.h"
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
+#include "support/hunt_driver.h"
 #include "support/test_engine.h"
 
 using namespace platform;
@@ -47,26 +48,8 @@ protected:
         aimAt(head->transform().position());
         seconds(0.5);
     }
-    void aimAt(Vec3 point) {
-        Transform& rig = engine->world().find("Player")->transform();
-        auto* cam = engine->world().find("Player/Rifle/Maincam")->getComponent<Camera>();
-        for (int i = 0; i < 4; ++i) {
-            Vec3 from = cam->screenToWorldPoint({0, 0, cam->nearClip});
-            rig.localRotation = Quat::lookRotation(point - from);
-        }
-    }
-    // A finger taps the middle of a HUD widget: down on one frame, up on the next.
-    void tap(const std::string& path) {
-        ui->refresh();
-        Transform* t = engine->world().find("Canvas")->transform().find(path);
-        ASSERT_NE(t, nullptr) << path;
-        Vec2 topLeft = t->gameObject().getComponent<UiVisual>()->placedRect().center();
-        Vec2 at{topLeft.x, static_cast<float>(input->screenHeight()) - topLeft.y};
-        input->injectTouch(7, TouchPhase::Began, at);
-        engine->runFrames(1);
-        input->injectTouch(7, TouchPhase::Ended, at);
-        engine->runFrames(1);
-    }
+    void aimAt(Vec3 point) { testing_support::aimRigAt(*engine, "Player", "Player/Rifle/Maincam", point); }
+    void tap(const std::string& path) { testing_support::tapWidget(*engine, path); }
     // Runs frames until the game clock has passed `s` more seconds.
     void seconds(double s) { testing_support::runGameSeconds(*engine, s); }
     // Runs frames until `done` holds, at most `limit`; whether it came to hold.

@@ -14,6 +14,7 @@
 #include "platform/input/input.h"
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
+#include "support/hunt_driver.h"
 #include "support/test_engine.h"
 
 using namespace platform;
@@ -63,25 +64,8 @@ public:
     }
 
 private:
-    void aimAt(Vec3 point) {
-        Transform& rig = engine->world().find("Player")->transform();
-        auto* cam = engine->world().find("Player/Rifle/Maincam")->getComponent<Camera>();
-        for (int i = 0; i < 4; ++i) {
-            Vec3 from = cam->screenToWorldPoint({0, 0, cam->nearClip});
-            rig.localRotation = Quat::lookRotation(point - from);
-        }
-    }
-    void tap(const std::string& path) {
-        ui->refresh();
-        Transform* t = engine->world().find("Canvas")->transform().find(path);
-        ASSERT_NE(t, nullptr) << path;
-        Vec2 topLeft = t->gameObject().getComponent<UiVisual>()->placedRect().center();
-        Vec2 at{topLeft.x, static_cast<float>(input->screenHeight()) - topLeft.y};
-        input->injectTouch(7, TouchPhase::Began, at);
-        engine->runFrames(1);
-        input->injectTouch(7, TouchPhase::Ended, at);
-        engine->runFrames(1);
-    }
+    void aimAt(Vec3 point) { testing_support::aimRigAt(*engine, "Player", "Player/Rifle/Maincam", point); }
+    void tap(const std::string& path) { testing_support::tapWidget(*engine, path); }
     // A finger drags over the look area by `by` pixels in ten steps.
     void drag(Vec2 by) {
         Vec2 at{900, 300};

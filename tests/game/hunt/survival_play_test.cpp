@@ -15,6 +15,7 @@
 #include "platform/prefs/prefs.h"
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
+#include "support/hunt_driver.h"
 #include "support/test_engine.h"
 
 using namespace platform;
@@ -46,28 +47,8 @@ protected:
         engine.reset();
         Game::game_state = Game::kPlaying;
     }
-    // Turns the rig so the shot's line (it leaves from the lower-left corner of the view
-    // camera's near plane, along the camera) meets `point`.
-    void aimAt(Vec3 point) {
-        Transform& rig = engine->world().find("Player")->transform();
-        auto* camera = engine->world().find("Hunt/Player/Rifle/Maincam")->getComponent<Camera>();
-        for (int i = 0; i < 4; ++i) {
-            Vec3 from = camera->screenToWorldPoint({0, 0, camera->nearClip});
-            rig.localRotation = Quat::lookRotation(point - from);
-        }
-    }
-    // A finger taps the middle of a HUD widget: down on one frame, up on the next.
-    void tap(const std::string& path) {
-        ui->refresh();
-        Transform* t = engine->world().find("Canvas")->transform().find(path);
-        ASSERT_NE(t, nullptr) << path;
-        Vec2 topLeft = t->gameObject().getComponent<UiVisual>()->placedRect().center();
-        Vec2 at{topLeft.x, static_cast<float>(input->screenHeight()) - topLeft.y};
-        input->injectTouch(7, TouchPhase::Began, at);
-        engine->runFrames(1);
-        input->injectTouch(7, TouchPhase::Ended, at);
-        engine->runFrames(1);
-    }
+    void aimAt(Vec3 point) { testing_support::aimRigAt(*engine, "Player", "Hunt/Player/Rifle/Maincam", point); }
+    void tap(const std::string& path) { testing_support::tapWidget(*engine, path); }
     template <class F>
     bool runUntil(F done, int limit = 1200) {
         for (int n = 0; !done() && n < limit; ++n) engine->runFrames(1);

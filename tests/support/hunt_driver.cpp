@@ -1,0 +1,38 @@
+#include "support/hunt_driver.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/input/input.h"
+#include "platform/render/render.h"
+#include "platform/ui/ui.h"
+
+namespace testing_support {
+
+using namespace platform;
+
+void aimRigAt(Engine& engine, const std::string& rigPath, const std::string& cameraPath, Vec3 point) {
+    Transform& rig = engine.world().find(rigPath)->transform();
+    auto* camera = engine.world().find(cameraPath)->getComponent<Camera>();
+    // The line's start moves with the turn: a few rounds settle it.
+    for (int i = 0; i < 4; ++i) {
+        Vec3 from = camera->screenToWorldPoint({0, 0, camera->nearClip});
+        rig.localRotation = Quat::lookRotation(point - from);
+    }
+}
+
+void tapWidget(Engine& engine, const std::string& path) {
+    auto* input = engine.findSystem<Input>();
+    auto* ui = engine.findSystem<UiSystem>();
+    ASSERT_TRUE(input && ui) << "tapping needs input and the UI";
+    ui->refresh();
+    Transform* t = engine.world().find("Canvas")->transform().find(path);
+    ASSERT_NE(t, nullptr) << path;
+    Vec2 topLeft = t->gameObject().getComponent<UiVisual>()->placedRect().center();
+    Vec2 at{topLeft.x, static_cast<float>(input->screenHeight()) - topLeft.y};
+    input->injectTouch(7, TouchPhase::Began, at);
+    engine.runFrames(1);
+    input->injectTouch(7, TouchPhase::Ended, at);
+    engine.runFrames(1);
+}
+
+}  // namespace testing_support
