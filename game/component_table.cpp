@@ -2,6 +2,7 @@
 #include "game/component_table.h"
 
 #include "game/ads/ads.h"
+#include "game/armory/armory.h"
 #include "game/hunt/hunt.h"
 #include "game/menu/menu.h"
 #include "game/presentation/presentation.h"
@@ -143,6 +144,16 @@ void registerComponents(platform::Registry& registry) {
     registry.add<OptionsPanel>("OptionsPanel");
     registry.add<HandedLayout>("HandedLayout");
     registry.add<loading_sur>("loading_sur");
+
+    // game/armory
+    registry.add<weapon_script>("weapon_script");
+    registry.add<char_Script>("char_Script");
+    registry.add<shop_script>("shop_script");
+    registry.add<toshop>("toshop");
+    registry.add<toshop_free>("toshop_free");
+    registry.add<tofreegold>("tofreegold");
+    registry.add<gold_label>("gold_label");
+    registry.add<ArmorySounds>("ArmorySounds");
 
     // game/remote
     registry.add<GoSheets>("GoSheets");

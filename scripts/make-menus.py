@@ -72,11 +72,13 @@ def panel_sprite(color=PANEL):
             "borderMin": [16, 16], "borderMax": [16, 16], "imageSize": [64, 64]}
 
 
-def button(name, caption, anchor, pos, size, target, function, num=None, font=24, color="#e8e8e8", scene=None):
+def button(name, caption, anchor, pos, size, target, function, num=None, font=24, color="#e8e8e8", scene=None, door=None):
     """A widget that sends `function` to `target` when clicked (tapped, or Enter / A on it);
-    with `scene` it is a SceneTo instead."""
+    with `scene` it is a SceneTo instead, with `door` that component (one that acts on its own click)."""
     comps = [rect(anchor, pos, size), sprite(color, "ui/button"), {"type": "HitArea"}]
-    if scene is not None:
+    if door is not None:
+        comps.append({"type": door})
+    elif scene is not None:
         comps.append({"type": "SceneTo", "NEXTSCENENAME": scene})
     elif num is None:
         comps.append({"type": "Button", "target": target, "functionName": function, "trigger": 0})
@@ -203,7 +205,7 @@ def main_menu():
         button("QuickHunt", "Quick hunt", left, (60, -66), (320, 62), menu, "Game_Start", font=24),
         button("Weapon", "Weapons", left, (60, 6), (155, 62), menu, "weapon_scene"),
         button("Character", "Character", left, (225, 6), (155, 62), menu, "char_scene"),
-        button("GoldShop", "Gold shop", left, (60, 78), (320, 62), "", "", scene="shop"),
+        button("GoldShop", "Gold shop", left, (60, 78), (320, 62), "", "", door="toshop"),
         button("Options", "Options", left, (60, 150), (155, 62), menu, "tooption"),
         button("Exit", "Exit", left, (225, 150), (155, 62), menu, "toexit_btn"),
     ])
@@ -224,7 +226,8 @@ def main_menu():
                      "charmat": range_skins(),
                      "playerob": [f"Hunter/{p}" for p in HUNTER_PARTS],
                      "UI_NORMAL": "Canvas/Normal", "UI_EXIT": "Canvas/Exit", "UI_OPTION": "Canvas/Options"}]),
-        canvas([normal, exit_panel, options_panel(menu)], background=None),
+        canvas([normal, {"name": "GoldCounter", "template": "Armory/GoldCounter"}, exit_panel, options_panel(menu)],
+               background=None),
     ])
 
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes assets/templates/Player/Rig.json: the player's rig with its eleven rifle models.
+"""Writes assets/templates/Player/Rig.json: the player's rig with its eleven rifle models, and
+assets/templates/Armory/Rifle0..10.json: the same models, one per file, centred for a turntable.
 
 The rifles are built from primitives, so each one's outline is a handful of numbers below;
 run this again after changing them. Units are metres, z forward from the rifle's grip."""
@@ -157,6 +158,21 @@ def rig():
                 part("Body1", "box", [0, -1.35, -0.1], [0.42, 0.5, 0.28], body_color)]}]}
 
 
+TURNTABLE_LENGTH = 0.76  # longest rifle on the weapon screen's turntable, so it turns between the browse buttons
+
+
+def turntable_rifle(i, g):
+    # The model's middle, muzzle device included, sits on the template's origin, so a turn about
+    # y spins it in place; a rifle longer than the turntable takes is shown smaller.
+    muzzle = 0.18 if "suppressor" in g["extras"] else 0.06 if "brake" in g["extras"] else 0
+    back, front = -g["stock"], g["receiver"] + g["barrel"] + muzzle
+    k = min(1.0, TURNTABLE_LENGTH / (front - back))
+    model = {"name": "Model", "position": [0, 0, round(-(front + back) / 2 * k, 3)], "children": rifle(g)}
+    if k < 1:
+        model["scale"] = [round(k, 3)] * 3
+    return {"name": f"Rifle{i}", "children": [model]}
+
+
 def flash():
     return {"name": "MuzzleFlash", "components": [
         {"type": "ParticleSystem", "burst": 14, "rate": 0, "duration": 0.05, "lifetime": 0.07, "lifetimeSpread": 0.02,
@@ -174,3 +190,6 @@ def write(path, data):
 root = pathlib.Path(__file__).resolve().parent.parent / "assets" / "templates"
 write(root / "Player" / "Rig.json", rig())
 write(root / "Weapon" / "MuzzleFlash.json", flash())
+(root / "Armory").mkdir(exist_ok=True)
+for i, g in enumerate(GUNS):
+    write(root / "Armory" / f"Rifle{i}.json", turntable_rifle(i, g))

@@ -2,10 +2,12 @@
 // per camera. Built on the CPU each frame (headless too); a backend only turns it into GPU calls.
 #pragma once
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/render/matrix.h"
 #include "platform/render/mesh.h"
+#include "platform/render/texture.h"
 
 namespace platform {
 
@@ -104,6 +106,13 @@ struct FrameData {
 // quad batch (the GPU backend makes exactly these; headless it is the same count).
 std::uint32_t drawCallsOf(const FrameData& frame);
 
+// Pixels of one texture sent to the GPU copy: which texture (by serial) and what area of it.
+struct TextureUpload {
+    std::uint64_t serial = 0;
+    PixelRect area;
+    constexpr std::size_t bytes() const { return static_cast<std::size_t>(area.width) * area.height * 4; }
+};
+
 // Turns frames into pixels. The null backend (headless) draws nothing.
 class RenderBackend {
 public:
@@ -116,6 +125,9 @@ public:
     virtual const char* name() const = 0;
     // Draw calls made for the last frame drawn (scene and screen layers).
     virtual std::uint32_t drawCalls() const { return 0; }
+    // Texture pixels sent for the last frame drawn, in the order sent (the null backend keeps
+    // the screen layers' textures as a GPU copy would, and sends nothing).
+    virtual std::span<const TextureUpload> uploads() const { return {}; }
 };
 
 }  // namespace platform

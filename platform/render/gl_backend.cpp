@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -104,7 +105,7 @@ struct GpuMesh {
 
 struct GpuTexture {
     GLuint id = 0;
-    std::uint64_t version = 0;
+    std::uint64_t version = 0;  // 0: nothing sent yet
     std::uint64_t lastUsed = 0;
 };
 
@@ -140,10 +141,12 @@ public:
     // The context's version and device, as the driver gives them.
     const char* name() const override { return name_.c_str(); }
     std::uint32_t drawCalls() const override { return calls_; }
+    std::span<const TextureUpload> uploads() const override { return uploads_; }
 
     void draw(const FrameData& frame) override {
         ++frameNumber_;
         calls_ = 0;
+        uploads_.clear();
         width_ = frame.width, height_ = frame.height;
         glDisable(GL_SCISSOR_TEST);
         glViewport(0, 0, width_, height_);
@@ -379,16 +382,34 @@ private:
         glActiveTexture(GL_TEXTURE0);
     }
 
-    static void upload(const Texture& t, GpuTexture& g) {
+    // Sends what changed since the copy's version: the whole texture the first time (or when
+    // only that will do), else just the changed rectangle, read out of the texture's rows.
+    void upload(const Texture& t, GpuTexture& g) {
+        std::optional<PixelRect> area = staleArea(t, g.version);
+        if (!area) return;
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t.pixels().data());
-        GLint filter = t.smooth ? GL_LINEAR : GL_NEAREST;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, t.smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-        if (t.smooth) glGenerateMipmap(GL_TEXTURE_2D);
+        bool whole = g.version == 0 || (area->width == t.width() && area->height == t.height());
+        if (whole) {
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t.pixels().data());
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                            !t.smooth ? GL_NEAREST : t.mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, t.smooth ? GL_LINEAR : GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+            area = PixelRect{0, 0, t.width(), t.height()};
+        } else {
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, t.width());
+            glPixelStorei(GL_UNPACK_SKIP_PIXELS, area->x);
+            glPixelStorei(GL_UNPACK_SKIP_ROWS, area->y);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, area->x, area->y, area->width, area->height, GL_RGBA, GL_UNSIGNED_BYTE,
+                            t.pixels().data());
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+            glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+            glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+        }
+        if (t.smooth && t.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
         g.version = t.version();
+        uploads_.push_back({t.serial(), *area});
     }
 
     static void release(GpuMesh& m) {
@@ -417,6 +438,7 @@ private:
     GLint quadViewProj_;
     GLuint instanceVbo_ = 0;
     std::uint32_t calls_ = 0;
+    std::vector<TextureUpload> uploads_;
     GLuint emptyVao_ = 0, quadVao_ = 0, quadVbo_ = 0, quadIbo_ = 0;
     GLuint screenVao_ = 0, screenVbo_ = 0, screenIbo_ = 0;
     std::size_t quadCapacity_ = 0;

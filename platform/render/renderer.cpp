@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <unordered_map>
 
 #include "platform/render/camera.h"
-#include "platform/render/glyph_atlas.h"
+#include "platform/render/ui_atlas.h"
 #include "platform/render/particles.h"
 #include "platform/render/renderers.h"
 
@@ -13,18 +14,31 @@ namespace platform {
 
 namespace {
 
-// Draws nothing, but counts the calls a GPU would make, so headless runs show them.
+// Draws nothing, but counts the calls a GPU would make and the screen texture pixels it would
+// send, so headless runs show them.
 class NullBackend : public RenderBackend {
 public:
-    void draw(const FrameData& frame) override { calls_ = drawCallsOf(frame); }
+    void draw(const FrameData& frame) override {
+        calls_ = drawCallsOf(frame);
+        uploads_.clear();
+    }
     void drawScreen(const ScreenFrame& screen) override {
-        for (const ScreenBatch& b : screen.batches) calls_ += b.indexCount > 0;
+        for (const ScreenBatch& b : screen.batches) {
+            calls_ += b.indexCount > 0;
+            if (!b.texture || b.indexCount == 0) continue;
+            std::uint64_t& have = versions_[b.texture->serial()];
+            if (auto area = staleArea(*b.texture, have)) uploads_.push_back({b.texture->serial(), *area});
+            have = b.texture->version();
+        }
     }
     const char* name() const override { return "null"; }
     std::uint32_t drawCalls() const override { return calls_; }
+    std::span<const TextureUpload> uploads() const override { return uploads_; }
 
 private:
     std::uint32_t calls_ = 0;
+    std::unordered_map<std::uint64_t, std::uint64_t> versions_;  // the version each texture's copy holds
+    std::vector<TextureUpload> uploads_;
 };
 
 // The camera's view as six planes (normal inward, xyz; offset w), from clip = viewProj * world:
@@ -103,7 +117,7 @@ struct Renderer::QuadSource {
 
 Renderer::Renderer(Engine& engine, std::unique_ptr<RenderBackend> backend)
     : engine_(engine), backend_(backend ? std::move(backend) : std::make_unique<NullBackend>()),
-      glyphs_(std::make_unique<GlyphAtlas>()), particleDot_(makeDot()) {}
+      atlas_(std::make_unique<UiAtlas>()), particleDot_(makeDot()) {}
 
 Renderer::~Renderer() = default;
 
@@ -147,9 +161,9 @@ void Renderer::drawScreen(std::span<const ScreenLayer> layers) {
     screenFrame_.clear();
     screenFrame_.width = screen_.width;
     screenFrame_.height = screen_.height;
-    glyphs_->beginFrame();
+    atlas_->beginFrame();
     TextureLookup lookup = [this](const std::string& name) { return texture(name).get(); };
-    for (const ScreenLayer& layer : layers) appendScreenLayer(screenFrame_, layer, *glyphs_, lookup);
+    for (const ScreenLayer& layer : layers) appendScreenLayer(screenFrame_, layer, *atlas_, lookup);
     backend_->drawScreen(screenFrame_);
 }
 

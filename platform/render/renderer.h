@@ -21,7 +21,7 @@
 namespace platform {
 
 class Camera;
-class GlyphAtlas;
+class UiAtlas;
 class RendererComponent;
 class MeshRenderer;
 class SpriteRenderer;
@@ -68,11 +68,15 @@ public:
     void drawScreen(std::span<const ScreenLayer> layers);
     // The last screen layers as triangles (kept headless too, for tests and tools).
     const ScreenFrame& screenFrame() const { return screenFrame_; }
-    // The glyphs of the UI's text drawn so far, in the texture the screen layers sample.
-    const GlyphAtlas& glyphAtlas() const { return *glyphs_; }
+    // The UI's atlas: its text's glyphs, its sprites' small images and plain colour, in the one
+    // texture the UI layer samples.
+    const UiAtlas& uiAtlas() const { return *atlas_; }
 
     // Draw calls the backend made for the last frame (headless: the ones a GPU would make).
     std::uint32_t drawCalls() const { return backend_->drawCalls(); }
+    // Texture pixels the backend sent for the last frame (headless: the screen layers' ones a
+    // GPU copy would take).
+    std::span<const TextureUpload> textureUploads() const { return backend_->uploads(); }
 
     // The last drawn frame as RGBA8 rows, top first; empty headless.
     std::vector<std::uint8_t> readPixels(int& width, int& height) { return backend_->readPixels(width, height); }
@@ -112,7 +116,7 @@ private:
     Screen screen_;
     FrameData frame_;
     ScreenFrame screenFrame_;
-    std::unique_ptr<GlyphAtlas> glyphs_;
+    std::unique_ptr<UiAtlas> atlas_;
     std::map<std::string, std::shared_ptr<Texture>> textures_;
     std::map<MeshKind, std::shared_ptr<const MeshData>> primitives_;
     std::vector<std::shared_ptr<Texture>> lightmaps_;

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
-#include "platform/render/glyph_atlas.h"
+#include "platform/render/ui_atlas.h"
 #include "platform/render/texture.h"
 #include "platform/ui/font.h"
 
@@ -28,13 +29,36 @@ void addQuad(ScreenFrame& frame, ScreenBatch& batch, const Rect& r, const Rect& 
     batch.indexCount += 6;
 }
 
-// Pen positions are snapped to whole pixels: the atlas holds unfiltered glyphs, drawn 1:1.
-void addText(ScreenFrame& frame, const DrawCommand& c, const Rect& screen, const Font& font, GlyphAtlas& glyphs) {
+constexpr float kTexel = 1.0f / UiAtlas::kSize;
+
+// Whether a quad's texture coordinates stay inside its image, so a copy of the image can stand in.
+bool withinImage(const Rect& uv) { return uv.x >= 0 && uv.y >= 0 && uv.right() <= 1 && uv.bottom() <= 1; }
+
+// A quad drawn from the atlas where it can be (plain colour, small images shown once over),
+// so runs of sprites and text share one batch; from its own texture otherwise.
+void addScreenQuad(ScreenFrame& frame, const DrawCommand& c, const Rect& screen, UiAtlas& atlas, const TextureLookup& lookup) {
+    const Texture* t = c.texture.empty() ? nullptr : lookup(c.texture);
+    if (!t) {
+        Vec2 w = atlas.whiteUv();
+        addQuad(frame, batchFor(frame, &atlas.texture(), screen), c.rect, {w.x, w.y, 0, 0}, c.color);
+        return;
+    }
+    std::optional<Rect> cell = withinImage(c.uv) ? atlas.image(*t) : std::nullopt;
+    if (!cell) {
+        addQuad(frame, batchFor(frame, t, screen), c.rect, c.uv, c.color);
+        return;
+    }
+    Rect uv{(cell->x + c.uv.x * cell->width) * kTexel, (cell->y + c.uv.y * cell->height) * kTexel,
+            c.uv.width * cell->width * kTexel, c.uv.height * cell->height * kTexel};
+    addQuad(frame, batchFor(frame, &atlas.texture(), screen), c.rect, uv, c.color);
+}
+
+// Pen positions are snapped to whole pixels: glyphs are drawn 1:1 from the atlas.
+void addText(ScreenFrame& frame, const DrawCommand& c, const Rect& screen, const Font& font, UiAtlas& glyphs) {
     ScreenBatch* batch = nullptr;
-    constexpr float kTexel = 1.0f / GlyphAtlas::kSize;
     float baseline = std::round(c.baseline);
     for (const GlyphPlace& place : font.layoutLine(c.text, c.fontSize)) {
-        const GlyphAtlas::Glyph* g = glyphs.glyph(font, c.fontSize, place.codepoint);
+        const UiAtlas::Glyph* g = glyphs.glyph(font, c.fontSize, place.codepoint);
         if (!g || g->bitmap.width <= 0) continue;
         if (!batch) batch = &batchFor(frame, &glyphs.texture(), screen);
         Rect r{std::round(c.rect.x + place.x) + g->offset.x, baseline + g->offset.y, g->bitmap.width, g->bitmap.height};
@@ -71,17 +95,15 @@ void reserveFor(ScreenFrame& frame, const DrawList& list) {
 
 }  // namespace
 
-void appendScreenLayer(ScreenFrame& frame, const ScreenLayer& layer, GlyphAtlas& glyphs, const TextureLookup& lookup) {
+void appendScreenLayer(ScreenFrame& frame, const ScreenLayer& layer, UiAtlas& glyphs, const TextureLookup& lookup) {
     if (!layer.list) return;
     reserveFor(frame, *layer.list);
     const Rect screen{0, 0, static_cast<float>(frame.width), static_cast<float>(frame.height)};
     for (const DrawCommand& c : layer.list->commands) {
         switch (c.kind) {
-        case DrawCommand::Kind::Quad: {
-            const Texture* t = c.texture.empty() ? nullptr : lookup(c.texture);
-            addQuad(frame, batchFor(frame, t, screen), c.rect, c.uv, c.color);
+        case DrawCommand::Kind::Quad:
+            addScreenQuad(frame, c, screen, glyphs, lookup);
             break;
-        }
         case DrawCommand::Kind::Text:
             if (layer.font && !c.text.empty()) addText(frame, c, screen, *layer.font, glyphs);
             break;

@@ -13,7 +13,7 @@
 namespace platform {
 
 class Font;
-class GlyphAtlas;
+class UiAtlas;
 class Texture;
 
 // One layer to draw: a draw list and the font its text runs are set in (null: no text drawn).
@@ -46,7 +46,9 @@ struct ScreenFrame {
 using TextureLookup = std::function<const Texture*(const std::string&)>;
 
 // Appends one layer: quads as two triangles, text runs as one quad per glyph from `glyphs`,
-// ImGui meshes as they are, clipped to their rectangles.
-void appendScreenLayer(ScreenFrame& frame, const ScreenLayer& layer, GlyphAtlas& glyphs, const TextureLookup& lookup);
+// ImGui meshes as they are, clipped to their rectangles. Plain quads and quads of small
+// images are drawn from the atlas too, so a UI screen is one batch until a large image, a
+// blocky one or a clip rectangle comes between.
+void appendScreenLayer(ScreenFrame& frame, const ScreenLayer& layer, UiAtlas& glyphs, const TextureLookup& lookup);
 
 }  // namespace platform

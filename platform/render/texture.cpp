@@ -82,14 +82,62 @@ void Texture::setPixel(int x, int y, Color c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
     p[0] = toByte(c.r), p[1] = toByte(c.g), p[2] = toByte(c.b), p[3] = toByte(c.a);
+    changedWhole();
+}
+
+namespace {
+constexpr std::size_t kAreasKept = 256;
+
+PixelRect unite(const PixelRect& a, const PixelRect& b) {
+    if (a.empty()) return b;
+    int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    int x1 = std::max(a.x + a.width, b.x + b.width), y1 = std::max(a.y + a.height, b.y + b.height);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+}  // namespace
+
+void Texture::changedWhole() {
     ++version_;
+    wholeSince_ = version_;
+    areas_.clear();
+}
+
+void Texture::setPixels(const PixelRect& rect, std::span<const std::uint8_t> rgba) {
+    if (rect.empty() || rect.x < 0 || rect.y < 0 || rect.x + rect.width > width_ || rect.y + rect.height > height_ ||
+        rgba.size() < static_cast<std::size_t>(rect.width) * rect.height * 4)
+        return;
+    const std::size_t row = static_cast<std::size_t>(rect.width) * 4;
+    for (int j = 0; j < rect.height; ++j)
+        std::memcpy(&pixels_[(static_cast<std::size_t>(rect.y + j) * width_ + rect.x) * 4], &rgba[j * row], row);
+    ++version_;
+    if (areas_.size() == kAreasKept) {
+        // Forget the older half: consumers that far behind take the whole texture.
+        wholeSince_ = areas_[kAreasKept / 2 - 1].version;
+        areas_.erase(areas_.begin(), areas_.begin() + kAreasKept / 2);
+    }
+    areas_.push_back({version_, rect});
+}
+
+std::optional<PixelRect> Texture::changedSince(std::uint64_t version) const {
+    if (version < wholeSince_ || version > version_) return std::nullopt;
+    PixelRect out;
+    for (const AreaChange& a : areas_)
+        if (a.version > version) out = unite(out, a.rect);
+    return out;
+}
+
+std::optional<PixelRect> staleArea(const Texture& texture, std::uint64_t have) {
+    if (have == texture.version()) return std::nullopt;
+    std::optional<PixelRect> area = texture.changedSince(have);
+    if (!area || area->empty()) return PixelRect{0, 0, texture.width(), texture.height()};
+    return area;
 }
 
 // Converted once, copied everywhere: atlases of a million pixels are filled at start-up.
 void Texture::fill(Color c) {
     const std::uint8_t rgba[4] = {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)};
     for (std::size_t i = 0; i < pixels_.size(); i += 4) std::memcpy(&pixels_[i], rgba, 4);
-    ++version_;
+    changedWhole();
 }
 
 Result<std::vector<std::uint8_t>> encodePng(int width, int height, std::span<const std::uint8_t> rgba) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -20,6 +21,13 @@ inline constexpr int kMaxTextureSize = 4096;
 inline constexpr int kMaxDecodeSize = 16384;
 // Largest area an encoded image may declare (an 8192 x 8192 photo, 256 MB of pixels).
 inline constexpr std::int64_t kMaxDecodePixels = std::int64_t{8192} * 8192;
+
+// A block of a texture's pixels: left, top, width, height, in pixels.
+struct PixelRect {
+    int x = 0, y = 0, width = 0, height = 0;
+    constexpr bool operator==(const PixelRect&) const = default;
+    constexpr bool empty() const { return width <= 0 || height <= 0; }
+};
 
 class Texture {
 public:
@@ -43,21 +51,44 @@ public:
     // Sets one pixel; out-of-range coordinates are ignored.
     void setPixel(int x, int y, Color c);
     void fill(Color c);
+    // Copies a block of RGBA8 rows (`rect.width` pixels each, first row at the top) to `rect`,
+    // which must lie inside the texture; one change, remembered by its area.
+    void setPixels(const PixelRect& rect, std::span<const std::uint8_t> rgba);
     // Bumped on every change so the GPU copy follows.
     std::uint64_t version() const { return version_; }
+    // The area holding every change made after `version` (empty when there is none), while the
+    // texture still knows them by area; nothing when the whole texture must be taken again
+    // (setPixel and fill change it as a whole, and only recent areas are kept).
+    std::optional<PixelRect> changedSince(std::uint64_t version) const;
     // Distinguishes textures for caches that outlive them.
     std::uint64_t serial() const { return serial_; }
     // Smooth (linear) or blocky (nearest) sampling.
     bool smooth = true;
+    // Smooth sampling through a chain of smaller copies (for textures drawn far smaller than
+    // they are); off for atlases, whose neighbouring cells would bleed into one another.
+    bool mipmaps = true;
 
 private:
     Texture(int width, int height, std::vector<std::uint8_t> pixels, std::string name);
     int width_, height_;
     std::vector<std::uint8_t> pixels_;
     std::string name_;
+    void changedWhole();
     std::uint64_t version_ = 1;
     std::uint64_t serial_;
+    // Changes made by area since wholeSince_, oldest first.
+    struct AreaChange {
+        std::uint64_t version;
+        PixelRect rect;
+    };
+    std::vector<AreaChange> areas_;
+    std::uint64_t wholeSince_ = 1;
 };
+
+// What a copy of `texture` that last took version `have` must take to catch up: nothing when it
+// is current, else the area changed since then, or the whole texture when only that will do
+// (a copy that never took any, or changes too old to be known by area).
+std::optional<PixelRect> staleArea(const Texture& texture, std::uint64_t have);
 
 // Encodes RGBA8 pixels (first row at the top) as PNG bytes.
 Result<std::vector<std::uint8_t>> encodePng(int width, int height, std::span<const std::uint8_t> rgba);

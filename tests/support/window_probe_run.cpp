@@ -102,6 +102,9 @@ int runWindowProbe(const VirtualDisplay& display, const std::string& scene, int 
     if (flags.banner) args.emplace_back("banner");
     if (flags.video) args.emplace_back("video");
     if (flags.navigate) args.emplace_back("navigate");
+    if (flags.boot) args.emplace_back("boot");
+    if (flags.small) args.emplace_back("small");
+    if (flags.browse) args.emplace_back("browse");
     std::vector<std::string> env{"DISPLAY=" + display.display(), "LIBGL_ALWAYS_SOFTWARE=1", "SDL_VIDEODRIVER=x11",
                                  // Mesa and X keep allocations to process exit; they are not ours to chase.
                                  "ASAN_OPTIONS=detect_leaks=0"};

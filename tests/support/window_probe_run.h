@@ -34,8 +34,9 @@ private:
 
 // How the probe runs: on GLES 3.0 instead of GL 3.3 core; with its sample overlay; with the
 // hunt's rifle zoomed; with a magenta box behind the main camera that turns round to face it;
-// with a test banner at the bottom; with a rewarded video playing.
-// hunt's rifle zoomed; with the UI's selection moved down once (a D-pad press).
+// with a test banner at the bottom; with a rewarded video playing; with the UI's selection moved
+// down once (a D-pad press); after the start scene (the record, catalogue and ad services up, as
+// in the game); in a 960 x 540 window; with the armory screen moved on by two items.
 struct ProbeFlags {
     bool gles = false;
     bool overlay = false;
@@ -44,6 +45,9 @@ struct ProbeFlags {
     bool banner = false;
     bool video = false;
     bool navigate = false;
+    bool boot = false;
+    bool small = false;
+    bool browse = false;
     // The promotion screen's sheet service (a test server on the loopback) and the authority
     // its certificate is trusted by; empty: the scene's own, which a probe never reaches.
     std::string sheetOrigin;

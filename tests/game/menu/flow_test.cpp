@@ -158,13 +158,21 @@ TEST_F(MenuTest, ALanguageButtonStoresItsIndexAndReloadsTheMenu) {
     EXPECT_FALSE(shown("Canvas/Options"));
 }
 
-TEST_F(MenuTest, ScreensNotYetBuiltStayOnTheMenuAndQuickHuntKeepsTheSurvivalMap) {
+TEST_F(MenuTest, TheArmoryButtonsOpenTheirScreensAndQuickHuntKeepsTheSurvivalMap) {
     boot();
+    const struct {
+        const char* button;
+        const char* scene;
+    } doors[] = {{"Canvas/Normal/Weapon", "weapon"}, {"Canvas/Normal/Character", "char"}, {"Canvas/Normal/GoldShop", "shop"}};
+    for (const auto& door : doors) {
+        open("main");
+        prefs().setInt("ShopState", 5);
+        tap(door.button);
+        engine->runFrames(1);
+        EXPECT_EQ(engine->activeSceneName(), door.scene) << door.button;
+        EXPECT_EQ(prefs().getInt("ShopState"), door.scene == std::string("shop") ? 0 : 5) << "the shop's door stores tab 0";
+    }
     open("main");
-    tap("Canvas/Normal/Weapon");
-    tap("Canvas/Normal/GoldShop");
-    EXPECT_EQ(engine->activeSceneName(), "main");
-    EXPECT_TRUE(logged("SceneTo on GoldShop: scene 'shop' is not in the build; staying on the main menu"));
     prefs().setInt("SM", 2);
     tap("Canvas/Normal/QuickHunt");
     engine->runFrames(1);

@@ -1,8 +1,11 @@
 // Screen layers turned into triangles: quads, glyphs of text runs and ImGui meshes, batched by
-// texture and clip; the glyph atlas behind the text; textures registered by name.
+// texture and clip; the UI atlas behind the text, the small images and plain colour; the
+// texture pixels a frame sends; textures registered by name.
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/render/render.h"
@@ -12,6 +15,8 @@
 using namespace platform;
 
 namespace {
+
+constexpr Color kBlue{0, 0, 1, 1};
 
 // A text run of one line, its box's top-left at `at`.
 DrawCommand& textRun(DrawList& list, std::string text, float size, Vec2 at = {}) {
@@ -41,35 +46,62 @@ protected:
         });
     }
     ScreenFrame frame;
-    GlyphAtlas atlas;
+    UiAtlas atlas;
     std::unique_ptr<Font> font;
     std::map<std::string, Texture> textures{{"a", Texture(2, 2)}, {"b", Texture(2, 2)}, {kGuiFontTexture, Texture(2, 2)}};
     std::vector<std::string> asked;
 };
 
-TEST_F(ScreenFrameTest, QuadsBecomeTwoTrianglesBatchedByTexture) {
+TEST_F(ScreenFrameTest, PlainQuadsAndSmallImagesShareTheAtlasInOneBatch) {
+    textures.at("a").setPixel(0, 0, Color::red());
+    textures.at("a").setPixel(1, 1, kBlue);
     DrawList list;
     list.quad({10, 20, 100, 50}, Color::red());
-    list.quad({0, 0, 8, 8}, Color::white(), "a", {0.25f, 0.5f, 0.5f, 0.25f});
+    list.quad({0, 0, 8, 8}, Color::white(), "a", {0.5f, 0.5f, 0.5f, 0.5f});
     list.quad({8, 0, 8, 8}, Color::white(), "a");
     list.quad({16, 0, 8, 8}, Color::white(), "b");
     list.quad({24, 0, 8, 8}, Color::white(), "missing");  // drawn in plain colour
     append(list);
-    ASSERT_EQ(frame.batches.size(), 4u);
-    const Texture* expected[] = {nullptr, &textures.at("a"), &textures.at("b"), nullptr};
-    const std::uint32_t counts[] = {6, 12, 6, 6};
-    for (std::size_t i = 0; i < 4; ++i) {
-        EXPECT_EQ(frame.batches[i].texture, expected[i]) << i;
-        EXPECT_EQ(frame.batches[i].indexCount, counts[i]) << i;
-        EXPECT_EQ(frame.batches[i].clip, (Rect{0, 0, 640, 480})) << "quads are clipped to the screen only";
-    }
-    // Corners clockwise from the top-left, with the uv rectangle's corners.
+    ASSERT_EQ(frame.batches.size(), 1u);
+    EXPECT_EQ(frame.batches[0].texture, &atlas.texture());
+    EXPECT_EQ(frame.batches[0].indexCount, 5u * 6);
+    EXPECT_EQ(frame.batches[0].clip, (Rect{0, 0, 640, 480})) << "quads are clipped to the screen only";
+    // Corners clockwise from the top-left.
     EXPECT_EQ(frame.vertices[0].position, (Vec2{10, 20}));
     EXPECT_EQ(frame.vertices[2].position, (Vec2{110, 70}));
     EXPECT_EQ(frame.vertices[0].color, Color::red());
-    EXPECT_EQ(frame.vertices[4].uv, (Vec2{0.25f, 0.5f}));
-    EXPECT_EQ(frame.vertices[6].uv, (Vec2{0.75f, 0.75f}));
     EXPECT_EQ(std::vector<std::uint32_t>(frame.indices.begin(), frame.indices.begin() + 6), (std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3}));
+    auto texel = [&](Vec2 uv) { return atlas.texture().pixel(int(uv.x * UiAtlas::kSize), int(uv.y * UiAtlas::kSize)); };
+    for (int corner = 0; corner < 4; ++corner) {
+        EXPECT_EQ(texel(frame.vertices[corner].uv), Color::white()) << "plain colour samples white";
+        EXPECT_EQ(texel(frame.vertices[16 + corner].uv), Color::white()) << "so does a missing texture";
+    }
+    // The lower-right quarter of "a": its uv corners land on the copy's pixel (1, 1).
+    Vec2 topLeft = frame.vertices[4].uv, bottomRight = frame.vertices[6].uv;
+    EXPECT_EQ(texel(topLeft), kBlue);
+    EXPECT_FLOAT_EQ((bottomRight.x - topLeft.x) * UiAtlas::kSize, 1) << "half of a two-pixel image";
+    EXPECT_EQ(texel(frame.vertices[8].uv), Color::red()) << "the whole of \"a\" starts at its pixel (0, 0)";
+    EXPECT_NE(frame.vertices[12].uv, frame.vertices[8].uv) << "\"b\" has a copy of its own";
+}
+
+// What the atlas cannot stand in for keeps its own texture and batch: an image larger than the
+// atlas takes, a blocky one, and coordinates that repeat the image.
+TEST_F(ScreenFrameTest, LargeBlockyOrRepeatedImagesKeepTheirOwnTexture) {
+    textures.emplace("large", Texture(UiAtlas::kMaxImageSide + 1, 4));
+    textures.emplace("blocky", Texture(4, 4));
+    textures.at("blocky").smooth = false;
+    DrawList list;
+    list.quad({0, 0, 8, 8}, Color::red());
+    list.quad({0, 0, 8, 8}, Color::white(), "large");
+    list.quad({0, 0, 8, 8}, Color::white(), "blocky");
+    list.quad({0, 0, 8, 8}, Color::white(), "a", {0, 0, 3, 3});
+    list.quad({0, 0, 8, 8}, Color::white(), "a");
+    append(list);
+    const Texture* expected[] = {&atlas.texture(), &textures.at("large"), &textures.at("blocky"), &textures.at("a"),
+                                 &atlas.texture()};
+    ASSERT_EQ(frame.batches.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) EXPECT_EQ(frame.batches[i].texture, expected[i]) << i;
+    EXPECT_EQ(frame.vertices[14].uv, (Vec2{3, 3})) << "repeated coordinates are kept as they are";
 }
 
 // ImGui's commands index one shared vertex pool; each keeps its clip rectangle and texture.
@@ -113,8 +145,8 @@ TEST_F(ScreenFrameTest, TextRunsBecomeOneAtlasQuadPerVisibleGlyph) {
         EXPECT_LE(bottomRight.position.y, 73);
         EXPECT_EQ(topLeft.color, Color::black());
         // The glyph's atlas cell has ink in it.
-        int x0 = int(topLeft.uv.x * GlyphAtlas::kSize), y0 = int(topLeft.uv.y * GlyphAtlas::kSize);
-        int x1 = int(bottomRight.uv.x * GlyphAtlas::kSize), y1 = int(bottomRight.uv.y * GlyphAtlas::kSize);
+        int x0 = int(topLeft.uv.x * UiAtlas::kSize), y0 = int(topLeft.uv.y * UiAtlas::kSize);
+        int x1 = int(bottomRight.uv.x * UiAtlas::kSize), y1 = int(bottomRight.uv.y * UiAtlas::kSize);
         float ink = 0;
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x) ink += atlas.texture().pixel(x, y).a;
@@ -133,16 +165,16 @@ TEST_F(ScreenFrameTest, TextWithoutAFontDrawsNothing) {
 
 // Labels set every frame cost a lookup: one glyph per font, whole pixel size and code point.
 TEST_F(ScreenFrameTest, TheAtlasDrawsEachGlyphOncePerPixelSize) {
-    const GlyphAtlas::Glyph* a20 = atlas.glyph(*font, 20, U'a');
+    const UiAtlas::Glyph* a20 = atlas.glyph(*font, 20, U'a');
     ASSERT_NE(a20, nullptr);
     EXPECT_EQ(atlas.glyph(*font, 20, U'a'), a20);
     EXPECT_EQ(atlas.glyph(*font, 20.3f, U'a'), a20) << "sizes round to whole pixels";
-    const GlyphAtlas::Glyph* a30 = atlas.glyph(*font, 30, U'a');
+    const UiAtlas::Glyph* a30 = atlas.glyph(*font, 30, U'a');
     ASSERT_NE(a30, nullptr);
     EXPECT_NE(a30, a20);
     EXPECT_GT(a30->bitmap.height, a20->bitmap.height);
     EXPECT_EQ(atlas.size(), 2u);
-    const GlyphAtlas::Glyph* space = atlas.glyph(*font, 20, U' ');
+    const UiAtlas::Glyph* space = atlas.glyph(*font, 20, U' ');
     ASSERT_NE(space, nullptr);
     EXPECT_EQ(space->bitmap.width, 0);
 }
@@ -155,6 +187,68 @@ TEST_F(ScreenFrameTest, AFullAtlasStartsOverAtTheNextFrame) {
     atlas.beginFrame();
     EXPECT_EQ(atlas.size(), 0u);
     EXPECT_NE(atlas.glyph(*font, 12, U'x'), nullptr);
+}
+
+// An image's copy repeats its edge pixels one round outwards, follows the image when it changes,
+// and stays where it is.
+TEST_F(ScreenFrameTest, TheAtlasCopiesAnImageWithItsEdgesAndFollowsItsChanges) {
+    Texture image(3, 2, Color::green());
+    image.setPixel(0, 0, Color::red());
+    image.setPixel(2, 1, kBlue);
+    std::optional<Rect> cell = atlas.image(image);
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->width, 3);
+    EXPECT_EQ(cell->height, 2);
+    int x = int(cell->x), y = int(cell->y);
+    const Texture& t = atlas.texture();
+    EXPECT_EQ(t.pixel(x, y), Color::red());
+    EXPECT_EQ(t.pixel(x - 1, y - 1), Color::red()) << "the corner repeated";
+    EXPECT_EQ(t.pixel(x + 3, y + 2), kBlue) << "the far corner repeated";
+    EXPECT_EQ(t.pixel(x + 1, y - 1), Color::green()) << "the top edge repeated";
+    EXPECT_EQ(atlas.image(image), cell) << "copied once";
+    image.setPixel(1, 0, Color::black());
+    EXPECT_EQ(atlas.image(image), cell) << "a changed image is copied again in its place";
+    EXPECT_EQ(t.pixel(x + 1, y), Color::black());
+    EXPECT_EQ(t.pixel(x + 1, y - 1), Color::black());
+}
+
+// Images keep to half the atlas, so they never crowd out the text. One refused for want of room
+// is drawn from its own texture; the images' half starts over only when copies no longer drawn
+// hold it, so a screen with more images than room does not copy them every frame.
+TEST_F(ScreenFrameTest, ImagesBeyondTheirHalfOfTheAtlasKeepTheirOwnTextureUntilOldCopiesMakeWay) {
+    auto big = [] { return std::make_unique<Texture>(UiAtlas::kMaxImageSide, UiAtlas::kMaxImageSide, Color::red()); };
+    std::vector<std::unique_ptr<Texture>> images;
+    std::vector<Rect> cells;
+    for (;;) {
+        images.push_back(big());
+        std::optional<Rect> cell = atlas.image(*images.back());
+        if (!cell) break;
+        cells.push_back(*cell);
+        ASSERT_LT(cells.size(), 16u) << "the images' half has room for only a few of the largest";
+    }
+    ASSERT_FALSE(cells.empty());
+    for (const Rect& c : cells) EXPECT_GE(c.y, UiAtlas::kSize / 2) << "images lie in the lower half";
+    EXPECT_NE(atlas.glyph(*font, 40, U'x'), nullptr) << "text still has its half";
+    const Texture& refused = *images.back();
+
+    // Every copy drawn again and the refused one asked for: nothing starts over.
+    atlas.beginFrame();
+    for (std::size_t i = 0; i < cells.size(); ++i) EXPECT_EQ(atlas.image(*images[i]), cells[i]);
+    EXPECT_FALSE(atlas.image(refused));
+    atlas.beginFrame();
+    EXPECT_EQ(atlas.image(*images[0]), cells[0]) << "still in place";
+    EXPECT_FALSE(atlas.image(refused));
+    EXPECT_NE(atlas.glyph(*font, 40, U'x'), nullptr);
+
+    // The other copies were not drawn in that frame: the images' half makes way, the text stays.
+    atlas.beginFrame();
+    const UiAtlas::Glyph* x = atlas.glyph(*font, 40, U'x');
+    ASSERT_NE(x, nullptr);
+    EXPECT_TRUE(atlas.image(refused));
+    float ink = 0;
+    for (int j = 0; j < int(x->bitmap.height); ++j)
+        for (int i = 0; i < int(x->bitmap.width); ++i) ink += atlas.texture().pixel(int(x->bitmap.x) + i, int(x->bitmap.y) + j).a;
+    EXPECT_GT(ink, 5) << "the glyph's pixels are untouched";
 }
 
 // The rifle draws its crosshair and scope in code and names them for the overlay.

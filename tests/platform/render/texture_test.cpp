@@ -129,6 +129,45 @@ TEST(Texture, TexturesDrawnInCodeKeepTheirPixelsAndCountChanges) {
     EXPECT_NE(Texture(1, 1).serial(), t.serial());
 }
 
+// A copy that last took version `have` catches up with the area changed since: blocks written
+// by area unite into one rectangle; whole changes, never-taken copies and areas too old to be
+// kept mean the whole texture.
+TEST(Texture, BlocksWrittenByAreaAreWhatACopyMustTakeToCatchUp) {
+    const PixelRect whole{0, 0, 64, 32};
+    Texture t(64, 32, Color::white());
+    const std::uint64_t start = t.version();
+    std::vector<std::uint8_t> red(4 * 4 * 4, 0);
+    for (std::size_t i = 0; i < red.size(); i += 4) red[i] = red[i + 3] = 255;
+    t.setPixels({10, 4, 4, 4}, red);
+    const std::uint64_t first = t.version();
+    t.setPixels({30, 20, 2, 8}, red);
+    EXPECT_EQ(t.pixel(10, 4), Color::red());
+    EXPECT_EQ(t.pixel(13, 7), Color::red());
+    EXPECT_EQ(t.pixel(14, 7), Color::white());
+    EXPECT_EQ(t.pixel(31, 27), Color::red()) << "rows of 2 pixels, read from the block in order";
+
+    EXPECT_EQ(staleArea(t, t.version()), std::nullopt) << "current";
+    EXPECT_EQ(staleArea(t, first), (PixelRect{30, 20, 2, 8}));
+    EXPECT_EQ(staleArea(t, start), (PixelRect{10, 4, 22, 24})) << "both blocks";
+    EXPECT_EQ(staleArea(t, 0), whole) << "a copy that never took the texture";
+    const std::uint64_t before = t.version();
+    t.setPixels({60, 30, 8, 8}, red);   // reaches outside: refused
+    t.setPixels({0, 0, 4, 4}, {red.data(), 8});  // too few pixels: refused
+    EXPECT_EQ(t.version(), before);
+
+    t.setPixel(0, 0, Color::black());
+    EXPECT_EQ(staleArea(t, before), whole) << "a single pixel changes the texture as a whole";
+    const std::uint64_t afterWhole = t.version();
+    t.setPixels({1, 1, 1, 1}, red);
+    EXPECT_EQ(staleArea(t, afterWhole), (PixelRect{1, 1, 1, 1}));
+    EXPECT_EQ(staleArea(t, start), whole);
+    for (int i = 0; i < 300; ++i) t.setPixels({i % 60, 0, 1, 1}, red);
+    EXPECT_EQ(staleArea(t, afterWhole), whole) << "changes that old are no longer known by area";
+    const std::uint64_t recent = t.version();
+    t.setPixels({5, 5, 1, 1}, red);
+    EXPECT_EQ(staleArea(t, recent), (PixelRect{5, 5, 1, 1}));
+}
+
 TEST(Texture, StoredTexturesLoadOnceByPath) {
     testing_support::TestEngineOptions o;
     o.assetDir = testing_support::testData("platform/render");

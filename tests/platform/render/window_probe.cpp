@@ -1,6 +1,6 @@
 // A stand-in for the game's window build, for the tests that look at real pixels:
 //   scopehunt_window_probe SCENE FRAMES SCREENSHOT.png [gles] [overlay] [zoom] [turn] [banner] [video] [navigate]
-//                          [sheet=ORIGIN]
+//                          [sheet=ORIGIN] [boot] [small] [browse]
 // loads SCENE with every game component and the game's systems (input, renderer, UI, overlay,
 // the bridge), runs the window for FRAMES frames (on an OpenGL ES 3.0 context with "gles") and
 // writes the screenshot. With "overlay" it also draws a sample overlay: a texture made in code
@@ -12,7 +12,11 @@
 // rewarded video is loaded and shown a few frames in. With "navigate" the UI is moved down once
 // on the second frame, as a D-pad press does. With "sheet=ORIGIN" the promotion screen reads its
 // sheet (document "DOC") from ORIGIN, a test server on the loopback whose authority
-// SSL_CERT_FILE names. The probe's downloads never leave this machine.
+// SSL_CERT_FILE names. The probe's downloads never leave this machine. With "boot" the start
+// scene runs first (the record, the catalogue and the ad services come up as in the game) and
+// SCENE is loaded on the second frame. With "small" the window is 960 x 540, a phone's size.
+// With "browse" the armory screen ("Screen") is sent its next-item messages twice a few frames
+// in, as two presses of its next button do: the third rifle or skin, which a first run does not own.
 // Exit 0 on success; 2 on a bad command line; 1 with one line on standard error otherwise.
 #include <cstdio>
 #include <filesystem>
@@ -86,6 +90,33 @@ private:
     float yaw_ = 0;
 };
 
+// Leaves the start scene for the probed one once the start scene's objects have started.
+class BootThen : public platform::Component {
+public:
+    std::string scene;
+    void onFrame() override {
+        if (++frames_ == 2) engine().loadScene(scene);
+    }
+
+private:
+    int frames_ = 0;
+};
+
+// Moves an armory screen on by two rifles or skins once it has started.
+class BrowseOnce : public platform::Component {
+public:
+    void onFrame() override {
+        if (++frames_ != 5 && frames_ != 6) return;
+        if (platform::GameObject* screen = engine().world().find("Screen")) {
+            engine().sendMessage(*screen, "toright");
+            engine().sendMessage(*screen, "rightbtn");
+        }
+    }
+
+private:
+    int frames_ = 0;
+};
+
 // Moves the UI's selection once, as the arrow keys or the D-pad do.
 class NavigateOnce : public platform::Component {
 public:
@@ -125,7 +156,7 @@ private:
 
 int main(int argc, char** argv) {
     bool gles = false, overlay = false, zoom = false, turn = false, banner = false, video = false, navigate = false,
-         bad = argc < 4;
+         boot = false, small = false, browse = false, bad = argc < 4;
     std::string sheetOrigin;
     for (int i = 4; i < argc; ++i) {
         std::string flag = argv[i];
@@ -136,15 +167,18 @@ int main(int argc, char** argv) {
         banner |= flag == "banner";
         video |= flag == "video";
         navigate |= flag == "navigate";
+        boot |= flag == "boot";
+        small |= flag == "small";
+        browse |= flag == "browse";
         const bool isSheet = flag.rfind("sheet=", 0) == 0;
         if (isSheet) sheetOrigin = flag.substr(6);
         bad |= flag != "gles" && flag != "overlay" && flag != "zoom" && flag != "turn" && flag != "banner" && flag != "video" &&
-               flag != "navigate" && !isSheet;
+               flag != "navigate" && flag != "boot" && flag != "small" && flag != "browse" && !isSheet;
     }
     if (bad) {
         std::fprintf(stderr,
                      "usage: %s SCENE FRAMES SCREENSHOT.png [gles] [overlay] [zoom] [turn] [banner] [video] [navigate] "
-                     "[sheet=ORIGIN]\n",
+                     "[sheet=ORIGIN] [boot] [small] [browse]\n",
                      argv[0]);
         return 2;
     }
@@ -166,6 +200,7 @@ int main(int argc, char** argv) {
     window.frames = std::stoll(argv[2]);
     window.screenshot = argv[3];
     window.gles = gles;
+    if (small) window.width = 960, window.height = 540;
     platform::SystemChoice choice;
     choice.headless = false;
     choice.window = window;
@@ -176,9 +211,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "probe: %s\n", s.error().c_str());
         return 1;
     }
-    if (platform::Status s = engine.loadSceneNow(argv[1]); !s) {
+    if (platform::Status s = engine.loadSceneNow(boot ? "start" : argv[1]); !s) {
         std::fprintf(stderr, "probe: %s\n", s.error().c_str());
         return 1;
+    }
+    if (boot) {
+        platform::GameObject* then = engine.createObject("BootThen");
+        then->markSurviveSceneChanges();
+        then->addComponent<BootThen>()->scene = argv[1];
+    }
+    if (browse) {
+        platform::GameObject* b = engine.createObject("BrowseOnce");
+        b->markSurviveSceneChanges();
+        b->addComponent<BrowseOnce>();
     }
     if (!sheetOrigin.empty()) {
         if (GDriver* driver = engine.world().findComponent<GDriver>()) {

@@ -234,12 +234,45 @@ TEST_F(UiBridgeTest, BothLayersReachTheRendererAfterTheGuiPass) {
     auto uses = [&](const Texture* t) {
         return std::any_of(s.batches.begin(), s.batches.end(), [t](const ScreenBatch& b) { return b.texture == t; });
     };
-    EXPECT_TRUE(uses(&renderer->glyphAtlas().texture())) << "the labels' glyphs";
-    EXPECT_TRUE(uses(renderer->texture("ui/button").get()));
+    EXPECT_TRUE(uses(&renderer->uiAtlas().texture())) << "the labels' glyphs and the buttons' sprites";
+    EXPECT_FALSE(uses(renderer->texture("ui/button").get())) << "the sprite is drawn from its copy in the atlas";
     EXPECT_TRUE(uses(renderer->texture(kGuiFontTexture).get())) << "the overlay's text";
     EXPECT_EQ(s.batches.back().texture, renderer->texture(kGuiFontTexture).get()) << "the overlay is drawn last";
-    EXPECT_GT(renderer->glyphAtlas().size(), 20u);
+    EXPECT_GT(renderer->uiAtlas().size(), 20u);
     EXPECT_TRUE(engine->log().lines().empty()) << engine->log().lines().front();
+}
+
+// The gallery's screen (sliced sprites, text, sliders, a picture) is one batch of the atlas.
+TEST_F(UiBridgeTest, TheGalleryScreenIsOneBatchOfTheAtlas) {
+    engine->runFrames(1);
+    const ScreenFrame& s = renderer->screenFrame();
+    ASSERT_EQ(s.batches.size(), 1u);
+    EXPECT_EQ(s.batches[0].texture, &renderer->uiAtlas().texture());
+}
+
+// A frame that adds a glyph sends the GPU only the glyph's cell; a frame that adds none sends
+// nothing of the atlas.
+TEST_F(UiBridgeTest, AGlyphAddedSendsOnlyItsAreaOfTheAtlas) {
+    auto atlasUploads = [&] {
+        std::vector<TextureUpload> out;
+        for (const TextureUpload& u : renderer->textureUploads())
+            if (u.serial == renderer->uiAtlas().texture().serial()) out.push_back(u);
+        return out;
+    };
+    engine->runFrames(1);
+    EXPECT_TRUE(atlasUploads().empty()) << "nothing changed since the first frame";
+    Label* label = engine->world().findComponent<Label>();
+    ASSERT_NE(label, nullptr);
+    label->text += "\u0416";  // a letter the gallery has not shown
+    engine->runFrames(1);
+    std::vector<TextureUpload> sent = atlasUploads();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_GT(sent[0].area.width, 0);
+    EXPECT_LT(sent[0].area.width, 64) << "one glyph wide";
+    EXPECT_LT(sent[0].area.height, 64);
+    EXPECT_LT(sent[0].bytes(), 64u * 64 * 4) << "not the whole " << UiAtlas::kSize << " x " << UiAtlas::kSize << " atlas";
+    engine->runFrames(1);
+    EXPECT_TRUE(atlasUploads().empty());
 }
 
 // A backdrop (the scope, the crosshair) is drawn first, under the UI's buttons.
