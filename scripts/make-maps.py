@@ -17,9 +17,8 @@ same maps with each stage's layout (scripts/make-missions.py), so what comes at 
 a mission stage is that stage's alone.
   assets/scenes/loading_tosurvival          the survival loading screen
 
-  scripts/make-maps.py                write them
-  scripts/make-maps.py --with-quarry  also give the maps their makers, movers and contacts
-                                      (Monmaker, DeadLine, Spawner, Item_Maker, player_script)
+  scripts/make-maps.py                write them, with the maps' movers and contacts (DeadLine, Spawner, player_script) and survival's makers
+  scripts/make-maps.py --bare         without those: the shapes alone, for looking at them
 
 The player stands at the origin looking along +z; each map's ground is flat around the firing
 position and its monsters come from 150 m to 400 m out. How fast a map fills with monsters is
@@ -486,7 +485,7 @@ def write(path, data):
 
 
 def main(argv):
-    quarry = "--with-quarry" in argv
+    quarry = "--bare" not in argv
     for key, m in MAPS.items():
         write(ASSETS / "templates" / "Survival_Map" / f"{key}.json", map_template(key, m, quarry))
         write(ASSETS / "scenes" / f"{SCENES[key]}.json", survival_scene(key, quarry))

@@ -289,7 +289,7 @@ def paced_copy(kind, pace):
     """The roster's template of `kind`, walking `pace` times as fast."""
     data = json.loads((ASSETS / "templates" / "Quarry" / f"{kind}.json").read_text(encoding="utf-8"))
     follow = [c for c in data.get("components", []) if c["type"] == "Monster_Follow"]
-    assert follow, f"Quarry/{kind} has no Monster_Follow (run make-quarry.py --with-quarry first)"
+    assert follow, f"Quarry/{kind} has no Monster_Follow (run make-quarry.py first)"
     for c in follow:
         c["speed"] = round(c["speed"] * pace, 1)
     return data

@@ -7,9 +7,8 @@
     spawner and birds (tag "Bird") that wander overhead;
   - the ammunition box that the item makers drop.
 
-  scripts/make-quarry.py                write the templates
-  scripts/make-quarry.py --with-quarry  also give them their movers and pickup marks
-                                        (Monster_Follow, Enemy, item_bullet)
+  scripts/make-quarry.py                write them, with their movers and pickup marks (Monster_Follow, Enemy, item_bullet)
+  scripts/make-quarry.py --bare         without those: the shapes alone, for looking at them
 
 Everything is built from primitives: a body is a handful of numbers below. Units are metres;
 a template's origin is at its feet, facing +z. Limbs hang from pivots (Hip*, Shoulder*) so the
@@ -394,7 +393,7 @@ def ammo_box(quarry):
 
 
 def main(argv):
-    quarry = "--with-quarry" in argv
+    quarry = "--bare" not in argv
     root = pathlib.Path(__file__).resolve().parent.parent / "assets" / "templates" / "Quarry"
     out = {}
     for g in ROSTER:
