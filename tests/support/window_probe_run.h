@@ -74,4 +74,13 @@ struct Rgb {
 // Mean colour of rows [y0, y1) and columns [x0, x1).
 Rgb mean(const platform::Texture& t, int x0, int x1, int y0, int y1);
 
+// Pixels of rows [y0, y1) and columns [x0, x1) that `pick` accepts.
+template <class Pick>
+int count(const platform::Texture& t, int x0, int x1, int y0, int y1, Pick pick) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) n += pick(t.pixel(x, y)) ? 1 : 0;
+    return n;
+}
+
 }  // namespace testing_support

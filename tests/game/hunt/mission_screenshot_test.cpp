@@ -9,15 +9,8 @@ namespace {
 
 using platform::Color;
 using platform::Texture;
+using testing_support::count;
 using testing_support::mean;
-
-template <class Pick>
-int count(const Texture& t, int x0, int x1, int y0, int y1, Pick pick) {
-    int n = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) n += pick(t.pixel(x, y)) ? 1 : 0;
-    return n;
-}
 
 TEST(MissionShot, StageZeroShowsTheFirstMapAndItsKillTargetUnderTheCounters) {
     auto shot = testing_support::probeScreenshot("game_mission", 6, {});

@@ -9,17 +9,10 @@ namespace {
 
 using platform::Color;
 using platform::Texture;
+using testing_support::count;
 using testing_support::mean;
 
 float luminance(Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
-
-template <class Pick>
-int count(const Texture& t, int x0, int x1, int y0, int y1, Pick pick) {
-    int n = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) n += pick(t.pixel(x, y)) ? 1 : 0;
-    return n;
-}
 
 // The titles' gold, #f0c850.
 bool gold(Color c) { return c.r > 0.8f && c.g > 0.65f && c.b < 0.45f; }

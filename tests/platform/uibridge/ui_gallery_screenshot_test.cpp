@@ -13,19 +13,11 @@ namespace {
 
 using platform::Color;
 using platform::Texture;
+using testing_support::count;
 using testing_support::mean;
 using testing_support::Rgb;
 
 float luminance(Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
-
-// Pixels of rows [y0, y1) and columns [x0, x1) that `pick` accepts.
-template <class Pick>
-int count(const Texture& t, int x0, int x1, int y0, int y1, Pick pick) {
-    int n = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) n += pick(t.pixel(x, y)) ? 1 : 0;
-    return n;
-}
 
 bool near(Rgb a, Rgb b, float tolerance) {
     return std::abs(a.r - b.r) < tolerance && std::abs(a.g - b.g) < tolerance && std::abs(a.b - b.b) < tolerance;
