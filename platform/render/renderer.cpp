@@ -249,23 +249,33 @@ void Renderer::gatherItems() {
     sprites_.clear();
     particles_.clear();
     const auto& maps = lightmaps();
-    for (RendererComponent* r : engine_.world().findComponents<RendererComponent>()) {
-        if (!r->enabled()) continue;
-        if (auto* m = dynamic_cast<MeshRenderer*>(r)) {
-            const MeshData* mesh = m->resolveMesh(*this);
-            const Texture* map = nullptr;
-            if (m->lightmapIndex >= 0 && static_cast<std::size_t>(m->lightmapIndex) < maps.size())
-                map = maps[m->lightmapIndex].get();
-            Vec4 st{m->lightmapScale.x, m->lightmapScale.y, m->lightmapOffset.x, m->lightmapOffset.y};
-            if (mesh) addItem(*r, mesh, map, st);
-        } else if (auto* t = dynamic_cast<TerrainRenderer*>(r)) {
-            addItem(*r, t->resolveMesh(), nullptr, {1, 1, 0, 0});
-        } else if (auto* s = dynamic_cast<SpriteRenderer*>(r)) {
-            sprites_.push_back(s);
-        } else if (auto* p = dynamic_cast<ParticleSystem*>(r)) {
-            if (!p->particles().empty()) particles_.push_back(p);
+    // Each renderer is read while the world visits it, so its memory is touched once a frame.
+    engine_.world().forEachFound<RendererComponent>([&](RendererComponent& found) {
+        RendererComponent* r = &found;
+        if (!r->enabled()) return;
+        switch (r->renderKind()) {
+            case RendererComponent::Kind::Mesh: {
+                auto* m = static_cast<MeshRenderer*>(r);
+                const MeshData* mesh = m->resolveMesh(*this);
+                const Texture* map = nullptr;
+                if (m->lightmapIndex >= 0 && static_cast<std::size_t>(m->lightmapIndex) < maps.size())
+                    map = maps[m->lightmapIndex].get();
+                Vec4 st{m->lightmapScale.x, m->lightmapScale.y, m->lightmapOffset.x, m->lightmapOffset.y};
+                if (mesh) addItem(*r, mesh, map, st);
+                break;
+            }
+            case RendererComponent::Kind::Terrain:
+                addItem(*r, static_cast<TerrainRenderer*>(r)->resolveMesh(), nullptr, {1, 1, 0, 0});
+                break;
+            case RendererComponent::Kind::Sprite: sprites_.push_back(static_cast<SpriteRenderer*>(r)); break;
+            case RendererComponent::Kind::Particles: {
+                auto* p = static_cast<ParticleSystem*>(r);
+                if (!p->particles().empty()) particles_.push_back(p);
+                break;
+            }
+            case RendererComponent::Kind::Other: break;
         }
-    }
+    });
 }
 
 void Renderer::addItem(RendererComponent& r, const MeshData* mesh, const Texture* lightmap, Vec4 lightmapST) {

@@ -18,6 +18,11 @@ class Renderer;
 // What every renderer shares: shown while enabled, painted with its own material.
 class RendererComponent : public Component {
 public:
+    // Which of the renderer's ways of drawing a renderer takes; asked of thousands of
+    // renderers a frame, so it is a virtual call rather than a cast per kind.
+    enum class Kind { Other, Mesh, Terrain, Sprite, Particles };
+    virtual Kind renderKind() const { return Kind::Other; }
+
     Material material;
     int sortingOrder = 0;  // sprites and particles: higher draws over lower
 
@@ -39,6 +44,7 @@ public:
     Vec2 lightmapOffset{0, 0};
 
     static void describe(TypeBuilder<MeshRenderer>& t);
+    Kind renderKind() const override { return Kind::Mesh; }
 
     // Replaces the mesh with one made in code.
     void setMesh(std::shared_ptr<const MeshData> data);
@@ -63,6 +69,7 @@ public:
     Color highColor{0.55f, 0.50f, 0.40f};
 
     static void describe(TypeBuilder<TerrainRenderer>& t);
+    Kind renderKind() const override { return Kind::Terrain; }
 
     const TerrainData& data();
     // World height of the ground below a world point (the nearest edge outside the terrain).
@@ -84,6 +91,7 @@ public:
     bool flipX = false;
 
     static void describe(TypeBuilder<SpriteRenderer>& t);
+    Kind renderKind() const override { return Kind::Sprite; }
 };
 
 class Light : public Component {
