@@ -280,15 +280,20 @@ void Renderer::gatherItems() {
 
 void Renderer::addItem(RendererComponent& r, const MeshData* mesh, const Texture* lightmap, Vec4 lightmapST) {
     const Transform& tr = r.transform();
+    if (r.drawnVersion_ == 0 || r.drawnVersion_ != tr.version()) {
+        r.drawnModel_ = Mat4::trs(tr.position(), tr.rotation(), tr.lossyScale());
+        r.drawnScale_ = largestScale(r.drawnModel_);
+        r.drawnVersion_ = tr.version();  // read after the pose: a later move moves it on
+    }
     DrawItem item;
     item.mesh = mesh;
-    item.model = Mat4::trs(tr.position(), tr.rotation(), tr.lossyScale());
+    item.model = r.drawnModel_;
     item.color = r.material.color;
     item.texture = resolveTexture(r.material);
     item.lightmap = lightmap;
     item.lightmapST = lightmapST;
     item.centre = item.model.transformPoint(mesh->centre());
-    item.radius = (mesh->boundsMax - mesh->boundsMin).length() * 0.5f * largestScale(item.model);
+    item.radius = (mesh->boundsMax - mesh->boundsMin).length() * 0.5f * r.drawnScale_;
     item.lit = r.material.lit;
     item.transparent = r.material.transparent;
     frame_.items.push_back(item);

@@ -8,6 +8,7 @@
 
 #include "platform/core/core.h"
 #include "platform/render/material.h"
+#include "platform/render/matrix.h"
 #include "platform/render/mesh.h"
 #include "platform/render/terrain.h"
 
@@ -32,6 +33,14 @@ public:
     void setColor(Color c) { material.color = c; }
     Color color() const { return material.color; }
     void setMaterial(const Material& m) { material = m; }
+
+private:
+    friend class Renderer;
+    // The model matrix drawn last and the transform version it was made at (0: none yet), so
+    // a renderer that did not move is not worked out again.
+    std::uint64_t drawnVersion_ = 0;
+    Mat4 drawnModel_;
+    float drawnScale_ = 1;  // the model's longest axis
 };
 
 class MeshRenderer : public RendererComponent {
