@@ -31,10 +31,12 @@ const Transform::WorldPose& Transform::world() const {
     Vec3 z = Vec3{2 * (xz + wy), 2 * (yz - wx), 1 - 2 * (xx + yy)} * s.z;
     if (parent_) {
         const WorldPose& p = parent_->world();
-        world_.origin = parent_->transformPoint(localPosition);
-        world_.axisX = parent_->applyLinear(x);
-        world_.axisY = parent_->applyLinear(y);
-        world_.axisZ = parent_->applyLinear(z);
+        // The parent's frame applied to the local one, as transformPoint and applyLinear do.
+        auto linear = [&p](Vec3 v) { return p.axisX * v.x + p.axisY * v.y + p.axisZ * v.z; };
+        world_.origin = p.origin + linear(localPosition);
+        world_.axisX = linear(x);
+        world_.axisY = linear(y);
+        world_.axisZ = linear(z);
         world_.rotation = p.rotation * r;
         world_.scale = platform::scale(p.scale, s);
     } else {

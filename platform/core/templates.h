@@ -64,12 +64,21 @@ T* World::findComponent() const {
 template <class T>
 std::vector<T*> World::findComponents() const {
     static_assert(std::is_base_of_v<Component, T>);
-    std::vector<Component*> found;
-    collect(typeid(T), [](Component& c) { return dynamic_cast<T*>(&c) != nullptr; }, &found);
+    Probe probe = [](Component& c) { return dynamic_cast<T*>(&c) != nullptr; };
     std::vector<T*> out;
-    out.reserve(found.size());
-    for (Component* c : found) out.push_back(static_cast<T*>(c));
+    out.reserve(bucketTotal(typeid(T), probe));
+    Sink sink{&out, [](void* o, Component& c) { static_cast<std::vector<T*>*>(o)->push_back(static_cast<T*>(&c)); }};
+    collect(typeid(T), probe, &sink);
     return out;
+}
+
+template <class T, class Fn>
+void World::forEachFound(Fn&& fn) const {
+    static_assert(std::is_base_of_v<Component, T>);
+    Probe probe = [](Component& c) { return dynamic_cast<T*>(&c) != nullptr; };
+    using F = std::remove_reference_t<Fn>;
+    Sink sink{&fn, [](void* f, Component& c) { (*static_cast<F*>(f))(static_cast<T&>(c)); }};
+    collect(typeid(T), probe, &sink);
 }
 
 template <class T>

@@ -432,35 +432,56 @@ const std::vector<const World::TypeBucket*>& World::bucketsOf(std::type_index ty
     return q.matching;
 }
 
-Component* World::collectOne(const HoleList<Component>& list, std::vector<Component*>* out) {
+Component* World::collectOne(const HoleList<Component>& list, const Sink* out) {
     for (Component* c : list.items()) {
         if (!c || !findable(*c)) continue;
         if (!out) return c;
-        out->push_back(c);
+        out->take(out->context, *c);
     }
     return nullptr;
 }
 
-Component* World::collect(std::type_index type, Probe probe, std::vector<Component*>* out) const {
+std::size_t World::bucketTotal(std::type_index type, Probe probe) const {
+    std::size_t total = 0;
+    for (const TypeBucket* b : bucketsOf(type, probe)) total += b->list.count();
+    return total;
+}
+
+Component* World::collect(std::type_index type, Probe probe, const Sink* out) const {
     const auto& buckets = bucketsOf(type, probe);
     // Each bucket is in scene order: merge them by their place in it.
     if (buckets.size() == 1) return collectOne(buckets.front()->list, out);
-    std::vector<std::size_t> at(buckets.size(), 0);
+    // Each bucket's next findable item is looked for once, when the one before it is taken.
+    struct Head {
+        const std::vector<Component*>* items;
+        std::size_t at;
+        Component* next;
+    };
+    auto advance = [](Head& h) {
+        const auto& items = *h.items;
+        while (h.at < items.size() && !(items[h.at] && findable(*items[h.at]))) ++h.at;
+        h.next = h.at < items.size() ? items[h.at] : nullptr;
+    };
+    constexpr std::size_t kInline = 8;  // most types have few buckets: no allocation for them
+    Head inlineHeads[kInline];
+    std::vector<Head> moreHeads;
+    Head* heads = inlineHeads;
+    if (buckets.size() > kInline) {
+        moreHeads.resize(buckets.size());
+        heads = moreHeads.data();
+    }
+    for (std::size_t b = 0; b < buckets.size(); ++b) {
+        heads[b] = {&buckets[b]->list.items(), 0, nullptr};
+        advance(heads[b]);
+    }
     for (;;) {
-        Component* best = nullptr;
-        std::size_t from = 0;
-        for (std::size_t b = 0; b < buckets.size(); ++b) {
-            const auto& items = buckets[b]->list.items();
-            std::size_t& i = at[b];
-            while (i < items.size() && !(items[i] && findable(*items[i]))) ++i;
-            if (i < items.size() && (!best || items[i]->seq_ < best->seq_)) {
-                best = items[i];
-                from = b;
-            }
-        }
-        if (!best || !out) return best;
-        out->push_back(best);
-        ++at[from];
+        Head* best = nullptr;
+        for (std::size_t b = 0; b < buckets.size(); ++b)
+            if (heads[b].next && (!best || heads[b].next->seq_ < best->next->seq_)) best = &heads[b];
+        if (!best || !out) return best ? best->next : nullptr;
+        out->take(out->context, *best->next);
+        ++best->at;
+        advance(*best);
     }
 }
 

@@ -125,6 +125,9 @@ public:
     // Both cost what they find: only the lists of types that are T are visited.
     template <class T> T* findComponent() const;
     template <class T> std::vector<T*> findComponents() const;
+    // Calls fn(T&) on each component findComponents<T>() would return, in the same order,
+    // without building the list; fn must not add, remove, enable or disable anything.
+    template <class T, class Fn> void forEachFound(Fn&& fn) const;
 
     GameObject* resolve(SlotTable<GameObject>::Id id) const { return objects_.get(id); }
     Component* resolve(SlotTable<Component>::Id id) const { return components_.get(id); }
@@ -155,10 +158,17 @@ private:
     };
     static bool findable(const Component& c);
     const std::vector<const TypeBucket*>& bucketsOf(std::type_index type, Probe probe) const;
-    // The findable components of the type into `out` in scene order, or only the first
+    // Takes each found component in turn; null: only the first is wanted.
+    struct Sink {
+        void* context;
+        void (*take)(void* context, Component& c);
+    };
+    // The findable components of the type handed to `out` in scene order, or only the first
     // (returned) when `out` is null.
-    Component* collect(std::type_index type, Probe probe, std::vector<Component*>* out) const;
-    static Component* collectOne(const HoleList<Component>& list, std::vector<Component*>* out);
+    Component* collect(std::type_index type, Probe probe, const Sink* out) const;
+    static Component* collectOne(const HoleList<Component>& list, const Sink* out);
+    // How many components the buckets of the type hold at most (for reserving room).
+    std::size_t bucketTotal(std::type_index type, Probe probe) const;
     void goLive(Component& c);
     void leaveLists(Component& c);
     void queueStart(Component& c);

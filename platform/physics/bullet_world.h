@@ -54,6 +54,7 @@ struct ColliderRecord {
     Vec3 builtScale{1, 1, 1};
     std::uint64_t seenVersion = 0;  // the collider transform's version() at the last sync
     std::size_t slot = 0;           // its index in the world's record list
+    std::size_t queueSlot = 0;      // its index in the queue, while queued
     bool queued = false;
 };
 
@@ -77,6 +78,7 @@ struct Entry {
     std::size_t slot = 0;           // its index in the world's entry list
     btVector3 stepVelocity{0, 0, 0}, stepSpin{0, 0, 0};  // a dynamic body's motion as the step began
     float dampingStep = -1;  // the step length the body's damping was worked out for
+    std::size_t queueSlot = 0;  // its index in the queue, while queued
     bool queued = false;
     bool terrain = false;  // rays meet it through its grid, not through Bullet
 
@@ -227,6 +229,8 @@ private:
     std::vector<std::unique_ptr<ColliderRecord>> records_;
     std::size_t entryHoles_ = 0, recordHoles_ = 0;
     std::unordered_map<const GameObject*, int> entryOwners_;  // entries per owner object
+    // Waiting to be built, in the order queued; one that goes first leaves a hole (null), so
+    // leaving the queue costs the same however long it is.
     std::vector<ColliderRecord*> queuedRecords_;
     std::vector<Entry*> queuedBodies_;
     std::vector<Entry*> terrains_;

@@ -97,7 +97,7 @@ ContactTracker::Event ContactTracker::eventOf(EventKind kind, const Touch& t) {
 }
 
 void ContactTracker::forget(const Collider* collider) {
-    std::erase_if(touches_, [collider](const Touch& t) { return t.a == collider || t.b == collider; });
+    if (std::erase_if(touches_, [collider](const Touch& t) { return t.a == collider || t.b == collider; }) == 0) return;
     index_.clear();
     for (std::size_t i = 0; i < touches_.size(); ++i) index_.emplace(keyOf(touches_[i].a, touches_[i].b), i);
 }

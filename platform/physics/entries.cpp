@@ -22,6 +22,13 @@ void eraseValue(std::vector<T>& list, const T& value) {
     list.erase(std::remove(list.begin(), list.end(), value), list.end());
 }
 
+// Takes a queued item out of its queue, leaving a hole; a queue already handed to a flush no
+// longer holds it at that place, and then there is nothing to take out.
+template <class T>
+void leaveQueue(std::vector<T*>& queue, T& item) {
+    if (item.queueSlot < queue.size() && queue[item.queueSlot] == &item) queue[item.queueSlot] = nullptr;
+}
+
 // Bullet damps by (1 - d)^dt each step; this d divides the velocity by (1 + drag dt) instead.
 btScalar dampingFor(float drag, float dt) {
     if (!(drag > 0) || !(dt > 0)) return 0;
@@ -58,7 +65,7 @@ void PhysicsWorld::Impl::detach(Collider& collider) {
     ColliderRecord* record = collider.record_;
     if (!record) return;
     leaveHome(*record);
-    if (record->queued) eraseValue(queuedRecords_, record);
+    if (record->queued) leaveQueue(queuedRecords_, *record);
     contacts_.forget(&collider);
     collider.record_ = nullptr;
     records_[record->slot].reset();
@@ -127,12 +134,14 @@ void PhysicsWorld::Impl::forget(GameObject& object) {
 void PhysicsWorld::Impl::queue(ColliderRecord& record) {
     if (record.queued) return;
     record.queued = true;
+    record.queueSlot = queuedRecords_.size();
     queuedRecords_.push_back(&record);
 }
 
 void PhysicsWorld::Impl::queue(Entry& body) {
     if (body.queued) return;
     body.queued = true;
+    body.queueSlot = queuedBodies_.size();
     queuedBodies_.push_back(&body);
 }
 
@@ -145,8 +154,10 @@ void PhysicsWorld::Impl::requeueBelow(GameObject& object) {
 
 void PhysicsWorld::Impl::flush() {
     while (!queuedRecords_.empty() || !queuedBodies_.empty()) {
-        for (ColliderRecord* record : std::exchange(queuedRecords_, {})) place(*record);
-        for (Entry* body : std::exchange(queuedBodies_, {})) buildBody(*body);
+        for (ColliderRecord* record : std::exchange(queuedRecords_, {}))
+            if (record) place(*record);
+        for (Entry* body : std::exchange(queuedBodies_, {}))
+            if (body) buildBody(*body);
     }
 }
 
@@ -251,7 +262,7 @@ void PhysicsWorld::Impl::addToWorld(Entry& e, std::unique_ptr<btCollisionObject>
 void PhysicsWorld::Impl::destroy(Entry& e) {
     if (btRigidBody* rb = e.rigid()) world_.removeRigidBody(rb);
     else if (e.object) world_.removeCollisionObject(e.object.get());
-    if (e.queued) eraseValue(queuedBodies_, &e);
+    if (e.queued) leaveQueue(queuedBodies_, e);
     if (e.terrain) eraseValue(terrains_, &e);
     if (auto owner = entryOwners_.find(e.owner); owner != entryOwners_.end() && --owner->second == 0)
         entryOwners_.erase(owner);

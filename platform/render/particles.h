@@ -34,6 +34,7 @@ public:
     bool playOnStart = true;
 
     static void describe(TypeBuilder<ParticleSystem>& t);
+    Kind renderKind() const override { return Kind::Particles; }
 
     void onStart() override;
     void onFrame() override;

@@ -249,36 +249,51 @@ void Renderer::gatherItems() {
     sprites_.clear();
     particles_.clear();
     const auto& maps = lightmaps();
-    for (RendererComponent* r : engine_.world().findComponents<RendererComponent>()) {
-        if (!r->enabled()) continue;
-        if (auto* m = dynamic_cast<MeshRenderer*>(r)) {
-            const MeshData* mesh = m->resolveMesh(*this);
-            const Texture* map = nullptr;
-            if (m->lightmapIndex >= 0 && static_cast<std::size_t>(m->lightmapIndex) < maps.size())
-                map = maps[m->lightmapIndex].get();
-            Vec4 st{m->lightmapScale.x, m->lightmapScale.y, m->lightmapOffset.x, m->lightmapOffset.y};
-            if (mesh) addItem(*r, mesh, map, st);
-        } else if (auto* t = dynamic_cast<TerrainRenderer*>(r)) {
-            addItem(*r, t->resolveMesh(), nullptr, {1, 1, 0, 0});
-        } else if (auto* s = dynamic_cast<SpriteRenderer*>(r)) {
-            sprites_.push_back(s);
-        } else if (auto* p = dynamic_cast<ParticleSystem*>(r)) {
-            if (!p->particles().empty()) particles_.push_back(p);
+    // Each renderer is read while the world visits it, so its memory is touched once a frame.
+    engine_.world().forEachFound<RendererComponent>([&](RendererComponent& found) {
+        RendererComponent* r = &found;
+        if (!r->enabled()) return;
+        switch (r->renderKind()) {
+            case RendererComponent::Kind::Mesh: {
+                auto* m = static_cast<MeshRenderer*>(r);
+                const MeshData* mesh = m->resolveMesh(*this);
+                const Texture* map = nullptr;
+                if (m->lightmapIndex >= 0 && static_cast<std::size_t>(m->lightmapIndex) < maps.size())
+                    map = maps[m->lightmapIndex].get();
+                Vec4 st{m->lightmapScale.x, m->lightmapScale.y, m->lightmapOffset.x, m->lightmapOffset.y};
+                if (mesh) addItem(*r, mesh, map, st);
+                break;
+            }
+            case RendererComponent::Kind::Terrain:
+                addItem(*r, static_cast<TerrainRenderer*>(r)->resolveMesh(), nullptr, {1, 1, 0, 0});
+                break;
+            case RendererComponent::Kind::Sprite: sprites_.push_back(static_cast<SpriteRenderer*>(r)); break;
+            case RendererComponent::Kind::Particles: {
+                auto* p = static_cast<ParticleSystem*>(r);
+                if (!p->particles().empty()) particles_.push_back(p);
+                break;
+            }
+            case RendererComponent::Kind::Other: break;
         }
-    }
+    });
 }
 
 void Renderer::addItem(RendererComponent& r, const MeshData* mesh, const Texture* lightmap, Vec4 lightmapST) {
     const Transform& tr = r.transform();
+    if (r.drawnVersion_ == 0 || r.drawnVersion_ != tr.version()) {
+        r.drawnModel_ = Mat4::trs(tr.position(), tr.rotation(), tr.lossyScale());
+        r.drawnScale_ = largestScale(r.drawnModel_);
+        r.drawnVersion_ = tr.version();  // read after the pose: a later move moves it on
+    }
     DrawItem item;
     item.mesh = mesh;
-    item.model = Mat4::trs(tr.position(), tr.rotation(), tr.lossyScale());
+    item.model = r.drawnModel_;
     item.color = r.material.color;
     item.texture = resolveTexture(r.material);
     item.lightmap = lightmap;
     item.lightmapST = lightmapST;
     item.centre = item.model.transformPoint(mesh->centre());
-    item.radius = (mesh->boundsMax - mesh->boundsMin).length() * 0.5f * largestScale(item.model);
+    item.radius = (mesh->boundsMax - mesh->boundsMin).length() * 0.5f * r.drawnScale_;
     item.lit = r.material.lit;
     item.transparent = r.material.transparent;
     frame_.items.push_back(item);

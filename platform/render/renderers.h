@@ -8,6 +8,7 @@
 
 #include "platform/core/core.h"
 #include "platform/render/material.h"
+#include "platform/render/matrix.h"
 #include "platform/render/mesh.h"
 #include "platform/render/terrain.h"
 
@@ -18,6 +19,11 @@ class Renderer;
 // What every renderer shares: shown while enabled, painted with its own material.
 class RendererComponent : public Component {
 public:
+    // Which of the renderer's ways of drawing a renderer takes; asked of thousands of
+    // renderers a frame, so it is a virtual call rather than a cast per kind.
+    enum class Kind { Other, Mesh, Terrain, Sprite, Particles };
+    virtual Kind renderKind() const { return Kind::Other; }
+
     Material material;
     int sortingOrder = 0;  // sprites and particles: higher draws over lower
 
@@ -27,6 +33,14 @@ public:
     void setColor(Color c) { material.color = c; }
     Color color() const { return material.color; }
     void setMaterial(const Material& m) { material = m; }
+
+private:
+    friend class Renderer;
+    // The model matrix drawn last and the transform version it was made at (0: none yet), so
+    // a renderer that did not move is not worked out again.
+    std::uint64_t drawnVersion_ = 0;
+    Mat4 drawnModel_;
+    float drawnScale_ = 1;  // the model's longest axis
 };
 
 class MeshRenderer : public RendererComponent {
@@ -39,6 +53,7 @@ public:
     Vec2 lightmapOffset{0, 0};
 
     static void describe(TypeBuilder<MeshRenderer>& t);
+    Kind renderKind() const override { return Kind::Mesh; }
 
     // Replaces the mesh with one made in code.
     void setMesh(std::shared_ptr<const MeshData> data);
@@ -63,6 +78,7 @@ public:
     Color highColor{0.55f, 0.50f, 0.40f};
 
     static void describe(TypeBuilder<TerrainRenderer>& t);
+    Kind renderKind() const override { return Kind::Terrain; }
 
     const TerrainData& data();
     // World height of the ground below a world point (the nearest edge outside the terrain).
@@ -84,6 +100,7 @@ public:
     bool flipX = false;
 
     static void describe(TypeBuilder<SpriteRenderer>& t);
+    Kind renderKind() const override { return Kind::Sprite; }
 };
 
 class Light : public Component {

@@ -168,6 +168,30 @@ TEST_F(RendererBatchTest, MeshesOutOfViewAreCulledAndDrawnAgainOnceInView) {
     EXPECT_EQ(renderer->frame().items[turned.opaque[0]].centre, (Vec3{0, 0, -10}));
 }
 
+// A renderer that did not move keeps its model from the frame before; each way of moving it
+// (its own pose, a parent's, a new parent) must show in the very next frame.
+TEST_F(RendererBatchTest, AKeptModelFollowsEveryMoveOfItsObjectOrItsParents) {
+    GameObject* carrier = engine->createObject("Carrier");
+    carrier->transform().localPosition = {0, 0, 10};
+    auto* child = mesh("Child", {1, 0, 0});
+    child->transform().setParent(&carrier->transform(), false);
+    auto modelOrigin = [&] {
+        pass();
+        for (const DrawItem& d : renderer->frame().items)
+            if (d.centre == child->transform().position()) return d.model.transformPoint({});
+        return Vec3{-999, -999, -999};
+    };
+    EXPECT_EQ(modelOrigin(), (Vec3{1, 0, 10}));
+    EXPECT_EQ(modelOrigin(), (Vec3{1, 0, 10}));  // unmoved: the same
+    carrier->transform().localPosition = {0, 2, 10};
+    EXPECT_EQ(modelOrigin(), (Vec3{1, 2, 10}));
+    carrier->transform().localScale = {2, 2, 2};
+    EXPECT_EQ(modelOrigin(), (Vec3{2, 2, 10}));
+    EXPECT_FLOAT_EQ(renderer->frame().items.at(0).model.at(0, 0), 2);
+    child->transform().setParent(nullptr, false);
+    EXPECT_EQ(modelOrigin(), (Vec3{1, 0, 0}));
+}
+
 TEST_F(RendererBatchTest, OneMeshAndLookIsOneInstancedDrawWhateverItsColour) {
     auto tex = std::make_shared<Texture>(2, 2, Color::red(), "bark");
     for (int i = 0; i < 6; ++i) mesh("Box", {static_cast<float>(i) - 3, 0, 10})->material.color = {0.1f * static_cast<float>(i), 1, 1, 1};
