@@ -7,11 +7,9 @@ namespace {
 using platform::synth::Voice;
 using platform::synth::Wave;
 
+// The screens' notes: a quick attack, a short tail.
 Voice note(float hz, float start, float seconds, Wave wave, float volume) {
-    Voice v = platform::synth::tone(hz, seconds, wave, volume);
-    v.start = start;
-    v.envelope = {0.005f, 0.04f, 0.5f, seconds * 0.5f};
-    return v;
+    return platform::synth::note(hz, start, seconds, wave, volume, {0.005f, 0.04f, 0.5f, seconds * 0.5f});
 }
 
 }  // namespace

@@ -7,11 +7,9 @@ namespace {
 using platform::synth::Voice;
 using platform::synth::Wave;
 
+// The hunt's notes: a soft attack, a tail of under half the note.
 Voice note(float hz, float start, float seconds, Wave wave, float volume) {
-    Voice v = platform::synth::tone(hz, seconds, wave, volume);
-    v.start = start;
-    v.envelope = {0.01f, 0.08f, 0.6f, seconds * 0.4f};
-    return v;
+    return platform::synth::note(hz, start, seconds, wave, volume, {0.01f, 0.08f, 0.6f, seconds * 0.4f});
 }
 
 }  // namespace

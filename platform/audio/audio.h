@@ -73,6 +73,8 @@ struct Voice {
 
 // A tone of one wave.
 Voice tone(float hz, float seconds, Wave wave = Wave::Sine, float volume = 1);
+// A tone placed `start` seconds into the clip, shaped by `envelope`: one note of a phrase.
+Voice note(float hz, float start, float seconds, Wave wave, float volume, Envelope envelope);
 // A burst of white noise that dies away fast, softened by a low-pass (a shot, a thud, a click).
 Voice noiseBurst(float seconds, float lowpassHz, float volume = 1);
 // Mixes the voices (clipped to -1..1) into a clip; noise is drawn from `seed`, so a sound is

@@ -65,6 +65,13 @@ Voice tone(float hz, float seconds, Wave wave, float volume) {
     return v;
 }
 
+Voice note(float hz, float start, float seconds, Wave wave, float volume, Envelope envelope) {
+    Voice v = tone(hz, seconds, wave, volume);
+    v.start = start;
+    v.envelope = envelope;
+    return v;
+}
+
 Voice noiseBurst(float seconds, float lowpassHz, float volume) {
     Voice v = tone(0, seconds, Wave::Noise, volume);
     v.lowpassHz = lowpassHz;
