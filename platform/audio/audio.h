@@ -199,7 +199,7 @@ private:
     float masterVolume_ = 1;
 };
 
-// Adds the Audio system (once), silent when `headless`, and returns it.
+// Adds the Audio engine system once, silent when `headless`, and returns it.
 Audio& installAudio(Engine& engine, bool headless);
 
 }  // namespace platform

@@ -18,7 +18,7 @@ public:
 
     // Opens `url`; false, with one log line, when it is refused or cannot be handed over.
     bool open(const std::string& url);
-    // Replaces how addresses reach the system (tests record them).
+    // Replaces how addresses reach the desktop; tests record them instead.
     void setOpener(Opener opener) { opener_ = std::move(opener); }
 
 private:

@@ -1,8 +1,8 @@
 // platform/net — the game's reach beyond the device: HTTP GET of a text or an image, and
 // store pages opened in the system browser.
-// Owns: the Http system (its transfer thread, the bounds every transfer keeps: https only,
+// Owns: the Http engine system, with its transfer thread and the bounds every transfer keeps (https only,
 // full certificate checks, time-outs, redirects, body and picture caps; in runs that must stay
-// on this machine, the loopback only) and the Browser system.
+// on this machine, the loopback only), and the Browser system.
 // Uses: libcurl on OpenSSL (http.cpp only), the texture loader of platform/render (pictures are
 // decoded on the transfer thread), platform/system's browser opening (browser.cpp only).
 // Never touches: the game's rules, the preference store, nor any file: nothing downloaded is

@@ -2,7 +2,6 @@
 // file layout (scripts/scenefmt.py), so a broken or hand-mangled file fails here, not in play.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -11,6 +10,7 @@
 #include "platform/core/scene_loader.h"
 #include "platform/render/renderer.h"
 #include "support/test_engine.h"
+#include "support/window_probe_run.h"
 
 namespace fs = std::filesystem;
 
@@ -56,8 +56,10 @@ TEST(AssetFiles, EveryTemplateBuilds) {
 
 TEST(AssetFiles, AreInTheSceneFileLayout) {
     const fs::path script = fs::path(SCOPEHUNT_TEST_SOURCE_DIR) / ".." / "scripts" / "scenefmt.py";
-    std::string command = "python3 '" + script.string() + "' --check";
-    EXPECT_EQ(std::system(command.c_str()), 0) << "run scripts/scenefmt.py to lay the files out";
+    // Started with its own argument list: no shell reads the path.
+    pid_t check = testing_support::spawn({"python3", script.string(), "--check"}, {}, false);
+    ASSERT_GE(check, 0) << "python3 could not be started";
+    EXPECT_EQ(testing_support::waitFor(check), 0) << "run scripts/scenefmt.py to lay the files out";
 }
 
 }  // namespace
