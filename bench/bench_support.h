@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/core/core.h"
+#include "platform/physics/physics.h"
 #include "platform/systems/systems.h"
 
 inline platform::EngineOptions quietEngine(std::optional<std::uint32_t> seed = std::nullopt) {
@@ -27,4 +28,23 @@ inline void installBenchSystems(platform::Engine& engine, BenchSystems s) {
     c.net = s.net;
     c.http.onlyLoopback = true;
     (void)platform::installSystems(engine, std::move(c));
+}
+
+// A flat terrain collider with its corner at `corner`, `size` metres across (x, z).
+inline void addFlatGround(platform::Engine& engine, platform::Vec3 corner, platform::Vec2 size, int resolution) {
+    platform::GameObject* ground = engine.createObject("Ground");
+    ground->transform().setPosition(corner);
+    platform::Heightfield h;
+    h.size = size;
+    h.resolution = resolution;
+    ground->addComponent<platform::TerrainCollider>()->setHeightfield(h);
+}
+
+// A bullet from the firing position (1.6 m up at the origin) toward a point drawn, on the
+// engine's seeded generator, from the box `low`..`high`.
+inline platform::GameObject* fireFromTheStand(platform::Engine& engine, platform::Vec3 low, platform::Vec3 high) {
+    platform::Random& r = engine.random();
+    float x = r.range(low.x, high.x), y = r.range(low.y, high.y), z = r.range(low.z, high.z);
+    platform::Vec3 from{0, 1.6f, 0};
+    return engine.instantiate(platform::TemplateRef{"Weapon/Bullet"}, from, platform::Quat::lookRotation(platform::Vec3{x, y, z} - from));
 }

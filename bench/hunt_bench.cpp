@@ -54,14 +54,7 @@ public:
     std::unique_ptr<Engine> engine;
 
 private:
-    void addGround() {
-        GameObject* ground = engine->createObject("Ground");
-        ground->transform().setPosition({-100, 0, -20});
-        Heightfield h;
-        h.size = {200, 460};
-        h.resolution = 33;
-        ground->addComponent<TerrainCollider>()->setHeightfield(h);
-    }
+    void addGround() { addFlatGround(*engine, {-100, 0, -20}, {200, 460}, 33); }
     void addTarget(int i) {
         const char* kind = i % 2 ? "Quarry/Ogre" : "Quarry/Deer";
         Vec3 at{-45.0f + 10.0f * static_cast<float>(i % 10), 0, 50.0f + 38.0f * static_cast<float>(i / 10)};
@@ -69,12 +62,7 @@ private:
         t->getComponent<::Status>()->hp = 1 << 30;  // the herd stays whole however often it is hit
         if (i % 3 == 0) t->addComponent<RailMover>()->PointB = {4, 0, 0};
     }
-    void fire() {
-        Random& r = engine->random();
-        Vec3 aim{r.range(-50.0f, 50.0f), r.range(0.3f, 3.0f), r.range(50.0f, 400.0f)};
-        Vec3 from{0, 1.6f, 0};
-        engine->instantiate(TemplateRef{"Weapon/Bullet"}, from, Quat::lookRotation(aim - from));
-    }
+    void fire() { fireFromTheStand(*engine, {-50, 0.3f, 50}, {50, 3, 400}); }
 };
 
 void BM_RangeFrame_20BulletsOver100Targets(benchmark::State& state) {

@@ -107,12 +107,7 @@ public:
         installPhysics(*engine);
         installAudio(*engine, true);
         installRenderer(*engine, true);
-        GameObject* ground = engine->createObject("Ground");
-        ground->transform().setPosition({-100, 0, -20});
-        Heightfield h;
-        h.size = {200, 260};
-        h.resolution = 33;
-        ground->addComponent<TerrainCollider>()->setHeightfield(h);
+        addFlatGround(*engine, {-100, 0, -20}, {200, 260}, 33);
         GameObject* scope = engine->createObject("Scope");
         scope->tag = "MainCamera";
         scope->transform().setPosition({0, 1.6f, 0});
@@ -134,12 +129,7 @@ public:
     std::unique_ptr<Engine> engine;
 
 private:
-    void fire() {
-        Random& r = engine->random();
-        Vec3 aim{r.range(-80.0f, 80.0f), r.range(0.3f, 2.5f), r.range(kNearest, kFarthest)};
-        Vec3 from{0, 1.6f, 0};
-        bullets_.push_back(engine->instantiate(TemplateRef{"Weapon/Bullet"}, from, Quat::lookRotation(aim - from)));
-    }
+    void fire() { bullets_.push_back(fireFromTheStand(*engine, {-80, 0.3f, kNearest}, {80, 2.5f, kFarthest})); }
     std::vector<ObjectRef> bullets_;
 };
 

@@ -77,14 +77,7 @@ public:
     std::unique_ptr<Engine> engine;
 
 private:
-    void addGround() {
-        GameObject* ground = engine->createObject("Ground");
-        ground->transform().setPosition({-450, 0, -50});
-        Heightfield h;
-        h.size = {900, 500};
-        h.resolution = 65;
-        ground->addComponent<TerrainCollider>()->setHeightfield(h);
-    }
+    void addGround() { addFlatGround(*engine, {-450, 0, -50}, {900, 500}, 65); }
     // On rings 150 to 400 m out in front of the player, walking at 1 m/s so none arrives.
     void addMonster(int i, int count) {
         float along = static_cast<float>(i) / static_cast<float>(count);
@@ -102,12 +95,7 @@ private:
         walk->addClip(walkClip());
         walk->play("Walk");
     }
-    void fire() {
-        Random& r = engine->random();
-        Vec3 aim{r.range(-120.0f, 120.0f), r.range(0.3f, 3.0f), r.range(150.0f, 400.0f)};
-        Vec3 from{0, 1.6f, 0};
-        engine->instantiate(TemplateRef{"Weapon/Bullet"}, from, Quat::lookRotation(aim - from));
-    }
+    void fire() { fireFromTheStand(*engine, {-120, 0.3f, 150}, {120, 3, 400}); }
 };
 
 void BM_SurvivalFrame_WalkingMonsters(benchmark::State& state) {

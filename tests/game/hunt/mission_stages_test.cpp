@@ -59,8 +59,11 @@ TEST_P(MissionStage, ItsLayoutAloneStandsOnItsMapWithMakersReadyInSight) {
     EXPECT_EQ(testing_support::liveRootsNamed(*engine, mapRoot(stage)), 1);
     GameObject* layout = layoutRoot();
     ASSERT_NE(layout, nullptr) << "stage " << stage << " placed no layout";
-    for (GameObject* root : engine->world().roots())
-        if (root->name.rfind("Stage", 0) == 0 && root != layout) EXPECT_FALSE(root->activeInHierarchy()) << root->name;
+    for (GameObject* root : engine->world().roots()) {
+        if (root->name.rfind("Stage", 0) == 0 && root != layout) {
+            EXPECT_FALSE(root->activeInHierarchy()) << root->name;
+        }
+    }
     EXPECT_EQ(engine->world().find("Mission")->getComponent<hunting_ammo>()->killTarget(), hunting_ammo::stage(stage)->killTarget);
 
     auto makers = engine->world().findComponents<Monmaker>();
