@@ -32,9 +32,8 @@ protected:
     void SetUp() override {
         testing_support::TestEngineOptions o;
         o.dataDir = dir.path();
+        o.audio = o.renderer = true;
         engine = testing_support::makeEngine(o);
-        installAudio(*engine, true);
-        installRenderer(*engine, true);
         input = engine->findSystem<Input>();
         ui = engine->findSystem<UiSystem>();
         ASSERT_TRUE(engine->loadSceneNow("start").ok());

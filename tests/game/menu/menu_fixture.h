@@ -19,8 +19,9 @@ protected:
     void SetUp() override {
         testing_support::TestEngineOptions o;
         o.dataDir = dir.path();
+        o.audio = true;
         engine = testing_support::makeEngine(o);
-        audio = &platform::installAudio(*engine, true);
+        audio = engine->findSystem<platform::Audio>();
         input = engine->findSystem<platform::Input>();
         if (!input) input = &platform::installInput(*engine);
         ui = engine->findSystem<platform::UiSystem>();

@@ -66,8 +66,9 @@ TEST_F(OptionsTest, TheSoundVolumeIsAppliedAtOnceAndAgainAtTheNextStart) {
 
     testing_support::TestEngineOptions o;
     o.dataDir = dir.path();
+    o.audio = true;
     engine = testing_support::makeEngine(o);
-    audio = &installAudio(*engine, true);
+    audio = engine->findSystem<Audio>();
     boot();
     EXPECT_NEAR(audio->masterVolume(), 0.7f, 1e-6);
     EXPECT_TRUE(settings::leftHanded(*engine));

@@ -27,9 +27,9 @@ protected:
         testing_support::TestEngineOptions o;
         o.assetDir = testing_support::testData("game/quarry").parent_path() / "hunt_data";
         o.dataDir = dir.path();
+        o.audio = true;
         engine = testing_support::makeEngine(o);
         engine->registry().add<StepProbe>("StepProbe");
-        installAudio(*engine, true);
         ASSERT_TRUE(engine->loadSceneNow("start").ok());
         engine->runFrames(1);
         data = Singleton<DataManager>::Instance(*engine);

@@ -107,8 +107,8 @@ struct Promotion {
         o.physics = false;
         o.http = testing_support::testHttpOptions(server.caBundle());
         o.http.onlyLoopback = onlyLoopback;
+        o.renderer = true;
         engine = testing_support::makeEngine(o);
-        platform::installRenderer(*engine, true);
         engine->findSystem<platform::Browser>()->setOpener([this](const std::string& url) {
             opened.push_back(url);
             return true;

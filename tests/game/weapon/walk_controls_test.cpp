@@ -42,9 +42,8 @@ protected:
     void SetUp() override {
         testing_support::TestEngineOptions o;
         o.dataDir = dir.path();
+        o.audio = o.renderer = true;
         engine = testing_support::makeEngine(o);
-        installAudio(*engine, true);
-        installRenderer(*engine, true);
         input = engine->findSystem<Input>();
         ASSERT_TRUE(engine->loadSceneNow("start").ok());
         engine->runFrames(1);
