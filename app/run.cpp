@@ -14,16 +14,13 @@
 
 namespace {
 
-// The game always starts in the first scene of the build order, whose survivors (the data
-// manager with the record, the first-run step, the weapon catalogue) every later scene needs.
-// A scene named on the command line is loaded at the end of that first frame, once the
-// record is open, as if the game had gone there itself.
-bool startScene(platform::Engine& engine, const LaunchOptions& options) {
+// Whether the run can start: the build order names a first scene and the --scene asked for
+// exists. Checked before any system starts, so a bad name never opens a window.
+bool canStart(platform::Engine& engine, const LaunchOptions& options) {
     if (engine.buildOrder().empty()) {
         std::fprintf(stderr, "scopehunt: the build order (assets/build-order) names no scene\n");
         return false;
     }
-    const std::string& first = engine.buildOrder().front();
     if (options.scene && !engine.loader().sceneExists(*options.scene)) {
         const std::string line =
             "cannot load scene '" + *options.scene + "': no such scene (scenes/" + *options.scene + ".json)";
@@ -31,6 +28,15 @@ bool startScene(platform::Engine& engine, const LaunchOptions& options) {
         std::fprintf(stderr, "scopehunt: %s\n", line.c_str());
         return false;
     }
+    return true;
+}
+
+// The game always starts in the first scene of the build order, whose survivors (the data
+// manager with the record, the first-run step, the weapon catalogue) every later scene needs.
+// A scene named on the command line is loaded at the end of that first frame, once the
+// record is open, as if the game had gone there itself.
+bool startScene(platform::Engine& engine, const LaunchOptions& options) {
+    const std::string& first = engine.buildOrder().front();
     if (!engine.loadSceneNow(first).ok()) return false;
     if (options.scene && *options.scene != first) engine.loadScene(*options.scene);
     return true;
@@ -107,6 +113,7 @@ int runGame(const LaunchOptions& options) {
     }
     engine.setPrefs(std::move(*store));
     registerComponents(engine.registry());
+    if (!canStart(engine, options)) return 1;
     if (!installSystems(engine, options)) return 1;
     if (options.autoplay) installAutoplay(engine);
     if (!startScene(engine, options)) return 1;
