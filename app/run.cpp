@@ -22,10 +22,8 @@ bool canStart(platform::Engine& engine, const LaunchOptions& options) {
         return false;
     }
     if (options.scene && !engine.loader().sceneExists(*options.scene)) {
-        const std::string line =
-            "cannot load scene '" + *options.scene + "': no such scene (scenes/" + *options.scene + ".json)";
-        engine.log().write(line);
-        std::fprintf(stderr, "scopehunt: %s\n", line.c_str());
+        // The log echoes to the terminal too: one line in both places.
+        engine.log().write("cannot load scene '" + *options.scene + "': no such scene (scenes/" + *options.scene + ".json)");
         return false;
     }
     return true;
