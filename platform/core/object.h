@@ -83,15 +83,19 @@ public:
     Vec3 transformDirection(Vec3 local) const { return rotation() * local; }
     Vec3 inverseTransformDirection(Vec3 world) const { return rotation().inverse() * world; }
 
-private:
-    friend class World;
-    template <class V> friend class LocalPose;
-    // The world pose as a frame: origin and the images of the local axes (scaled).
+    // The world pose as a frame: origin and the images of the local axes (scaled), which
+    // carry any shear a rotated child of a stretched parent has.
     struct WorldPose {
         Vec3 origin, axisX, axisY, axisZ;
         Quat rotation;
         Vec3 scale{1, 1, 1};
     };
+    // The whole world pose at once, worked out as position() and the others are.
+    const WorldPose& worldPose() const { return world(); }
+
+private:
+    friend class World;
+    template <class V> friend class LocalPose;
     // This one and everything below it have a new world pose to work out.
     void moved();
     // The tree below this one changed: tells it and every transform above.

@@ -280,23 +280,25 @@ void Renderer::gatherItems() {
 
 void Renderer::addItem(RendererComponent& r, const MeshData* mesh, const Texture* lightmap, Vec4 lightmapST) {
     const Transform& tr = r.transform();
-    if (r.drawnVersion_ == 0 || r.drawnVersion_ != tr.version()) {
-        r.drawnModel_ = Mat4::trs(tr.position(), tr.rotation(), tr.lossyScale());
-        r.drawnScale_ = largestScale(r.drawnModel_);
+    if (r.drawnVersion_ == 0 || r.drawnVersion_ != tr.version() || r.drawnMesh_ != mesh->serial) {
+        const Transform::WorldPose& pose = tr.worldPose();
+        r.drawnModel_ = Mat4::frame(pose.origin, pose.axisX, pose.axisY, pose.axisZ);
+        r.drawnCentre_ = r.drawnModel_.transformPoint(mesh->centre());
+        r.drawnRadius_ = (mesh->boundsMax - mesh->boundsMin).length() * 0.5f * largestScale(r.drawnModel_);
+        r.drawnMesh_ = mesh->serial;
         r.drawnVersion_ = tr.version();  // read after the pose: a later move moves it on
     }
-    DrawItem item;
+    DrawItem& item = frame_.items.emplace_back();
     item.mesh = mesh;
     item.model = r.drawnModel_;
     item.color = r.material.color;
     item.texture = resolveTexture(r.material);
     item.lightmap = lightmap;
     item.lightmapST = lightmapST;
-    item.centre = item.model.transformPoint(mesh->centre());
-    item.radius = (mesh->boundsMax - mesh->boundsMin).length() * 0.5f * r.drawnScale_;
+    item.centre = r.drawnCentre_;
+    item.radius = r.drawnRadius_;
     item.lit = r.material.lit;
     item.transparent = r.material.transparent;
-    frame_.items.push_back(item);
 }
 
 void Renderer::buildPass(Camera& camera, CameraPass& pass) {
@@ -425,11 +427,24 @@ void Renderer::addSpriteQuads(CameraPass& pass, SpriteRenderer& sprite) {
 void Renderer::addParticleQuads(CameraPass& pass, ParticleSystem& system) {
     const Texture* tex = resolveTexture(system.material);
     if (!tex) tex = particleDot_.get();
-    for (const Particle& p : system.particles()) {
+    const auto& particles = system.particles();
+    if (particles.empty()) return;
+    if (pass.batches.empty() || pass.batches.back().texture != tex)
+        pass.batches.push_back({tex, static_cast<std::uint32_t>(pass.quads.size()), 0});
+    pass.batches.back().quads += static_cast<std::uint32_t>(particles.size());
+    // Every particle of an effect shares its texture: its quads are written in one go.
+    std::size_t at = pass.quads.size();
+    pass.quads.resize(at + 4 * particles.size());
+    QuadVertex* out = pass.quads.data() + at;
+    const Color tint = system.material.color;
+    for (const Particle& p : particles) {
         float h = system.sizeOf(p) * 0.5f;
         Vec3 r = pass.right * h, u = pass.up * h;
-        Vec3 corners[4] = {p.position - r - u, p.position + r - u, p.position + r + u, p.position - r + u};
-        addQuad(pass, tex, corners, false, times(system.colorOf(p), system.material.color));
+        Color c = times(system.colorOf(p), tint);
+        *out++ = {p.position - r - u, {0, 1}, c};
+        *out++ = {p.position + r - u, {1, 1}, c};
+        *out++ = {p.position + r + u, {1, 0}, c};
+        *out++ = {p.position - r + u, {0, 0}, c};
     }
 }
 

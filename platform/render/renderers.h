@@ -36,11 +36,13 @@ public:
 
 private:
     friend class Renderer;
-    // The model matrix drawn last and the transform version it was made at (0: none yet), so
-    // a renderer that did not move is not worked out again.
+    // The model matrix and bounds drawn last, the transform version and mesh (by serial) they
+    // were made for (version 0: none yet), so a renderer that did not move is not worked out again.
     std::uint64_t drawnVersion_ = 0;
+    std::uint64_t drawnMesh_ = 0;
     Mat4 drawnModel_;
-    float drawnScale_ = 1;  // the model's longest axis
+    Vec3 drawnCentre_;
+    float drawnRadius_ = 0;
 };
 
 class MeshRenderer : public RendererComponent {
