@@ -37,6 +37,7 @@ struct UiSystem::Seen {
 struct UiSystem::Tracked {
     Component* component;
     const UiRect* rect;  // null for hit areas and visuals
+    UiVisual* visual;    // a visual that was on, whose look the kept draw list shows; else null
     bool on;             // enabled and not being removed
     Vec2 anchorMin, anchorMax, pivot, position, size;
     int depth;
@@ -47,6 +48,10 @@ struct UiSystem::SeenRoot {
     bool on;
     Vec2 referenceResolution;
     int sortOrder;
+    // The root object's tree version when its walk last matched the tree: while it stays,
+    // no object joined or left below it, so the walk's objects are still those in seen_.
+    std::uint64_t treeVersion;
+    std::uint32_t firstSeen, endSeen;  // its objects in seen_
 };
 
 namespace {
@@ -81,12 +86,19 @@ UiSystem::~UiSystem() = default;
 // --- layout ---
 
 bool UiSystem::ensureLayout() {
-    if (laidOut_ && layoutIsCurrent()) return false;
+    bool looksKept = true;
+    return ensureLayout(looksKept);
+}
+
+bool UiSystem::ensureLayout(bool& looksKept) {
+    looksKept = true;
+    if (laidOut_ && layoutIsCurrent(looksKept)) return false;
     layout();
+    looksKept = false;
     return true;
 }
 
-bool UiSystem::layoutIsCurrent() {
+bool UiSystem::layoutIsCurrent(bool& looksKept) {
     if (!(screen_ == laidScreen_)) return false;
     if ((scheme_ == ControlScheme::Touch) != laidForTouch_) return false;  // touch-only widgets come or go
     std::vector<UiRoot*> roots = engine_.world().findComponents<UiRoot>();
@@ -96,17 +108,27 @@ bool UiSystem::layoutIsCurrent() {
         if (s.root.get() != roots[i] || s.on != roots[i]->isActiveAndEnabled()) return false;
         if (!(s.referenceResolution == roots[i]->referenceResolution) || s.sortOrder != roots[i]->sortOrder) return false;
     }
-    std::size_t next = 0;
-    for (UiRoot* root : roots)
-        if (root->isActiveAndEnabled() && !unchanged(root->gameObject(), next)) return false;
-    return next == seen_.size();
+    for (std::size_t i = 0; i < roots.size(); ++i) {
+        SeenRoot& s = seenRoots_[i];
+        if (!s.on) continue;
+        const Transform& top = roots[i]->gameObject().transform();
+        if (top.treeVersion() == s.treeVersion) {
+            // The same objects in the same order: only each one's own state is left to compare.
+            for (std::uint32_t at = s.firstSeen; at < s.endSeen; ++at)
+                if (!objectUnchanged(seen_[at], looksKept)) return false;
+        } else {
+            std::size_t next = s.firstSeen;
+            if (!unchanged(roots[i]->gameObject(), next, looksKept) || next != s.endSeen) return false;
+            s.treeVersion = top.treeVersion();  // what joined or left lies where the layout does not look
+        }
+    }
+    return true;
 }
 
-// Walks `object` as layoutTree does, comparing with what the last layout saw from `next` on.
-bool UiSystem::unchanged(GameObject& object, std::size_t& next) const {
-    if (next >= seen_.size()) return false;
-    const Seen& s = seen_[next++];
-    if (s.object != &object) return false;
+// Compares one object the last layout walked (not its children) with what it saw; a look
+// changed since the draw list was written clears `looksKept`.
+bool UiSystem::objectUnchanged(const Seen& s, bool& looksKept) const {
+    GameObject& object = *s.object;
     bool shown = object.activeInHierarchy() && !object.isBeingRemoved();
     if (shown != s.shown) return false;
     if (!shown) return true;
@@ -117,11 +139,21 @@ bool UiSystem::unchanged(GameObject& object, std::size_t& next) const {
         const Tracked& t = tracked_[i];
         if (isOn(*t.component) != t.on) return false;
         if (t.rect && !sameRect(*t.rect, t)) return false;
+        if (looksKept && t.visual && t.visual->lookChanged()) looksKept = false;
     }
+    return true;
+}
+
+// Walks `object` as layoutTree does, comparing with what the last layout saw from `next` on.
+bool UiSystem::unchanged(GameObject& object, std::size_t& next, bool& looksKept) const {
+    if (next >= seen_.size()) return false;
+    const Seen& s = seen_[next++];
+    if (s.object != &object || !objectUnchanged(s, looksKept)) return false;
+    if (!s.shown) return true;
     const auto& children = object.transform().children();
     if (children.size() != s.children) return false;
     for (Transform* child : children)
-        if (!unchanged(child->gameObject(), next)) return false;
+        if (!unchanged(child->gameObject(), next, looksKept)) return false;
     return true;
 }
 
@@ -140,9 +172,12 @@ void UiSystem::layout() {
     std::vector<UiRoot*> roots = engine_.world().findComponents<UiRoot>();
     for (UiRoot* root : roots) {
         bool on = root->isActiveAndEnabled();
-        seenRoots_.push_back({Ref<UiRoot>(root), on, root->referenceResolution, root->sortOrder});
+        auto firstSeen = static_cast<std::uint32_t>(seen_.size());
+        seenRoots_.push_back({Ref<UiRoot>(root), on, root->referenceResolution, root->sortOrder,
+                              root->gameObject().transform().treeVersion(), firstSeen, firstSeen});
         if (!on) continue;
         layoutTree(root->gameObject(), {0, 0, screen_.x, screen_.y}, root->scaleFor(screen_), 0, root->sortOrder, true);
+        seenRoots_.back().endSeen = static_cast<std::uint32_t>(seen_.size());
     }
     std::stable_sort(nodes_.begin(), nodes_.end(), [](const Node& a, const Node& b) {
         if (a.rootOrder != b.rootOrder) return a.rootOrder < b.rootOrder;
@@ -170,7 +205,7 @@ void UiSystem::layoutTree(GameObject& object, const Rect& parent, float scale, i
         bool area = !r && !v && dynamic_cast<HitArea*>(c.get());
         if (!r && !v && !area) continue;
         bool on = isOn(*c);
-        Tracked& t = tracked_.emplace_back(Tracked{c.get(), r, on, {}, {}, {}, {}, {}, 0});
+        Tracked& t = tracked_.emplace_back(Tracked{c.get(), r, on && v ? v : nullptr, on, {}, {}, {}, {}, {}, 0});
         if (r) t.anchorMin = r->anchorMin, t.anchorMax = r->anchorMax, t.pivot = r->pivot, t.position = r->position, t.size = r->size, t.depth = r->depth;
         if (!on) continue;
         if (r) {
@@ -189,13 +224,14 @@ void UiSystem::layoutTree(GameObject& object, const Rect& parent, float scale, i
         layoutTree(child->gameObject(), rect, scale, depth, rootOrder, drawn);
 }
 
-bool UiSystem::anyLookChanged() const {
-    return std::any_of(visuals_.begin(), visuals_.end(), [](const UiVisual* v) { return v->lookChanged(); });
+void UiSystem::refresh() {
+    bool looksKept = true;
+    ensureLayout(looksKept);
+    writeDrawListIfStale(looksKept);
 }
 
-void UiSystem::refresh() {
-    if (!fresh_) ensureLayout();
-    if (listWritten_ && !anyLookChanged() && focusKey() == ringFor_) return;
+void UiSystem::writeDrawListIfStale(bool looksKept) {
+    if (listWritten_ && looksKept && focusKey() == ringFor_) return;
     writeDrawList();
 }
 
@@ -251,12 +287,16 @@ void UiSystem::emitFocusRing(const Rect& r, float scale) {
     drawList_.quad({r.right(), r.y, w, r.height}, kFocusRingColor);
 }
 
+// One walk tells both whether the layout and whether the looks are as kept; the hover
+// messages may change either, so a frame that sends one walks again.
 void UiSystem::render() {
-    ensureLayout();
+    bool looksKept = true;
+    ensureLayout(looksKept);
     fresh_ = true;
     refreshHover();
-    refresh();
+    if (!fresh_) ensureLayout(looksKept);
     fresh_ = false;
+    writeDrawListIfStale(looksKept);
 }
 
 GameObject* UiSystem::hitTest(Vec2 screen) {
