@@ -143,12 +143,13 @@ public:
 private:
     void remeasure(const Font* font, float pixelSize);
     void emitLines(UiDrawContext& ctx, Vec2 offset, Color colour);
+    auto look() const { return std::tie(text, fontSize, color, alignment, outline, outlineColor, outlineWidth); }
+    // Next to the fields it copies: both are read every frame, the measurements only on a change.
+    KeptLook<std::string, float, Color, int, bool, Color, float> kept_;
     std::string measuredText_;
     float measuredSize_ = -1;
     std::vector<std::string> lines_;
     std::vector<float> widths_;
-    auto look() const { return std::tie(text, fontSize, color, alignment, outline, outlineColor, outlineWidth); }
-    KeptLook<std::string, float, Color, int, bool, Color, float> kept_;
 };
 
 // A coloured or image rectangle; with borders it is nine-sliced so its corners keep their size.
