@@ -428,6 +428,24 @@ TEST_F(UiTest, KeptDrawListFollowsChangesAcrossFrames) {
              label.text = "deep";
          },
          "deep"},
+        // The new label may take the old one's memory: it must still be read as a new one.
+        {"the label removed and another put in its place in the next frame",
+         [this](GameObject&, Label& label) {
+             GameObject& w = label.gameObject();
+             engine->world().remove(label);
+             engine->runFrames(1);
+             w.addComponent<Label>()->text = "replacement";
+         },
+         "replacement"},
+        {"a hit area removed and a label put in its place in the next frame",
+         [this](GameObject& panel, Label&) {
+             GameObject* other = widget("other", {200, 0}, {50, 50}, true, &panel);
+             engine->runFrames(1);
+             engine->world().remove(*other->getComponent<HitArea>());
+             engine->runFrames(1);
+             other->addComponent<Label>()->text = "in its place";
+         },
+         "in its place"},
         {"a hover message sent in the frame changes the label",
          [this](GameObject& panel, Label& label) {
              label.gameObject().addComponent<HitArea>();
