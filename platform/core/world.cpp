@@ -479,9 +479,16 @@ Component* World::collect(std::type_index type, Probe probe, const Sink* out) co
         for (std::size_t b = 0; b < buckets.size(); ++b)
             if (heads[b].next && (!best || heads[b].next->seq_ < best->next->seq_)) best = &heads[b];
         if (!best || !out) return best ? best->next : nullptr;
-        out->take(out->context, *best->next);
-        ++best->at;
-        advance(*best);
+        // Scene order mostly runs long stretches of one type: the best head is taken from
+        // until it passes the next head of another bucket.
+        std::uint64_t bound = UINT64_MAX;
+        for (std::size_t b = 0; b < buckets.size(); ++b)
+            if (&heads[b] != best && heads[b].next) bound = std::min(bound, heads[b].next->seq_);
+        do {
+            out->take(out->context, *best->next);
+            ++best->at;
+            advance(*best);
+        } while (best->next && best->next->seq_ < bound);
     }
 }
 

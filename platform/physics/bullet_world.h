@@ -75,6 +75,7 @@ struct Entry {
     Quat lastRotation;
     std::uint64_t seenVersion = 0;  // the owner transform's version() at the last sync
     bool synced = false;            // synced since it was put in the world
+    bool boxDue = false;            // moved by the last sync; the coming step refreshes its box
     std::size_t slot = 0;           // its index in the world's entry list
     btVector3 stepVelocity{0, 0, 0}, stepSpin{0, 0, 0};  // a dynamic body's motion as the step began
     float dampingStep = -1;  // the step length the body's damping was worked out for

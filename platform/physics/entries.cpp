@@ -292,6 +292,8 @@ void PhysicsWorld::Impl::compactLists() {
 // --- bodies ---
 
 btTransform PhysicsWorld::Impl::partFrame(const Entry& e, const ColliderRecord& part) const {
+    // A collider on the body's own object sits at its offset, whatever the object's pose.
+    if (&part.collider->gameObject() == e.owner) return btTransform(btQuaternion::getIdentity(), toBt(part.built.offset));
     Transform& t = part.collider->transform();
     btTransform frame = poseOf(t.position(), t.rotation()) * btTransform(btQuaternion::getIdentity(), toBt(part.built.offset));
     Transform& o = e.owner->transform();
@@ -423,7 +425,10 @@ void PhysicsWorld::Impl::sync(Entry& e) {
         e.object->setInterpolationWorldTransform(frame);
         e.object->activate(true);
     }
-    world_.updateSingleAabb(e.object.get());
+    // The step refreshes the boxes of active objects itself; a sleeping or static one is
+    // refreshed here, as the step leaves it alone.
+    e.boxDue = e.object->isActive();
+    if (!e.boxDue) world_.updateSingleAabb(e.object.get());
 }
 
 void PhysicsWorld::Impl::writeBack(Entry& e) {

@@ -2,6 +2,8 @@
 
 #include "platform/physics/bullet_world.h"
 
+#include <utility>
+
 namespace platform {
 
 using namespace physics_detail;
@@ -28,6 +30,9 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner, Engine& engine) : owner_(owner), e
     useCapsuleTerrainContacts(dispatcher_, capsuleTerrain_);
     // Static colliders are refreshed by hand when their objects move.
     world_.setForceUpdateAllAabbs(false);
+    // Pairs are found once a step, tree against tree, rather than for each box as it moves:
+    // a herd walking past the ground costs one pass, not one query per monster.
+    broadphase_.m_deferedcollide = true;
     setGravity(owner.gravity());
 }
 
@@ -53,6 +58,10 @@ void PhysicsWorld::Impl::step(float dt) {
     std::vector<CharacterMover*> movers;  // collected first: a move may flush the entries
     for (auto& e : entries_)
         if (e && e->kind == EntryKind::Mover) movers.push_back(e->mover);
+    // A mover sweeps the world before the step: it meets what moved where it is now.
+    if (!movers.empty())
+        for (auto& e : entries_)
+            if (e && e->object && std::exchange(e->boxDue, false)) world_.updateSingleAabb(e->object.get());
     for (CharacterMover* m : movers) fall(*m, dt);
     world_.stepSimulation(dt, 0);
     for (auto& e : entries_)

@@ -4,10 +4,9 @@
 
 namespace platform {
 
-Mat4 Mat4::trs(Vec3 p, Quat q, Vec3 s) {
-    Vec3 ax = q * Vec3{s.x, 0, 0}, ay = q * Vec3{0, s.y, 0}, az = q * Vec3{0, 0, s.z};
+Mat4 Mat4::frame(Vec3 o, Vec3 ax, Vec3 ay, Vec3 az) {
     Mat4 r;
-    r.m = {ax.x, ax.y, ax.z, 0, ay.x, ay.y, ay.z, 0, az.x, az.y, az.z, 0, p.x, p.y, p.z, 1};
+    r.m = {ax.x, ax.y, ax.z, 0, ay.x, ay.y, ay.z, 0, az.x, az.y, az.z, 0, o.x, o.y, o.z, 1};
     return r;
 }
 

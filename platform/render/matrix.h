@@ -18,8 +18,8 @@ struct Mat4 {
     float& at(int r, int c) { return m[c * 4 + r]; }
     float at(int r, int c) const { return m[c * 4 + r]; }
 
-    // Translation, then rotation, then scale applied to a local point (the object's pose).
-    static Mat4 trs(Vec3 position, Quat rotation, Vec3 scale);
+    // The frame whose columns are the images of the local axes and whose origin is `origin`.
+    static Mat4 frame(Vec3 origin, Vec3 axisX, Vec3 axisY, Vec3 axisZ);
     // World to camera space for a camera at `position` facing along rotation * forward.
     static Mat4 view(Vec3 position, Quat rotation);
     // Camera space to clip space; the vertical field of view is in degrees.
