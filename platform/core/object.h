@@ -174,6 +174,8 @@ public:
     void setActive(bool active);
     // This object or one above it is to be removed at the end of the frame (or has been).
     bool isBeingRemoved() const;
+    // This object itself (not one above it) is marked to be removed.
+    bool markedForRemoval() const { return removing_; }
     // Keeps this object's root and its subtree alive across scene changes.
     void markSurviveSceneChanges();
     bool survivesSceneChanges() const;
