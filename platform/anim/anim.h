@@ -73,6 +73,9 @@ struct AnimationClip {
 Vec3 sampleKeys(const std::vector<Vec3Key>& keys, float time);
 // Rotations the same way, by spherical interpolation.
 Quat sampleKeys(const std::vector<RotationKey>& keys, float time);
+// The same, keeping in `span` the blend between the two keys last used: a clip sampled frame
+// after frame between the same keys works their angle out once.
+Quat sampleKeys(const std::vector<RotationKey>& keys, float time, SlerpSpan& span);
 
 // One clip's playback on an Animation: time, speed and blend weight.
 struct AnimationState {
@@ -148,6 +151,7 @@ private:
     std::vector<std::vector<Transform*>> bones_;  // per clip, per track: what it moves (null: nothing)
     std::uint64_t bonesTree_ = 0;                 // treeVersion() of this object when bound
     std::vector<bool> distinctBones_;             // per clip: no two of its tracks move one bone
+    std::vector<std::vector<SlerpSpan>> spans_;   // per clip, per track: its rotation keys' last blend
     std::vector<anim_detail::Mix> mixes_;         // kept between frames for its room
 };
 

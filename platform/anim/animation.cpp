@@ -62,7 +62,7 @@ Mix& mixFor(std::vector<Mix>& mixes, Transform* target) {
     return mixes.back();
 }
 
-void addTrack(Mix& m, const AnimationTrack& track, float time, float w) {
+void addTrack(Mix& m, const AnimationTrack& track, float time, float w, SlerpSpan& span) {
     if (!track.position.empty()) {
         m.position += sampleKeys(track.position, time) * w;
         m.positionWeight += w;
@@ -72,7 +72,7 @@ void addTrack(Mix& m, const AnimationTrack& track, float time, float w) {
         m.scaleWeight += w;
     }
     if (!track.rotation.empty()) {
-        addRotation(m.rotation, sampleKeys(track.rotation, time), w);
+        addRotation(m.rotation, sampleKeys(track.rotation, time, span), w);
         m.rotationWeight += w;
     }
 }
@@ -113,10 +113,17 @@ Vec3 sampleKeys(const std::vector<Vec3Key>& keys, float time) {
 }
 
 Quat sampleKeys(const std::vector<RotationKey>& keys, float time) {
+    SlerpSpan span;
+    return sampleKeys(keys, time, span);
+}
+
+Quat sampleKeys(const std::vector<RotationKey>& keys, float time, SlerpSpan& span) {
     if (keys.empty()) return {};
     auto [i, f] = locate(keys, time);
     if (f <= 0) return keys[i].v;
-    return Quat::slerp(keys[i].v, keys[i + 1].v, f);
+    const Quat &a = keys[i].v, &b = keys[i + 1].v;
+    if (!(span.made && span.from == a && span.to == b)) span = SlerpSpan::between(a, b);
+    return span.at(f);
 }
 
 float AnimationClip::duration() const {
@@ -260,6 +267,8 @@ void Animation::bindBones() {
         for (const AnimationTrack& track : clips[i].tracks)
             bones_[i].push_back(track.path.empty() ? &transform() : transform().find(track.path));
     }
+    spans_.assign(clips.size(), {});
+    for (std::size_t i = 0; i < clips.size(); ++i) spans_[i].resize(clips[i].tracks.size());
     distinctBones_.assign(clips.size(), true);
     for (std::size_t i = 0; i < clips.size(); ++i) {
         const auto& bones = bones_[i];
@@ -282,7 +291,7 @@ void Animation::applyPose() {
         float time = std::clamp(s.time, 0.0f, s.length);
         const auto& tracks = clips[i].tracks;
         for (std::size_t k = 0; k < tracks.size(); ++k)
-            if (Transform* target = bones_[i][k]) addTrack(mixFor(mixes_, target), tracks[k], time, s.weight);
+            if (Transform* target = bones_[i][k]) addTrack(mixFor(mixes_, target), tracks[k], time, s.weight, spans_[i][k]);
     }
     for (const Mix& m : mixes_) apply(m);
 }
@@ -298,7 +307,7 @@ void Animation::applyAlone(std::size_t clip) {
         if (!bones[k]) continue;
         Mix m;
         m.target = bones[k];
-        addTrack(m, tracks[k], time, s.weight);
+        addTrack(m, tracks[k], time, s.weight, spans_[clip][k]);
         apply(m);
     }
 }

@@ -55,15 +55,25 @@ Quat Quat::lookRotation(Vec3 forward, Vec3 up) {
     return q.normalized();
 }
 
-Quat Quat::slerp(Quat a, Quat b, float t) {
-    t = clamp01(t);
+Quat Quat::slerp(Quat a, Quat b, float t) { return SlerpSpan::between(a, b).at(t); }
+
+SlerpSpan SlerpSpan::between(Quat a, Quat b) {
+    SlerpSpan span;
+    span.from = a, span.to = b;
+    span.made = true;
     float d = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
     if (d < 0) { b = {-b.x, -b.y, -b.z, -b.w}; d = -d; }
-    if (d > 0.9995f) {
-        return Quat{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t}.normalized();
-    }
-    float th = std::acos(d), s = std::sin(th);
-    float wa = std::sin((1 - t) * th) / s, wb = std::sin(t * th) / s;
+    span.farEnd = b;
+    span.straight = d > 0.9995f;
+    if (!span.straight) span.angle = std::acos(d), span.sine = std::sin(span.angle);
+    return span;
+}
+
+Quat SlerpSpan::at(float t) const {
+    t = clamp01(t);
+    const Quat &a = from, &b = farEnd;
+    if (straight) return Quat{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t}.normalized();
+    float wa = std::sin((1 - t) * angle) / sine, wb = std::sin(t * angle) / sine;
     return {a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb};
 }
 

@@ -107,6 +107,19 @@ struct Quat {
     static float angle(Quat a, Quat b);
 };
 
+// A blend between two rotations worked out once and read at many fractions, with the very
+// numbers Quat::slerp uses: the far end on the near side, the angle between them and its sine.
+struct SlerpSpan {
+    Quat from, to;        // the keys as given
+    Quat farEnd;          // `to`, or its opposite when that is nearer `from`
+    float angle = 0, sine = 0;
+    bool straight = false;  // so close that a normalised straight blend is used
+    bool made = false;      // false for a span not yet worked out
+
+    static SlerpSpan between(Quat from, Quat to);
+    Quat at(float t) const;
+};
+
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;
     constexpr Color() = default;

@@ -229,4 +229,23 @@ TEST(AnimationBones, TracksOfOneClipOnOneBoneAreMixed) {
     EXPECT_EQ(leg->transform().localPosition.get(), (Vec3{1, 0, 0}));
 }
 
+// A blend between two keys is kept from frame to frame; keys edited in place are blended anew.
+TEST(AnimationBones, EditedRotationKeysAreBlendedAnew) {
+    auto engine = testing_support::makeEngine();
+    GameObject* rig = engine->createObject("rig");
+    GameObject* arm = engine->createObject("Arm", rig);
+    auto* animation = rig->addComponent<Animation>();
+    AnimationTrack swing{"Arm", {}, {{0, Quat::euler(0, 0, 0)}, {100, Quat::euler(0, 90, 0)}}, {}};
+    animation->addClip({"Swing", WrapMode::Loop, 100, {swing}});
+    animation->play("Swing");
+    auto yaw = [&] { return arm->transform().localRotation.get().eulerAngles().y; };
+    engine->runFrames(3);
+    float before = yaw();
+    EXPECT_GT(before, 0.0f);
+    EXPECT_LT(before, 1.0f);
+    animation->clips[0].tracks[0].rotation[1].v = Quat::euler(0, -90, 0);
+    engine->runFrames(1);
+    EXPECT_GT(yaw(), 359.0f) << "turned the other way once the far key was edited";
+}
+
 }  // namespace
