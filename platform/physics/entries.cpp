@@ -43,6 +43,16 @@ float validMass(Rigidbody& body, Log& log) {
 
 }  // namespace
 
+void PartsShape::recalculateLocalAabb() {
+    const btDbvtNode* root = m_dynamicAabbTree ? m_dynamicAabbTree->m_root : nullptr;
+    if (!root) {
+        btCompoundShape::recalculateLocalAabb();
+        return;
+    }
+    m_localAabbMin = root->volume.Mins();
+    m_localAabbMax = root->volume.Maxs();
+}
+
 ColliderRecord* Entry::partAt(int index) const {
     if (!compound) return parts.empty() ? nullptr : parts.front();
     return index >= 0 && index < static_cast<int>(parts.size()) ? parts[index] : nullptr;
@@ -294,10 +304,13 @@ void PhysicsWorld::Impl::compactLists() {
 btTransform PhysicsWorld::Impl::partFrame(const Entry& e, const ColliderRecord& part) const {
     // A collider on the body's own object sits at its offset, whatever the object's pose.
     if (&part.collider->gameObject() == e.owner) return btTransform(btQuaternion::getIdentity(), toBt(part.built.offset));
-    Transform& t = part.collider->transform();
-    btTransform frame = poseOf(t.position(), t.rotation()) * btTransform(btQuaternion::getIdentity(), toBt(part.built.offset));
-    Transform& o = e.owner->transform();
-    return poseOf(o.position(), o.rotation()).inverse() * frame;
+    // The part's pose in the owner's frame, worked out on quaternions so that only the result
+    // becomes a matrix.
+    const Transform::WorldPose& t = part.collider->transform().worldPose();
+    const Transform::WorldPose& o = e.owner->transform().worldPose();
+    Quat toOwner = o.rotation.inverse();
+    Vec3 origin = toOwner * (t.origin + t.rotation * part.built.offset - o.origin);
+    return poseOf(origin, toOwner * t.rotation);
 }
 
 btCollisionShape* PhysicsWorld::Impl::bodyShape(Entry& e) {
@@ -307,7 +320,7 @@ btCollisionShape* PhysicsWorld::Impl::bodyShape(Entry& e) {
         return e.parts[0]->built.shape.get();
     }
     e.offset.setIdentity();
-    e.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(e.parts.size()));
+    e.compound = std::make_unique<PartsShape>(static_cast<int>(e.parts.size()));
     for (ColliderRecord* part : e.parts) e.compound->addChildShape(partFrame(e, *part), part->built.shape.get());
     return e.compound.get();
 }
@@ -370,6 +383,8 @@ void PhysicsWorld::Impl::prepareBody(Entry& e, float dt) {
 btTransform PhysicsWorld::Impl::frameOf(const Entry& e, Vec3 position, Quat rotation) const {
     // A character mover's capsule stays upright however its object turns.
     if (e.kind == EntryKind::Mover) return btTransform(btQuaternion::getIdentity(), toBt(position + rotation * fromBt(e.offset.getOrigin())));
+    // A compound sits at its owner's pose: no product with its identity offset.
+    if (e.compound) return poseOf(position, rotation);
     return poseOf(position, rotation) * e.offset;
 }
 
