@@ -400,6 +400,8 @@ void PhysicsWorld::Impl::syncCompound(Entry& e) {
     if (!e.compound) return;
     bool changed = false;
     for (int i = 0; i < static_cast<int>(e.parts.size()); ++i) {
+        // A part on the body's own object keeps the frame it was built with.
+        if (&e.parts[i]->collider->gameObject() == e.owner) continue;
         btTransform frame = partFrame(e, *e.parts[i]);
         if (frame == e.compound->getChildTransform(i)) continue;
         e.compound->updateChildTransform(i, frame, false);
