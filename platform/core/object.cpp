@@ -113,7 +113,7 @@ Transform* Transform::find(std::string_view path) const {
 
 // --- GameObject ---
 
-GameObject::GameObject(World& world, std::string n) : name(std::move(n)), tag("Untagged"), world_(world), transform_(*this) {}
+GameObject::GameObject(World& world, std::string n) : world_(world), transform_(*this), name(std::move(n)), tag("Untagged") {}
 
 GameObject::~GameObject() = default;
 

@@ -49,9 +49,8 @@ public:
     // Child with this name, or a path "a/b/c" below this transform; null when none.
     Transform* find(std::string_view path) const;
 
-    LocalPose<Vec3> localPosition{*this, {}};
-    LocalPose<Quat> localRotation{*this, {}};
-    LocalPose<Vec3> localScale{*this, {1, 1, 1}};
+    // The local pose: localPosition, localRotation and localScale, declared below its
+    // bookkeeping so that the two share the transform's first bytes.
 
     // Moves on whenever the world pose (or scale) may have changed since it was last read:
     // equal readings around a read of the pose mean nothing moved.
@@ -103,13 +102,21 @@ private:
     const WorldPose& world() const;
     Vec3 applyLinear(Vec3 v) const;
 
+    // Laid out by use: what marking a subtree moved reads sits ahead of the poses.
     GameObject& owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
-    mutable WorldPose world_;
     mutable bool stale_ = true;  // a stale transform's subtree is stale too
     std::uint64_t version_ = 1;
     std::uint64_t treeVersion_ = 0;
+
+public:
+    LocalPose<Vec3> localPosition{*this, {}};
+    LocalPose<Quat> localRotation{*this, {}};
+    LocalPose<Vec3> localScale{*this, {1, 1, 1}};
+
+private:
+    mutable WorldPose world_;
 };
 
 template <class V>
@@ -120,6 +127,18 @@ LocalPose<V>& LocalPose<V>::operator=(const V& v) {
 }
 
 class GameObject {
+    // Laid out by use: the flags every pass checks sit next to the transform's bookkeeping,
+    // ahead of the names and the component list.
+    World& world_;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool removing_ = false;
+    bool live_ = false;
+    bool survives_ = false;
+    int layer_ = 0;
+    std::uint32_t rootSlot_ = 0;  // its index among the roots, while it is one
+    Transform transform_;
+
 public:
     GameObject(World& world, std::string name);
     GameObject(const GameObject&) = delete;
@@ -162,17 +181,8 @@ private:
     friend class World;
     friend class ObjectRef;
     friend std::uint32_t& listSlot(GameObject& o, int) { return o.rootSlot_; }
-    World& world_;
-    Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
     SlotTable<GameObject>::Id id_{};
-    int layer_ = 0;
-    bool activeSelf_ = true;
-    bool activeInHierarchy_ = true;
-    bool removing_ = false;
-    bool live_ = false;
-    bool survives_ = false;
-    std::uint32_t rootSlot_ = 0;  // its index among the roots, while it is one
 };
 
 }  // namespace platform

@@ -15,12 +15,13 @@ class Texture;
 struct ScreenFrame;
 
 struct DrawItem {
-    const MeshData* mesh = nullptr;
+    // First, laid out as a MeshInstance: what an instanced draw takes of the item, in one piece.
     Mat4 model;
     Color color;
+    Vec4 lightmapST{1, 1, 0, 0};       // scale xy, offset zw
+    const MeshData* mesh = nullptr;
     const Texture* texture = nullptr;  // null: plain colour
     const Texture* lightmap = nullptr; // set: baked light instead of the live lights
-    Vec4 lightmapST{1, 1, 0, 0};       // scale xy, offset zw
     Vec3 centre;                       // world centre, for back-to-front order
     float radius = 0;                  // world radius around centre holding the whole mesh
     bool lit = true;

@@ -4,12 +4,6 @@
 
 namespace platform {
 
-Mat4 Mat4::frame(Vec3 o, Vec3 ax, Vec3 ay, Vec3 az) {
-    Mat4 r;
-    r.m = {ax.x, ax.y, ax.z, 0, ay.x, ay.y, ay.z, 0, az.x, az.y, az.z, 0, o.x, o.y, o.z, 1};
-    return r;
-}
-
 Mat4 Mat4::view(Vec3 p, Quat q) {
     Quat inv = q.inverse();
     Vec3 ax = inv * Vec3::right(), ay = inv * Vec3::up(), az = inv * Vec3::forward();
@@ -57,11 +51,6 @@ Vec4 Mat4::operator*(Vec4 v) const {
             at(1, 0) * v.x + at(1, 1) * v.y + at(1, 2) * v.z + at(1, 3) * v.w,
             at(2, 0) * v.x + at(2, 1) * v.y + at(2, 2) * v.z + at(2, 3) * v.w,
             at(3, 0) * v.x + at(3, 1) * v.y + at(3, 2) * v.z + at(3, 3) * v.w};
-}
-
-Vec3 Mat4::transformPoint(Vec3 p) const {
-    Vec4 r = *this * Vec4{p.x, p.y, p.z, 1};
-    return {r.x, r.y, r.z};
 }
 
 }  // namespace platform

@@ -29,7 +29,18 @@ struct Mat4 {
 
     Mat4 operator*(const Mat4& o) const;
     Vec4 operator*(Vec4 v) const;
-    Vec3 transformPoint(Vec3 p) const;
+    // The point placed by the matrix (w taken as 1), summed as the product with a Vec4 is.
+    Vec3 transformPoint(Vec3 p) const {
+        return {at(0, 0) * p.x + at(0, 1) * p.y + at(0, 2) * p.z + at(0, 3), at(1, 0) * p.x + at(1, 1) * p.y + at(1, 2) * p.z + at(1, 3),
+                at(2, 0) * p.x + at(2, 1) * p.y + at(2, 2) * p.z + at(2, 3)};
+    }
 };
+
+// Asked for every drawn mesh every frame: kept where callers can inline it.
+inline Mat4 Mat4::frame(Vec3 o, Vec3 ax, Vec3 ay, Vec3 az) {
+    Mat4 r;
+    r.m = {ax.x, ax.y, ax.z, 0, ay.x, ay.y, ay.z, 0, az.x, az.y, az.z, 0, o.x, o.y, o.z, 1};
+    return r;
+}
 
 }  // namespace platform

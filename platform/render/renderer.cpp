@@ -73,9 +73,10 @@ float largestScale(const Mat4& m) {
     return std::sqrt(best);
 }
 
-bool sameLook(const DrawItem& a, const MeshBatch& b) {
-    return a.mesh == b.mesh && a.texture == b.texture && a.lightmap == b.lightmap && a.lit == b.lit;
-}
+constexpr std::uint32_t kNoBatch = UINT32_MAX;
+// Past this many looks the list starts again: textures and meshes made and dropped in a long
+// session do not pile up in it.
+constexpr std::size_t kMaxLooks = 4096;
 
 }  // namespace
 
@@ -128,6 +129,8 @@ void Renderer::setBackend(std::unique_ptr<RenderBackend> backend) {
 void Renderer::render() { backend_->draw(buildFrame()); }
 
 void Renderer::sceneLoaded() {
+    looks_.clear();
+    lookIndex_.clear();
     lightmapsInstalled_ = false;
     lightmaps_.clear();
     lightmapPaths_.clear();
@@ -246,6 +249,11 @@ void Renderer::gatherEnvironment(RenderSettings* settings, const std::vector<Cam
 
 void Renderer::gatherItems() {
     frame_.items.clear();
+    culls_.clear();
+    if (looks_.size() > kMaxLooks) {
+        looks_.clear();
+        lookIndex_.clear();
+    }
     sprites_.clear();
     particles_.clear();
     const auto& maps = lightmaps();
@@ -280,25 +288,35 @@ void Renderer::gatherItems() {
 
 void Renderer::addItem(RendererComponent& r, const MeshData* mesh, const Texture* lightmap, Vec4 lightmapST) {
     const Transform& tr = r.transform();
+    const Transform::WorldPose& pose = tr.worldPose();
+    DrawItem& item = frame_.items.emplace_back();
+    item.model = Mat4::frame(pose.origin, pose.axisX, pose.axisY, pose.axisZ);
     if (r.drawnVersion_ == 0 || r.drawnVersion_ != tr.version() || r.drawnMesh_ != mesh->serial) {
-        const Transform::WorldPose& pose = tr.worldPose();
-        r.drawnModel_ = Mat4::frame(pose.origin, pose.axisX, pose.axisY, pose.axisZ);
-        r.drawnCentre_ = r.drawnModel_.transformPoint(mesh->centre());
-        r.drawnRadius_ = (mesh->boundsMax - mesh->boundsMin).length() * 0.5f * largestScale(r.drawnModel_);
+        r.drawnCentre_ = item.model.transformPoint(mesh->centre());
+        r.drawnRadius_ = (mesh->boundsMax - mesh->boundsMin).length() * 0.5f * largestScale(item.model);
         r.drawnMesh_ = mesh->serial;
         r.drawnVersion_ = tr.version();  // read after the pose: a later move moves it on
     }
-    DrawItem& item = frame_.items.emplace_back();
-    item.mesh = mesh;
-    item.model = r.drawnModel_;
     item.color = r.material.color;
+    item.lightmapST = lightmapST;
+    item.mesh = mesh;
     item.texture = resolveTexture(r.material);
     item.lightmap = lightmap;
-    item.lightmapST = lightmapST;
     item.centre = r.drawnCentre_;
     item.radius = r.drawnRadius_;
     item.lit = r.material.lit;
     item.transparent = r.material.transparent;
+    const LookKey key{mesh, item.texture, lightmap, item.lit};
+    std::uint32_t look = r.drawnLook_;  // the look of the frame before, mostly still its own
+    if (look >= looks_.size() || !(looks_[look] == key)) look = lookOf(r, key);
+    culls_.push_back({item.centre, item.radius, look, item.transparent});
+}
+
+std::uint32_t Renderer::lookOf(RendererComponent& r, const LookKey& key) {
+    auto [found, fresh] = lookIndex_.try_emplace(key, static_cast<std::uint32_t>(looks_.size()));
+    if (fresh) looks_.push_back(key);
+    r.drawnLook_ = found->second;
+    return found->second;
 }
 
 void Renderer::buildPass(Camera& camera, CameraPass& pass) {
@@ -315,8 +333,8 @@ void Renderer::buildPass(Camera& camera, CameraPass& pass) {
     pass.culled = 0;
     sortScratch_.clear();
     const auto planes = frustumPlanes(pass.projection * pass.view);
-    for (std::uint32_t i = 0; i < frame_.items.size(); ++i) {
-        const DrawItem& item = frame_.items[i];
+    for (std::uint32_t i = 0; i < culls_.size(); ++i) {
+        const ItemCull& item = culls_[i];
         if (outside(planes, item.centre, item.radius)) ++pass.culled;
         else if (!item.transparent) pass.opaque.push_back(i);
         else sortScratch_.push_back({(item.centre - pass.position).sqrLength(), i});
@@ -335,56 +353,43 @@ void Renderer::buildPass(Camera& camera, CameraPass& pass) {
 // mesh and look are brought together (looks in order of first appearance, scene order inside
 // each) so that each look is one instanced draw. A counting sort: one pass to count, one to place.
 void Renderer::batchOpaque(CameraPass& pass) {
-    std::vector<MeshBatch>& looks = pass.opaqueBatches;
-    looks.clear();
-    lookIndex_.clear();
-    lookOfItem_.resize(pass.opaque.size());
-    std::uint32_t last = 0;
+    std::vector<MeshBatch>& batches = pass.opaqueBatches;
+    batches.clear();
+    passBatchOfLook_.assign(looks_.size(), kNoBatch);
+    batchOfItem_.resize(pass.opaque.size());
     for (std::size_t k = 0; k < pass.opaque.size(); ++k) {
-        const DrawItem& item = frame_.items[pass.opaque[k]];
-        if (looks.empty() || !sameLook(item, looks[last])) last = findLook(looks, item);
-        lookOfItem_[k] = last;
-        ++looks[last].count;
+        std::uint32_t& b = passBatchOfLook_[culls_[pass.opaque[k]].look];
+        if (b == kNoBatch) {
+            const LookKey& key = looks_[culls_[pass.opaque[k]].look];
+            b = static_cast<std::uint32_t>(batches.size());
+            batches.push_back({key.mesh, key.texture, key.lightmap, key.lit, 0, 0});
+        }
+        batchOfItem_[k] = b;
+        ++batches[b].count;
     }
     std::uint32_t next = static_cast<std::uint32_t>(pass.instances.size());
-    for (MeshBatch& b : looks) b.first = next, next += b.count, b.count = 0;
+    const std::uint32_t start = next;
+    for (MeshBatch& b : batches) b.first = next, next += b.count, b.count = 0;
     pass.instances.resize(next);
     orderScratch_.resize(pass.opaque.size());
     for (std::size_t k = 0; k < pass.opaque.size(); ++k) {
-        MeshBatch& b = looks[lookOfItem_[k]];
+        MeshBatch& b = batches[batchOfItem_[k]];
         std::uint32_t at = b.first + b.count++;
         const DrawItem& item = frame_.items[pass.opaque[k]];
         pass.instances[at] = {item.model, item.color, item.lightmapST};
-        orderScratch_[at - looks.front().first] = pass.opaque[k];
+        orderScratch_[at - start] = pass.opaque[k];
     }
     pass.opaque.swap(orderScratch_);
-}
-
-// The look of `item` among `looks`, added when new: a scan while there are few, a table after.
-std::uint32_t Renderer::findLook(std::vector<MeshBatch>& looks, const DrawItem& item) {
-    constexpr std::size_t kScanned = 16;
-    LookKey key{item.mesh, item.texture, item.lightmap, item.lit};
-    if (looks.size() <= kScanned) {
-        for (std::uint32_t g = 0; g < looks.size(); ++g)
-            if (sameLook(item, looks[g])) return g;
-    } else if (auto found = lookIndex_.find(key); found != lookIndex_.end()) {
-        return found->second;
-    }
-    auto g = static_cast<std::uint32_t>(looks.size());
-    looks.push_back({item.mesh, item.texture, item.lightmap, item.lit, 0, 0});
-    if (looks.size() == kScanned + 1)  // from now on the table answers: it takes in every look so far
-        for (std::uint32_t k = 0; k < looks.size(); ++k) lookIndex_.emplace(LookKey{looks[k].mesh, looks[k].texture, looks[k].lightmap, looks[k].lit}, k);
-    else if (looks.size() > kScanned + 1)
-        lookIndex_.emplace(key, g);
-    return g;
 }
 
 // One batch per run of consecutive items of one mesh and look; their instances follow the
 // pass's earlier ones.
 void Renderer::addBatches(CameraPass& pass, const std::vector<std::uint32_t>& order, std::vector<MeshBatch>& batches) {
+    std::uint32_t runLook = kNoBatch;
     for (std::uint32_t i : order) {
         const DrawItem& item = frame_.items[i];
-        if (batches.empty() || !sameLook(item, batches.back())) {
+        if (batches.empty() || culls_[i].look != runLook) {
+            runLook = culls_[i].look;
             batches.push_back({item.mesh, item.texture, item.lightmap, item.lit, static_cast<std::uint32_t>(pass.instances.size()), 0});
         }
         pass.instances.push_back({item.model, item.color, item.lightmapST});

@@ -102,8 +102,17 @@ private:
             return h * 2 + (k.lit ? 1 : 0);
         }
     };
+    // What the passes read of an item: where it is, how big, its look. Kept apart from the
+    // items so that culling and grouping walk a short array.
+    struct ItemCull {
+        Vec3 centre;
+        float radius;
+        std::uint32_t look;
+        bool transparent;
+    };
+    // The id of `key` among the looks met so far, added when new; kept as the renderer's own.
+    std::uint32_t lookOf(RendererComponent& r, const LookKey& key);
     void batchOpaque(CameraPass& pass);
-    std::uint32_t findLook(std::vector<MeshBatch>& looks, const DrawItem& item);
     void addBatches(CameraPass& pass, const std::vector<std::uint32_t>& order, std::vector<MeshBatch>& batches);
     void gatherQuads(CameraPass& pass);
     void addSpriteQuads(CameraPass& pass, SpriteRenderer& sprite);
@@ -126,8 +135,13 @@ private:
     std::vector<SpriteRenderer*> sprites_;
     std::vector<ParticleSystem*> particles_;
     std::vector<std::pair<float, std::uint32_t>> sortScratch_;
-    std::vector<std::uint32_t> lookOfItem_, orderScratch_;
+    std::vector<ItemCull> culls_;  // one per frame item, same index
+    // Every look met since the scene loaded (or since the list grew too long), by id: ids stay
+    // from frame to frame, so a renderer's look is found again with one compare.
+    std::vector<LookKey> looks_;
     std::unordered_map<LookKey, std::uint32_t, LookHash> lookIndex_;
+    std::vector<std::uint32_t> passBatchOfLook_;  // per look id: its batch in the pass being built
+    std::vector<std::uint32_t> batchOfItem_, orderScratch_;
 };
 
 // Adds the renderer to the engine with the null backend; the window build gives it the GPU

@@ -36,23 +36,32 @@ public:
 
 private:
     friend class Renderer;
-    // The model matrix and bounds drawn last, the transform version and mesh (by serial) they
-    // were made for (version 0: none yet), so a renderer that did not move is not worked out again.
+    // The world bounds drawn last, the transform version and mesh (by serial) they were made
+    // for (version 0: none yet), so a renderer that did not move is not worked out again.
     std::uint64_t drawnVersion_ = 0;
     std::uint64_t drawnMesh_ = 0;
-    Mat4 drawnModel_;
+    std::uint32_t drawnLook_ = UINT32_MAX;  // its look's id in the renderer's list, last frame
     Vec3 drawnCentre_;
     float drawnRadius_ = 0;
 };
 
+// Laid out by use: what the renderer reads of it each frame sits together, ahead of the
+// triangle lists it reads only when the mesh changes.
 class MeshRenderer : public RendererComponent {
 public:
     std::string mesh = "box";     // a primitive name, or "triangles" with the two lists below
-    std::vector<Vec3> points;     // corners of a triangle mesh
-    std::vector<int> triangles;   // index triples, clockwise seen from the front
+
+private:
+    std::string resolvedFor_;
+    std::shared_ptr<const MeshData> data_;
+    bool custom_ = false;
+
+public:
     int lightmapIndex = -1;       // entry of the scene's lightmap list; -1 for live lighting
     Vec2 lightmapScale{1, 1};     // lightmap coordinates = mesh coordinates x scale + offset
     Vec2 lightmapOffset{0, 0};
+    std::vector<Vec3> points;     // corners of a triangle mesh
+    std::vector<int> triangles;   // index triples, clockwise seen from the front
 
     static void describe(TypeBuilder<MeshRenderer>& t);
     Kind renderKind() const override { return Kind::Mesh; }
@@ -62,11 +71,6 @@ public:
     // The mesh to draw (primitives shared through `renderer`), or null when the data is bad
     // (said once in the log); made again only when `mesh` names another kind.
     const MeshData* resolveMesh(Renderer& renderer);
-
-private:
-    std::shared_ptr<const MeshData> data_;
-    std::string resolvedFor_;
-    bool custom_ = false;
 };
 
 // A heightmap terrain with its corner at the object's position, coloured by height.
