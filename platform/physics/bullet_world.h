@@ -68,6 +68,9 @@ struct Entry;
 
 struct ColliderRecord {
     Collider* collider = nullptr;
+    // Read every step: kept here so that a step need not visit the collider itself.
+    Transform* transform = nullptr;  // the collider's object's
+    bool scaled = true;              // its shape is rebuilt when its object's scale changes
     Entry* home = nullptr;  // null while queued or when the shape could not be built
     BuiltShape built;
     Vec3 builtScale{1, 1, 1};

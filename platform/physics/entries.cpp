@@ -64,6 +64,8 @@ void PhysicsWorld::Impl::attach(Collider& collider) {
     if (collider.record_) return;
     auto record = std::make_unique<ColliderRecord>();
     record->collider = &collider;
+    record->transform = &collider.transform();
+    record->scaled = collider.shape() != Collider::Shape::Terrain && collider.shape() != Collider::Shape::Mover;
     collider.record_ = record.get();
     queue(*record);
     record->slot = records_.size();
@@ -303,10 +305,10 @@ void PhysicsWorld::Impl::compactLists() {
 
 btTransform PhysicsWorld::Impl::partFrame(const Entry& e, const ColliderRecord& part) const {
     // A collider on the body's own object sits at its offset, whatever the object's pose.
-    if (&part.collider->gameObject() == e.owner) return btTransform(btQuaternion::getIdentity(), toBt(part.built.offset));
+    if (part.transform == &e.owner->transform()) return btTransform(btQuaternion::getIdentity(), toBt(part.built.offset));
     // The part's pose in the owner's frame, worked out on quaternions so that only the result
     // becomes a matrix.
-    const Transform::WorldPose& t = part.collider->transform().worldPose();
+    const Transform::WorldPose& t = part.transform->worldPose();
     const Transform::WorldPose& o = e.owner->transform().worldPose();
     Quat toOwner = o.rotation.inverse();
     Vec3 origin = toOwner * (t.origin + t.rotation * part.built.offset - o.origin);
@@ -389,11 +391,8 @@ btTransform PhysicsWorld::Impl::frameOf(const Entry& e, Vec3 position, Quat rota
 }
 
 void PhysicsWorld::Impl::checkScale(Entry& e) {
-    for (ColliderRecord* part : e.parts) {
-        Collider::Shape shape = part->collider->shape();
-        if (shape == Collider::Shape::Terrain || shape == Collider::Shape::Mover) continue;
-        if (!(part->collider->transform().lossyScale() == part->builtScale)) queue(*part);
-    }
+    for (ColliderRecord* part : e.parts)
+        if (part->scaled && !(part->transform->lossyScale() == part->builtScale)) queue(*part);
 }
 
 void PhysicsWorld::Impl::syncCompound(Entry& e) {
@@ -401,7 +400,7 @@ void PhysicsWorld::Impl::syncCompound(Entry& e) {
     bool changed = false;
     for (int i = 0; i < static_cast<int>(e.parts.size()); ++i) {
         // A part on the body's own object keeps the frame it was built with.
-        if (&e.parts[i]->collider->gameObject() == e.owner) continue;
+        if (e.parts[i]->transform == &e.owner->transform()) continue;
         btTransform frame = partFrame(e, *e.parts[i]);
         if (frame == e.compound->getChildTransform(i)) continue;
         e.compound->updateChildTransform(i, frame, false);
@@ -414,7 +413,7 @@ void PhysicsWorld::Impl::syncCompound(Entry& e) {
 bool PhysicsWorld::Impl::unmoved(const Entry& e) const {
     if (!e.synced || e.owner->transform().version() != e.seenVersion) return false;
     for (const ColliderRecord* part : e.parts)
-        if (part->collider->transform().version() != part->seenVersion) return false;
+        if (part->transform->version() != part->seenVersion) return false;
     return true;
 }
 
@@ -423,7 +422,7 @@ void PhysicsWorld::Impl::sync(Entry& e) {
     checkScale(e);
     syncCompound(e);
     for (ColliderRecord* part : e.parts) {
-        Transform& moved = part->collider->transform();
+        Transform& moved = *part->transform;
         (void)moved.position();  // a version counts moves only from a pose that was read
         part->seenVersion = moved.version();
     }
