@@ -139,6 +139,7 @@ private:
     void syncStates();
     AnimationState* findState(std::string_view name);
     void applyPose();
+    void applyAlone(std::size_t clip);
     // Finds each track's transform by its path, again only after the clips or the tree
     // below this object changed (names are read when bound).
     void bindBones();
@@ -146,6 +147,7 @@ private:
     std::vector<AnimationState> states_;  // one per clip, same order
     std::vector<std::vector<Transform*>> bones_;  // per clip, per track: what it moves (null: nothing)
     std::uint64_t bonesTree_ = 0;                 // treeVersion() of this object when bound
+    std::vector<bool> distinctBones_;             // per clip: no two of its tracks move one bone
     std::vector<anim_detail::Mix> mixes_;         // kept between frames for its room
 };
 

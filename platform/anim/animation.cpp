@@ -260,11 +260,21 @@ void Animation::bindBones() {
         for (const AnimationTrack& track : clips[i].tracks)
             bones_[i].push_back(track.path.empty() ? &transform() : transform().find(track.path));
     }
+    distinctBones_.assign(clips.size(), true);
+    for (std::size_t i = 0; i < clips.size(); ++i) {
+        const auto& bones = bones_[i];
+        for (std::size_t k = 0; k < bones.size() && distinctBones_[i]; ++k)
+            distinctBones_[i] = !bones[k] || std::find(bones.begin() + k + 1, bones.end(), bones[k]) == bones.end();
+    }
     bonesTree_ = transform().treeVersion();
 }
 
 void Animation::applyPose() {
     bindBones();
+    std::size_t playing = 0, count = 0;
+    for (std::size_t i = 0; i < states_.size(); ++i)
+        if (states_[i].playing && states_[i].weight > 0) playing = i, ++count;
+    if (count == 1 && distinctBones_[playing]) return applyAlone(playing);
     mixes_.clear();
     for (std::size_t i = 0; i < states_.size(); ++i) {
         const AnimationState& s = states_[i];
@@ -275,6 +285,22 @@ void Animation::applyPose() {
             if (Transform* target = bones_[i][k]) addTrack(mixFor(mixes_, target), tracks[k], time, s.weight);
     }
     for (const Mix& m : mixes_) apply(m);
+}
+
+// One clip playing whose tracks move distinct bones (a walk, an idle): each bone's mix is its
+// one track's sample, applied as soon as it is made, with no mix list written and read back.
+void Animation::applyAlone(std::size_t clip) {
+    const AnimationState& s = states_[clip];
+    float time = std::clamp(s.time, 0.0f, s.length);
+    const auto& tracks = clips[clip].tracks;
+    const auto& bones = bones_[clip];
+    for (std::size_t k = 0; k < tracks.size(); ++k) {
+        if (!bones[k]) continue;
+        Mix m;
+        m.target = bones[k];
+        addTrack(m, tracks[k], time, s.weight);
+        apply(m);
+    }
 }
 
 void Animation::onEnable() {

@@ -1,12 +1,32 @@
 #include "platform/core/object.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/core/engine.h"
 
 namespace platform {
 
 // --- Transform ---
+
+namespace {
+
+// Four floats worked on at once: a pose's frame vectors are each followed by a spare lane, so
+// vector `i` of the frame (origin, x, y, z) is lanes [4i, 4i + 4) of the pose.
+using Lanes = float __attribute__((vector_size(16)));
+
+Lanes lanesOf(const Transform::WorldPose& pose, int i) {
+    Lanes l;
+    std::memcpy(&l, reinterpret_cast<const char*>(&pose) + i * sizeof l, sizeof l);
+    return l;
+}
+
+void storeLanes(Transform::WorldPose& pose, int i, Lanes l) {
+    l[3] = 0;
+    std::memcpy(reinterpret_cast<char*>(&pose) + i * sizeof l, &l, sizeof l);
+}
+
+}  // namespace
 
 void Transform::moved() {
     if (stale_) return;
@@ -31,16 +51,21 @@ const Transform::WorldPose& Transform::world() const {
     Vec3 z = Vec3{2 * (xz + wy), 2 * (yz - wx), 1 - 2 * (xx + yy)} * s.z;
     if (parent_) {
         const WorldPose& p = parent_->world();
-        // The parent's frame applied to the local one, as transformPoint and applyLinear do.
-        auto linear = [&p](Vec3 v) { return p.axisX * v.x + p.axisY * v.y + p.axisZ * v.z; };
-        world_.origin = p.origin + linear(localPosition);
-        world_.axisX = linear(x);
-        world_.axisY = linear(y);
-        world_.axisZ = linear(z);
+        // The parent's frame applied to the local one, as transformPoint and applyLinear do:
+        // the same sums in the same order, a vector's three parts at once.
+        const Lanes ax = lanesOf(p, 1), ay = lanesOf(p, 2), az = lanesOf(p, 3);
+        auto linear = [&](Vec3 v) { return ax * v.x + ay * v.y + az * v.z; };
+        storeLanes(world_, 0, lanesOf(p, 0) + linear(localPosition));
+        storeLanes(world_, 1, linear(x));
+        storeLanes(world_, 2, linear(y));
+        storeLanes(world_, 3, linear(z));
         world_.rotation = p.rotation * r;
         world_.scale = platform::scale(p.scale, s);
     } else {
-        world_ = {localPosition, x, y, z, r, s};
+        world_.origin = localPosition;
+        world_.axisX = x, world_.axisY = y, world_.axisZ = z;
+        world_.rotation = r;
+        world_.scale = s;
     }
     stale_ = false;
     return world_;

@@ -1,5 +1,6 @@
 // Scene objects and their transforms: name, tag, layer, active flags, hierarchy, components.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -84,11 +85,22 @@ public:
 
     // The world pose as a frame: origin and the images of the local axes (scaled), which
     // carry any shear a rotated child of a stretched parent has.
-    struct WorldPose {
-        Vec3 origin, axisX, axisY, axisZ;
+    // Each vector of the frame is followed by a spare float, so that a child's pose is worked
+    // out four lanes at a time.
+    struct alignas(16) WorldPose {
+        Vec3 origin;
+        float spare0 = 0;
+        Vec3 axisX;
+        float spare1 = 0;
+        Vec3 axisY;
+        float spare2 = 0;
+        Vec3 axisZ;
+        float spare3 = 0;
         Quat rotation;
         Vec3 scale{1, 1, 1};
     };
+    static_assert(offsetof(WorldPose, axisX) == 16 && offsetof(WorldPose, axisY) == 32 && offsetof(WorldPose, axisZ) == 48,
+                  "the pose's frame vectors sit four floats apart");
     // The whole world pose at once, worked out as position() and the others are.
     const WorldPose& worldPose() const { return world(); }
 

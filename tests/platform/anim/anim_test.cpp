@@ -213,4 +213,20 @@ TEST(AnimationBones, TracksFollowBonesThatComeAndGo) {
     EXPECT_EQ(newArm->transform().localPosition.get().y, 0) << "moved away from the path, it is left alone";
 }
 
+// Two tracks of one clip on one bone share it by weight, as two clips would; the other bones
+// of the clip take their track's pose as it is.
+TEST(AnimationBones, TracksOfOneClipOnOneBoneAreMixed) {
+    auto engine = testing_support::makeEngine();
+    GameObject* rig = engine->createObject("rig");
+    GameObject* arm = engine->createObject("Arm", rig);
+    GameObject* leg = engine->createObject("Leg", rig);
+    auto* animation = rig->addComponent<Animation>();
+    animation->addClip({"Pose", WrapMode::Loop, 1,
+                        {{"Arm", {{0, {0, 2, 0}}}, {}, {}}, {"Arm", {{0, {0, 4, 0}}}, {}, {}}, {"Leg", {{0, {1, 0, 0}}}, {}, {}}}});
+    animation->play("Pose");
+    engine->runFrames(1);
+    EXPECT_FLOAT_EQ(arm->transform().localPosition.get().y, 3);
+    EXPECT_EQ(leg->transform().localPosition.get(), (Vec3{1, 0, 0}));
+}
+
 }  // namespace
