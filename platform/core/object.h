@@ -85,8 +85,8 @@ public:
 
     // The world pose as a frame: origin and the images of the local axes (scaled), which
     // carry any shear a rotated child of a stretched parent has.
-    // Each vector of the frame is followed by a spare float, so that a child's pose is worked
-    // out four lanes at a time.
+    // Each vector of the frame is followed by a spare float, which stays 0, so that a child's
+    // pose is worked out four lanes at a time and the frame reads as matrix columns.
     struct alignas(16) WorldPose {
         Vec3 origin;
         float spare0 = 0;
@@ -174,6 +174,8 @@ public:
     void setActive(bool active);
     // This object or one above it is to be removed at the end of the frame (or has been).
     bool isBeingRemoved() const;
+    // This object itself (not one above it) is marked to be removed.
+    bool markedForRemoval() const { return removing_; }
     // Keeps this object's root and its subtree alive across scene changes.
     void markSurviveSceneChanges();
     bool survivesSceneChanges() const;

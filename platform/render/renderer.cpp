@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <unordered_map>
 
 #include "platform/render/camera.h"
@@ -64,6 +66,17 @@ bool outside(const std::array<Vec4, 6>& planes, Vec3 centre, float radius) {
     for (const Vec4& p : planes)
         if (p.x * centre.x + p.y * centre.y + p.z * centre.z + p.w < -radius) return true;
     return false;
+}
+
+// The model matrix of a world pose. The pose's frame vectors are padded to four floats with
+// spare lanes that stay 0, so its axes are the matrix's first three columns as they lie.
+Mat4 modelOf(const Transform::WorldPose& pose) {
+    Mat4 r;
+    const char* frame = reinterpret_cast<const char*>(&pose);
+    std::memcpy(r.m.data(), frame + offsetof(Transform::WorldPose, axisX), 12 * sizeof(float));
+    std::memcpy(r.m.data() + 12, frame + offsetof(Transform::WorldPose, origin), 3 * sizeof(float));
+    r.m[15] = 1;
+    return r;
 }
 
 // The longest axis of a model matrix: how much the mesh's own sizes grow in the world.
@@ -289,27 +302,21 @@ void Renderer::gatherItems() {
 void Renderer::addItem(RendererComponent& r, const MeshData* mesh, const Texture* lightmap, Vec4 lightmapST) {
     const Transform& tr = r.transform();
     const Transform::WorldPose& pose = tr.worldPose();
-    DrawItem& item = frame_.items.emplace_back();
-    item.model = Mat4::frame(pose.origin, pose.axisX, pose.axisY, pose.axisZ);
+    const Mat4 model = modelOf(pose);
     if (r.drawnVersion_ == 0 || r.drawnVersion_ != tr.version() || r.drawnMesh_ != mesh->serial) {
-        r.drawnCentre_ = item.model.transformPoint(mesh->centre());
-        r.drawnRadius_ = (mesh->boundsMax - mesh->boundsMin).length() * 0.5f * largestScale(item.model);
+        r.drawnCentre_ = model.transformPoint(mesh->centre());
+        r.drawnRadius_ = (mesh->boundsMax - mesh->boundsMin).length() * 0.5f * largestScale(model);
         r.drawnMesh_ = mesh->serial;
         r.drawnVersion_ = tr.version();  // read after the pose: a later move moves it on
     }
-    item.color = r.material.color;
-    item.lightmapST = lightmapST;
-    item.mesh = mesh;
-    item.texture = resolveTexture(r.material);
-    item.lightmap = lightmap;
-    item.centre = r.drawnCentre_;
-    item.radius = r.drawnRadius_;
-    item.lit = r.material.lit;
-    item.transparent = r.material.transparent;
-    const LookKey key{mesh, item.texture, lightmap, item.lit};
+    const Material& m = r.material;
+    const Texture* texture = resolveTexture(m);
+    // Made in its place in the list, each field written once.
+    frame_.items.emplace_back(model, m.color, lightmapST, mesh, texture, lightmap, r.drawnCentre_, r.drawnRadius_, m.lit, m.transparent);
+    const LookKey key{mesh, texture, lightmap, m.lit};
     std::uint32_t look = r.drawnLook_;  // the look of the frame before, mostly still its own
     if (look >= looks_.size() || !(looks_[look] == key)) look = lookOf(r, key);
-    culls_.push_back({item.centre, item.radius, look, item.transparent});
+    culls_.push_back({r.drawnCentre_, r.drawnRadius_, look, m.transparent});
 }
 
 std::uint32_t Renderer::lookOf(RendererComponent& r, const LookKey& key) {

@@ -22,22 +22,28 @@ struct UiSystem::Node {
     bool drawn;  // false under a TouchOnly while the scheme is not touch: placed, not drawn or hit
 };
 
-// One object as the last layout walked it. A new object at the address of a removed one has
-// other components, so `last` tells them apart (one with none adds nothing to the layout).
+// One object as the last layout walked it.
 struct UiSystem::Seen {
     GameObject* object;
+    std::uint32_t firstPart, partCount;  // its components in parts_ (none when hidden)
+    std::uint32_t children;
     bool shown;  // active in the hierarchy and not being removed; a hidden object ends its branch
-    std::size_t components;
-    Ref<Component> last;  // a component added or removed changes the count or the last one
-    std::size_t children;
-    std::uint32_t firstTracked, trackedCount;
 };
 
-// A component the layout or the draw list reads, and what the layout took from it.
-struct UiSystem::Tracked {
+// One component of a shown object as the last layout saw it. Address and registered type
+// tell it from another: a new one at the address of a removed one of the same type is read
+// and compared field by field just as the old one was, so it changes nothing unseen.
+struct UiSystem::Part {
+    enum Kind : std::uint8_t { Other, Rect, Area, Visual };
     Component* component;
-    const UiRect* rect;  // null for hit areas and visuals
-    bool on;             // enabled and not being removed
+    const TypeInfo* type;
+    std::uint32_t keptRect;  // into keptRects_, for a UiRect
+    Kind kind;
+    bool on;  // enabled and not being removed; read for the kinds other than Other
+};
+
+// A UiRect's fields as the layout took them.
+struct UiSystem::KeptRect {
     Vec2 anchorMin, anchorMax, pivot, position, size;
     int depth;
 };
@@ -47,6 +53,10 @@ struct UiSystem::SeenRoot {
     bool on;
     Vec2 referenceResolution;
     int sortOrder;
+    // The root object's tree version when its walk last matched the tree: while it stays,
+    // no object joined or left below it, so the walk's objects are still those in seen_.
+    std::uint64_t treeVersion;
+    std::uint32_t firstSeen, endSeen;  // its objects in seen_
 };
 
 namespace {
@@ -81,12 +91,19 @@ UiSystem::~UiSystem() = default;
 // --- layout ---
 
 bool UiSystem::ensureLayout() {
-    if (laidOut_ && layoutIsCurrent()) return false;
+    bool looksKept = true;
+    return ensureLayout(looksKept);
+}
+
+bool UiSystem::ensureLayout(bool& looksKept) {
+    looksKept = true;
+    if (laidOut_ && layoutIsCurrent(looksKept)) return false;
     layout();
+    looksKept = false;
     return true;
 }
 
-bool UiSystem::layoutIsCurrent() {
+bool UiSystem::layoutIsCurrent(bool& looksKept) {
     if (!(screen_ == laidScreen_)) return false;
     if ((scheme_ == ControlScheme::Touch) != laidForTouch_) return false;  // touch-only widgets come or go
     std::vector<UiRoot*> roots = engine_.world().findComponents<UiRoot>();
@@ -96,32 +113,58 @@ bool UiSystem::layoutIsCurrent() {
         if (s.root.get() != roots[i] || s.on != roots[i]->isActiveAndEnabled()) return false;
         if (!(s.referenceResolution == roots[i]->referenceResolution) || s.sortOrder != roots[i]->sortOrder) return false;
     }
-    std::size_t next = 0;
-    for (UiRoot* root : roots)
-        if (root->isActiveAndEnabled() && !unchanged(root->gameObject(), next)) return false;
-    return next == seen_.size();
+    for (std::size_t i = 0; i < roots.size(); ++i) {
+        SeenRoot& s = seenRoots_[i];
+        if (!s.on) continue;
+        const Transform& top = roots[i]->gameObject().transform();
+        if (top.treeVersion() == s.treeVersion) {
+            // The same objects in the same order: only each one's own state is left to compare.
+            for (std::uint32_t at = s.firstSeen; at < s.endSeen; ++at)
+                if (!objectUnchanged(seen_[at], at == s.firstSeen, looksKept)) return false;
+        } else {
+            std::size_t next = s.firstSeen;
+            if (!unchanged(roots[i]->gameObject(), next, looksKept) || next != s.endSeen) return false;
+            s.treeVersion = top.treeVersion();  // what joined or left lies where the layout does not look
+        }
+    }
+    return true;
 }
 
-// Walks `object` as layoutTree does, comparing with what the last layout saw from `next` on.
-bool UiSystem::unchanged(GameObject& object, std::size_t& next) const {
-    if (next >= seen_.size()) return false;
-    const Seen& s = seen_[next++];
-    if (s.object != &object) return false;
-    bool shown = object.activeInHierarchy() && !object.isBeingRemoved();
+// Compares one object the last layout walked (not its children) with what it saw; a look
+// changed since the draw list was written clears `looksKept`. Below the top of a walk the
+// objects above are known shown, so only this one's own removal mark is left to read.
+bool UiSystem::objectUnchanged(const Seen& s, bool top, bool& looksKept) const {
+    GameObject& object = *s.object;
+    bool shown = object.activeInHierarchy() && !(top ? object.isBeingRemoved() : object.markedForRemoval());
     if (shown != s.shown) return false;
     if (!shown) return true;
     const auto& components = object.components();
-    if (components.size() != s.components) return false;
-    if (s.last.get() != (components.empty() ? nullptr : components.back().get())) return false;
-    for (std::uint32_t i = s.firstTracked; i < s.firstTracked + s.trackedCount; ++i) {
-        const Tracked& t = tracked_[i];
-        if (isOn(*t.component) != t.on) return false;
-        if (t.rect && !sameRect(*t.rect, t)) return false;
+    if (components.size() != s.partCount) return false;
+    const Part* part = parts_.data() + s.firstPart;
+    for (std::size_t i = 0; i < s.partCount; ++i, ++part) {
+        Component* c = components[i].get();
+        if (c != part->component || &c->type() != part->type) return false;
+        if (part->kind == Part::Other) continue;
+        if (isOn(*c) != part->on) return false;
+        if (part->kind == Part::Rect) {
+            if (!sameRect(static_cast<const UiRect&>(*c), keptRects_[part->keptRect])) return false;
+        } else if (part->kind == Part::Visual && part->on && looksKept && static_cast<UiVisual*>(c)->lookChanged()) {
+            looksKept = false;
+        }
     }
+    return true;
+}
+
+// Walks `object` as layoutTree does, comparing with what the last layout saw from `next` on.
+bool UiSystem::unchanged(GameObject& object, std::size_t& next, bool& looksKept) const {
+    if (next >= seen_.size()) return false;
+    const Seen& s = seen_[next++];
+    if (s.object != &object || !objectUnchanged(s, true, looksKept)) return false;
+    if (!s.shown) return true;
     const auto& children = object.transform().children();
     if (children.size() != s.children) return false;
     for (Transform* child : children)
-        if (!unchanged(child->gameObject(), next)) return false;
+        if (!unchanged(child->gameObject(), next, looksKept)) return false;
     return true;
 }
 
@@ -129,7 +172,8 @@ void UiSystem::layout() {
     nodes_.clear();
     visuals_.clear();
     seen_.clear();
-    tracked_.clear();
+    parts_.clear();
+    keptRects_.clear();
     seenRoots_.clear();
     laidScreen_ = screen_;
     laidForTouch_ = scheme_ == ControlScheme::Touch;
@@ -140,9 +184,12 @@ void UiSystem::layout() {
     std::vector<UiRoot*> roots = engine_.world().findComponents<UiRoot>();
     for (UiRoot* root : roots) {
         bool on = root->isActiveAndEnabled();
-        seenRoots_.push_back({Ref<UiRoot>(root), on, root->referenceResolution, root->sortOrder});
+        auto firstSeen = static_cast<std::uint32_t>(seen_.size());
+        seenRoots_.push_back({Ref<UiRoot>(root), on, root->referenceResolution, root->sortOrder,
+                              root->gameObject().transform().treeVersion(), firstSeen, firstSeen});
         if (!on) continue;
         layoutTree(root->gameObject(), {0, 0, screen_.x, screen_.y}, root->scaleFor(screen_), 0, root->sortOrder, true);
+        seenRoots_.back().endSeen = static_cast<std::uint32_t>(seen_.size());
     }
     std::stable_sort(nodes_.begin(), nodes_.end(), [](const Node& a, const Node& b) {
         if (a.rootOrder != b.rootOrder) return a.rootOrder < b.rootOrder;
@@ -155,9 +202,8 @@ void UiSystem::layoutTree(GameObject& object, const Rect& parent, float scale, i
     bool shown = object.activeInHierarchy() && !object.isBeingRemoved();
     const auto& components = object.components();
     std::size_t seenAt = seen_.size();
-    seen_.push_back({&object, shown, components.size(),
-                     Ref<Component>(components.empty() ? nullptr : components.back().get()),
-                     object.transform().children().size(), static_cast<std::uint32_t>(tracked_.size()), 0});
+    seen_.push_back({&object, static_cast<std::uint32_t>(parts_.size()), 0,
+                     static_cast<std::uint32_t>(object.transform().children().size()), shown});
     if (!shown) return;
     Rect rect = parent;
     bool hit = false;
@@ -168,11 +214,14 @@ void UiSystem::layoutTree(GameObject& object, const Rect& parent, float scale, i
         const UiRect* r = dynamic_cast<UiRect*>(c.get());
         auto* v = r ? nullptr : dynamic_cast<UiVisual*>(c.get());
         bool area = !r && !v && dynamic_cast<HitArea*>(c.get());
-        if (!r && !v && !area) continue;
+        Part::Kind kind = r ? Part::Rect : v ? Part::Visual : area ? Part::Area : Part::Other;
         bool on = isOn(*c);
-        Tracked& t = tracked_.emplace_back(Tracked{c.get(), r, on, {}, {}, {}, {}, {}, 0});
-        if (r) t.anchorMin = r->anchorMin, t.anchorMax = r->anchorMax, t.pivot = r->pivot, t.position = r->position, t.size = r->size, t.depth = r->depth;
-        if (!on) continue;
+        Part& part = parts_.emplace_back(Part{c.get(), &c->type(), 0, kind, on});
+        if (r) {
+            part.keptRect = static_cast<std::uint32_t>(keptRects_.size());
+            keptRects_.push_back({r->anchorMin, r->anchorMax, r->pivot, r->position, r->size, r->depth});
+        }
+        if (kind == Part::Other || !on) continue;
         if (r) {
             rect = r->resolve(parent, scale);
             depth += r->depth;
@@ -182,20 +231,21 @@ void UiSystem::layoutTree(GameObject& object, const Rect& parent, float scale, i
             visuals_.push_back(v);
         }
     }
-    seen_[seenAt].trackedCount = static_cast<std::uint32_t>(tracked_.size()) - seen_[seenAt].firstTracked;
+    seen_[seenAt].partCount = static_cast<std::uint32_t>(components.size());
     nodes_.push_back({&object, rect, scale, rootOrder, depth, static_cast<std::uint32_t>(first), hit && drawn, firstVisual,
                       static_cast<std::uint32_t>(visuals_.size()) - firstVisual, drawn});
     for (Transform* child : object.transform().children())
         layoutTree(child->gameObject(), rect, scale, depth, rootOrder, drawn);
 }
 
-bool UiSystem::anyLookChanged() const {
-    return std::any_of(visuals_.begin(), visuals_.end(), [](const UiVisual* v) { return v->lookChanged(); });
+void UiSystem::refresh() {
+    bool looksKept = true;
+    ensureLayout(looksKept);
+    writeDrawListIfStale(looksKept);
 }
 
-void UiSystem::refresh() {
-    if (!fresh_) ensureLayout();
-    if (listWritten_ && !anyLookChanged() && focusKey() == ringFor_) return;
+void UiSystem::writeDrawListIfStale(bool looksKept) {
+    if (listWritten_ && looksKept && focusKey() == ringFor_) return;
     writeDrawList();
 }
 
@@ -251,12 +301,16 @@ void UiSystem::emitFocusRing(const Rect& r, float scale) {
     drawList_.quad({r.right(), r.y, w, r.height}, kFocusRingColor);
 }
 
+// One walk tells both whether the layout and whether the looks are as kept; the hover
+// messages may change either, so a frame that sends one walks again.
 void UiSystem::render() {
-    ensureLayout();
+    bool looksKept = true;
+    ensureLayout(looksKept);
     fresh_ = true;
     refreshHover();
-    refresh();
+    if (!fresh_) ensureLayout(looksKept);
     fresh_ = false;
+    writeDrawListIfStale(looksKept);
 }
 
 GameObject* UiSystem::hitTest(Vec2 screen) {

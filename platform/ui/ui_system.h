@@ -100,16 +100,22 @@ private:
     struct Node;
     struct Pointer;
     struct Seen;
-    struct Tracked;
+    struct Part;
+    struct KeptRect;
     struct SeenRoot;
     // Lays out again when something the kept layout depends on changed; true when it did.
     bool ensureLayout();
-    bool layoutIsCurrent();
-    bool unchanged(GameObject& object, std::size_t& next) const;
+    // As ensureLayout; `looksKept` tells whether every kept visual still looks as the kept
+    // draw list shows it (false after a new layout).
+    bool ensureLayout(bool& looksKept);
+    bool layoutIsCurrent(bool& looksKept);
+    bool objectUnchanged(const Seen& seen, bool top, bool& looksKept) const;
+    bool unchanged(GameObject& object, std::size_t& next, bool& looksKept) const;
     void layout();
     void layoutTree(GameObject& object, const Rect& parent, float scale, int depth, int rootOrder, bool drawn);
     void writeDrawList();
-    bool anyLookChanged() const;
+    // Writes the draw list again unless it is written, `looksKept` and the focus ring is where it was.
+    void writeDrawListIfStale(bool looksKept);
     Pointer& pointer(int id);
     // The pointer `id`, moved to `screen`; the scheme becomes the pointer's.
     Pointer& arrive(int id, Vec2 screen, ControlScheme scheme);
@@ -133,7 +139,8 @@ private:
     std::vector<UiVisual*> visuals_;  // the nodes' visuals, each node's in component order
     // What the kept layout was made from, in walk order, to tell when it is stale.
     std::vector<Seen> seen_;
-    std::vector<Tracked> tracked_;
+    std::vector<Part> parts_;
+    std::vector<KeptRect> keptRects_;
     std::vector<SeenRoot> seenRoots_;
     Vec2 laidScreen_{-1, -1};
     bool laidOut_ = false;

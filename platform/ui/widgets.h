@@ -6,6 +6,7 @@
 #include <optional>
 #include <tuple>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -71,7 +72,9 @@ template <class... Fields>
 class KeptLook {
 public:
     template <class Tuple>
-    bool differs(const Tuple& now) const { return !kept_ || *kept_ != now; }
+    bool differs(const Tuple& now) const {
+        return !kept_ || !std::apply([&now](const auto&... kept) { return sameAll(kept..., now); }, *kept_);
+    }
     template <class Tuple>
     void keep(const Tuple& now) {
         if (kept_) *kept_ = now;  // reuses the kept strings' storage
@@ -79,6 +82,26 @@ public:
     }
 
 private:
+    // Asked of every widget each frame, nearly always of equal fields: short texts compare
+    // in line, without a library call each.
+    static bool same(const std::string& a, const std::string& b) {
+        std::size_t n = a.size();
+        if (n != b.size()) return false;
+        const char *p = a.data(), *q = b.data();
+        for (std::size_t i = 0; i < n; ++i)
+            if (p[i] != q[i]) return false;
+        return true;
+    }
+    template <class T>
+    static bool same(const T& a, const T& b) { return a == b; }
+    template <class Tuple, std::size_t... I>
+    static bool sameEach(const Tuple& now, std::index_sequence<I...>, const Fields&... kept) {
+        return (same(kept, std::get<I>(now)) && ...);
+    }
+    template <class Tuple>
+    static bool sameAll(const Fields&... kept, const Tuple& now) {
+        return sameEach(now, std::index_sequence_for<Fields...>{}, kept...);
+    }
     std::optional<std::tuple<Fields...>> kept_;
 };
 
@@ -120,12 +143,13 @@ public:
 private:
     void remeasure(const Font* font, float pixelSize);
     void emitLines(UiDrawContext& ctx, Vec2 offset, Color colour);
+    auto look() const { return std::tie(text, fontSize, color, alignment, outline, outlineColor, outlineWidth); }
+    // Next to the fields it copies: both are read every frame, the measurements only on a change.
+    KeptLook<std::string, float, Color, int, bool, Color, float> kept_;
     std::string measuredText_;
     float measuredSize_ = -1;
     std::vector<std::string> lines_;
     std::vector<float> widths_;
-    auto look() const { return std::tie(text, fontSize, color, alignment, outline, outlineColor, outlineWidth); }
-    KeptLook<std::string, float, Color, int, bool, Color, float> kept_;
 };
 
 // A coloured or image rectangle; with borders it is nine-sliced so its corners keep their size.

@@ -385,6 +385,94 @@ TEST_F(UiTest, KeptLayoutFollowsEveryChange) {
     }
 }
 
+// Sets its label's text when the pointer comes over it, as a button's highlight does.
+class HoverText : public Component {
+public:
+    static void describe(TypeBuilder<HoverText>& t) { t.message("OnHover", &HoverText::OnHover); }
+    void OnHover(int on) {
+        if (on) getComponent<Label>()->text = "hovered";
+    }
+};
+
+// Changes spread over frames, each shown in the draw list of the frame that follows the last.
+struct FramesCase {
+    const char* name;
+    std::function<void(GameObject& panel, Label& label)> steps;
+    const char* drawnText;
+};
+
+TEST_F(UiTest, KeptDrawListFollowsChangesAcrossFrames) {
+    engine->registry().add<HoverText>("HoverText");
+    const FramesCase cases[] = {
+        {"a label added under a hidden panel, then the panel shown",
+         [this](GameObject& panel, Label&) {
+             panel.setActive(false);
+             engine->runFrames(1);
+             widget("late", {0, 0}, {50, 50}, false, &panel)->addComponent<Label>()->text = "late";
+             engine->runFrames(1);
+             panel.setActive(true);
+         },
+         "late"},
+        {"a label's text changed after an object joined and left elsewhere",
+         [this](GameObject&, Label& label) {
+             GameObject* other = widget("other", {600, 0}, {50, 50}, false);
+             engine->runFrames(1);
+             engine->world().remove(*other);
+             engine->runFrames(2);
+             label.text = "after";
+         },
+         "after"},
+        {"a label's text changed two levels down while nothing else changed",
+         [this](GameObject&, Label& label) {
+             engine->runFrames(3);
+             label.text = "deep";
+         },
+         "deep"},
+        // The new label may take the old one's memory: it must still be read as a new one.
+        {"the label removed and another put in its place in the next frame",
+         [this](GameObject&, Label& label) {
+             GameObject& w = label.gameObject();
+             engine->world().remove(label);
+             engine->runFrames(1);
+             w.addComponent<Label>()->text = "replacement";
+         },
+         "replacement"},
+        {"a hit area removed and a label put in its place in the next frame",
+         [this](GameObject& panel, Label&) {
+             GameObject* other = widget("other", {200, 0}, {50, 50}, true, &panel);
+             engine->runFrames(1);
+             engine->world().remove(*other->getComponent<HitArea>());
+             engine->runFrames(1);
+             other->addComponent<Label>()->text = "in its place";
+         },
+         "in its place"},
+        {"a hover message sent in the frame changes the label",
+         [this](GameObject& panel, Label& label) {
+             label.gameObject().addComponent<HitArea>();
+             label.gameObject().addComponent<HoverText>();
+             panel.setActive(false);
+             ui->pointerMoved(0, {50, 50});
+             engine->runFrames(1);
+             panel.setActive(true);  // comes up under the resting mouse
+         },
+         "hovered"},
+    };
+    for (const auto& c : cases) {
+        GameObject* panel = widget("panel", {0, 0}, {400, 400}, false);
+        GameObject* w = widget("w", {40, 40}, {100, 100}, false, panel);
+        auto* label = w->addComponent<Label>();
+        label->text = "before";
+        engine->runFrames(1);
+        c.steps(*panel, *label);
+        engine->runFrames(1);
+        const auto& cmds = ui->drawList().commands;
+        EXPECT_TRUE(std::any_of(cmds.begin(), cmds.end(), [&](const DrawCommand& d) { return d.text == c.drawnText; }))
+            << c.name;
+        engine->world().remove(*panel);
+        engine->runFrames(1);
+    }
+}
+
 TEST_F(UiTest, WidgetsOffTheScreenAreLeftOutUntilTheyComeIntoView) {
     GameObject* list = widget("list", {0, 0}, {400, 3000}, false);
     GameObject* far = widget("far", {0, 2000}, {400, 100}, true, list);
