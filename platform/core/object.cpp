@@ -140,7 +140,8 @@ Transform* Transform::find(std::string_view path) const {
 
 GameObject::GameObject(World& world, std::string n) : world_(world), transform_(*this), name(std::move(n)), tag("Untagged") {}
 
-GameObject::~GameObject() = default;
+// Components go before the transform they sit on, though they are declared ahead of it.
+GameObject::~GameObject() { components_.clear(); }
 
 Engine& GameObject::engine() const { return world_.engine(); }
 

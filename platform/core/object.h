@@ -139,8 +139,8 @@ LocalPose<V>& LocalPose<V>::operator=(const V& v) {
 }
 
 class GameObject {
-    // Laid out by use: the flags every pass checks sit next to the transform's bookkeeping,
-    // ahead of the names and the component list.
+    // Laid out by use: the flags every pass checks and the component list the UI walks sit
+    // ahead of the transform's bookkeeping, the names last.
     World& world_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
@@ -149,6 +149,7 @@ class GameObject {
     bool survives_ = false;
     int layer_ = 0;
     std::uint32_t rootSlot_ = 0;  // its index among the roots, while it is one
+    std::vector<std::unique_ptr<Component>> components_;
     Transform transform_;
 
 public:
@@ -195,7 +196,6 @@ private:
     friend class World;
     friend class ObjectRef;
     friend std::uint32_t& listSlot(GameObject& o, int) { return o.rootSlot_; }
-    std::vector<std::unique_ptr<Component>> components_;
     SlotTable<GameObject>::Id id_{};
 };
 

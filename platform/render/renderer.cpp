@@ -61,10 +61,33 @@ std::array<Vec4, 6> frustumPlanes(const Mat4& viewProj) {
     return planes;
 }
 
-// Whether a sphere lies wholly on the outer side of one of the planes.
-bool outside(const std::array<Vec4, 6>& planes, Vec3 centre, float radius) {
-    for (const Vec4& p : planes)
-        if (p.x * centre.x + p.y * centre.y + p.z * centre.z + p.w < -radius) return true;
+// Four floats worked on at once.
+using Lanes = float __attribute__((vector_size(16)));
+
+// The six planes as two groups of four lanes (the second group repeats its last plane), so a
+// sphere is tested against four planes in one go.
+struct PlaneLanes {
+    Lanes x[2], y[2], z[2], w[2];
+};
+
+PlaneLanes planeLanes(const std::array<Vec4, 6>& planes) {
+    PlaneLanes out;
+    for (int lane = 0; lane < 8; ++lane) {
+        const Vec4& p = planes[std::min(lane, 5)];
+        out.x[lane / 4][lane % 4] = p.x, out.y[lane / 4][lane % 4] = p.y;
+        out.z[lane / 4][lane % 4] = p.z, out.w[lane / 4][lane % 4] = p.w;
+    }
+    return out;
+}
+
+// Whether a sphere lies wholly on the outer side of one of the planes (each plane's sum made in
+// the same order as one at a time would).
+bool outside(const PlaneLanes& planes, Vec3 centre, float radius) {
+    for (int g = 0; g < 2; ++g) {
+        Lanes side = planes.x[g] * centre.x + planes.y[g] * centre.y + planes.z[g] * centre.z + planes.w[g];
+        auto out = side < -radius;
+        if (out[0] | out[1] | out[2] | out[3]) return true;
+    }
     return false;
 }
 
@@ -339,7 +362,7 @@ void Renderer::buildPass(Camera& camera, CameraPass& pass) {
     pass.opaque.clear();
     pass.culled = 0;
     sortScratch_.clear();
-    const auto planes = frustumPlanes(pass.projection * pass.view);
+    const PlaneLanes planes = planeLanes(frustumPlanes(pass.projection * pass.view));
     for (std::uint32_t i = 0; i < culls_.size(); ++i) {
         const ItemCull& item = culls_[i];
         if (outside(planes, item.centre, item.radius)) ++pass.culled;
