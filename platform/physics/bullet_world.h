@@ -41,6 +41,25 @@ struct BuiltShape {
 // may move with a body (a triangle mesh becomes its convex hull). Fails saying why.
 Result<BuiltShape> buildShape(const Collider& collider, Vec3 scale, bool moving);
 
+// A body's compound shape. Its box is the root of its child tree, which Bullet keeps as the
+// exact union of the children's boxes, so a moved child costs no second pass over them all.
+class PartsShape : public btCompoundShape {
+public:
+    explicit PartsShape(int parts) : btCompoundShape(true, parts) {}
+    void recalculateLocalAabb() override;
+};
+
+// The dynamics world, with a cheaper reading of kinematic motion. Bullet works a kinematic
+// body's velocities out of its last two poses through a rotation matrix and an arccosine
+// even when the body only slid; one that slid without turning has no spin.
+class StepWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+protected:
+    void saveKinematicState(btScalar dt) override;
+};
+
 enum class EntryKind { Static, Trigger, Body, Mover };
 // How an entry moves: never, by its transform (kinematic), or by the simulation.
 enum class Motion { Fixed, Moved, Simulated };
@@ -49,6 +68,9 @@ struct Entry;
 
 struct ColliderRecord {
     Collider* collider = nullptr;
+    // Read every step: kept here so that a step need not visit the collider itself.
+    Transform* transform = nullptr;  // the collider's object's
+    bool scaled = true;              // its shape is rebuilt when its object's scale changes
     Entry* home = nullptr;  // null while queued or when the shape could not be built
     BuiltShape built;
     Vec3 builtScale{1, 1, 1};
@@ -223,7 +245,7 @@ private:
     btDbvtBroadphase broadphase_;
     btSequentialImpulseConstraintSolver solver_;
     physics_detail::PairFilter filter_;
-    btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
+    physics_detail::StepWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
     // Both in the order they were made; one that goes leaves a hole (null) until the list is
     // half holes, so removing costs the same however many there are.
     std::vector<std::unique_ptr<Entry>> entries_;

@@ -43,6 +43,16 @@ float validMass(Rigidbody& body, Log& log) {
 
 }  // namespace
 
+void PartsShape::recalculateLocalAabb() {
+    const btDbvtNode* root = m_dynamicAabbTree ? m_dynamicAabbTree->m_root : nullptr;
+    if (!root) {
+        btCompoundShape::recalculateLocalAabb();
+        return;
+    }
+    m_localAabbMin = root->volume.Mins();
+    m_localAabbMax = root->volume.Maxs();
+}
+
 ColliderRecord* Entry::partAt(int index) const {
     if (!compound) return parts.empty() ? nullptr : parts.front();
     return index >= 0 && index < static_cast<int>(parts.size()) ? parts[index] : nullptr;
@@ -54,6 +64,8 @@ void PhysicsWorld::Impl::attach(Collider& collider) {
     if (collider.record_) return;
     auto record = std::make_unique<ColliderRecord>();
     record->collider = &collider;
+    record->transform = &collider.transform();
+    record->scaled = collider.shape() != Collider::Shape::Terrain && collider.shape() != Collider::Shape::Mover;
     collider.record_ = record.get();
     queue(*record);
     record->slot = records_.size();
@@ -293,11 +305,14 @@ void PhysicsWorld::Impl::compactLists() {
 
 btTransform PhysicsWorld::Impl::partFrame(const Entry& e, const ColliderRecord& part) const {
     // A collider on the body's own object sits at its offset, whatever the object's pose.
-    if (&part.collider->gameObject() == e.owner) return btTransform(btQuaternion::getIdentity(), toBt(part.built.offset));
-    Transform& t = part.collider->transform();
-    btTransform frame = poseOf(t.position(), t.rotation()) * btTransform(btQuaternion::getIdentity(), toBt(part.built.offset));
-    Transform& o = e.owner->transform();
-    return poseOf(o.position(), o.rotation()).inverse() * frame;
+    if (part.transform == &e.owner->transform()) return btTransform(btQuaternion::getIdentity(), toBt(part.built.offset));
+    // The part's pose in the owner's frame, worked out on quaternions so that only the result
+    // becomes a matrix.
+    const Transform::WorldPose& t = part.transform->worldPose();
+    const Transform::WorldPose& o = e.owner->transform().worldPose();
+    Quat toOwner = o.rotation.inverse();
+    Vec3 origin = toOwner * (t.origin + t.rotation * part.built.offset - o.origin);
+    return poseOf(origin, toOwner * t.rotation);
 }
 
 btCollisionShape* PhysicsWorld::Impl::bodyShape(Entry& e) {
@@ -307,7 +322,7 @@ btCollisionShape* PhysicsWorld::Impl::bodyShape(Entry& e) {
         return e.parts[0]->built.shape.get();
     }
     e.offset.setIdentity();
-    e.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(e.parts.size()));
+    e.compound = std::make_unique<PartsShape>(static_cast<int>(e.parts.size()));
     for (ColliderRecord* part : e.parts) e.compound->addChildShape(partFrame(e, *part), part->built.shape.get());
     return e.compound.get();
 }
@@ -370,21 +385,22 @@ void PhysicsWorld::Impl::prepareBody(Entry& e, float dt) {
 btTransform PhysicsWorld::Impl::frameOf(const Entry& e, Vec3 position, Quat rotation) const {
     // A character mover's capsule stays upright however its object turns.
     if (e.kind == EntryKind::Mover) return btTransform(btQuaternion::getIdentity(), toBt(position + rotation * fromBt(e.offset.getOrigin())));
+    // A compound sits at its owner's pose: no product with its identity offset.
+    if (e.compound) return poseOf(position, rotation);
     return poseOf(position, rotation) * e.offset;
 }
 
 void PhysicsWorld::Impl::checkScale(Entry& e) {
-    for (ColliderRecord* part : e.parts) {
-        Collider::Shape shape = part->collider->shape();
-        if (shape == Collider::Shape::Terrain || shape == Collider::Shape::Mover) continue;
-        if (!(part->collider->transform().lossyScale() == part->builtScale)) queue(*part);
-    }
+    for (ColliderRecord* part : e.parts)
+        if (part->scaled && !(part->transform->lossyScale() == part->builtScale)) queue(*part);
 }
 
 void PhysicsWorld::Impl::syncCompound(Entry& e) {
     if (!e.compound) return;
     bool changed = false;
     for (int i = 0; i < static_cast<int>(e.parts.size()); ++i) {
+        // A part on the body's own object keeps the frame it was built with.
+        if (e.parts[i]->transform == &e.owner->transform()) continue;
         btTransform frame = partFrame(e, *e.parts[i]);
         if (frame == e.compound->getChildTransform(i)) continue;
         e.compound->updateChildTransform(i, frame, false);
@@ -397,7 +413,7 @@ void PhysicsWorld::Impl::syncCompound(Entry& e) {
 bool PhysicsWorld::Impl::unmoved(const Entry& e) const {
     if (!e.synced || e.owner->transform().version() != e.seenVersion) return false;
     for (const ColliderRecord* part : e.parts)
-        if (part->collider->transform().version() != part->seenVersion) return false;
+        if (part->transform->version() != part->seenVersion) return false;
     return true;
 }
 
@@ -406,7 +422,7 @@ void PhysicsWorld::Impl::sync(Entry& e) {
     checkScale(e);
     syncCompound(e);
     for (ColliderRecord* part : e.parts) {
-        Transform& moved = part->collider->transform();
+        Transform& moved = *part->transform;
         (void)moved.position();  // a version counts moves only from a pose that was read
         part->seenVersion = moved.version();
     }

@@ -23,6 +23,27 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* pa, btBroadphaseProx
     return trigger && (a->motion != Motion::Fixed || b->motion != Motion::Fixed);
 }
 
+void StepWorld::saveKinematicState(btScalar dt) {
+    if (dt == 0) return;
+    const btVector3 still(0, 0, 0);
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
+        if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) continue;
+        const btTransform& now = body->getWorldTransform();
+        const btTransform& before = body->getInterpolationWorldTransform();
+        if (!(now.getBasis() == before.getBasis())) {
+            body->saveKinematicState(dt);
+            continue;
+        }
+        btVector3 velocity = (now.getOrigin() - before.getOrigin()) / dt;
+        body->setLinearVelocity(velocity);
+        body->setAngularVelocity(still);
+        body->setInterpolationLinearVelocity(velocity);
+        body->setInterpolationAngularVelocity(still);
+        body->setInterpolationWorldTransform(now);
+    }
+}
+
 }  // namespace physics_detail
 
 PhysicsWorld::Impl::Impl(PhysicsWorld& owner, Engine& engine) : owner_(owner), engine_(engine) {

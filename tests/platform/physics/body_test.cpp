@@ -129,6 +129,36 @@ TEST_F(BodyTest, MovingTheObjectMovesTheBodyAndKinematicBodiesFollowTheirObjects
     EXPECT_NEAR(physics->raycast({0, 0, 20}, -Vec3::forward(), 20)->point.z, 11.5f, 1e-3f);
 }
 
+// How a kinematic body's object moved over one step is the body's velocity and spin: a slide
+// has no spin at all, whatever way the body faces, and standing still is no motion.
+TEST_F(BodyTest, KinematicBodiesMoveAsTheirObjectsDidOverTheStep) {
+    struct Case {
+        const char* name;
+        float yaw;        // facing before the step, degrees
+        Vec3 slide;       // world units moved over the step
+        float turn;       // degrees turned about the vertical over the step
+    };
+    const float dt = engine->time().fixedDeltaTime;
+    for (const Case& c : {Case{"still", 180, {0, 0, 0}, 0}, Case{"slide facing back", 180, {0, 0, -0.024f}, 0},
+                          Case{"slide askew", 37, {0.3f, 0.1f, 0.2f}, 0}, Case{"turn in place", 180, {0, 0, 0}, 2},
+                          Case{"slide and turn", 37, {0, 0, 0.5f}, -3}}) {
+        SCOPED_TRACE(c.name);
+        Rigidbody* rb = boxBody(c.name, {5, 1, 20}, {1, 2, 1}, false, true);
+        Transform& t = rb->gameObject().transform();
+        t.setRotation(Quat::euler(0, c.yaw, 0));
+        steps(2);
+        t.setPosition(t.position() + c.slide);
+        t.rotate({0, c.turn, 0}, true);
+        steps(1);
+        expectNear(rb->velocity(), c.slide * (1 / dt), 1e-3f);
+        expectNear(rb->angularVelocity(), {0, c.turn / dt, 0}, 0.05f);
+        if (c.turn == 0) EXPECT_EQ(rb->angularVelocity(), Vec3{}) << "a slide does not spin the body";
+        steps(1);
+        EXPECT_EQ(rb->velocity(), Vec3{}) << "still again, the body stops";
+        engine->remove(rb->gameObject());
+    }
+}
+
 TEST_F(BodyTest, CopiedBodyTakesAVelocitySetBeforeItsFirstStep) {
     GameObject* deer = engine->instantiate({"Quarry/Deer"}, {0, 5, 0}, Quat::identity());
     Rigidbody* rb = deer->getComponent<Rigidbody>();
