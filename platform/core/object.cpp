@@ -39,8 +39,7 @@ void Transform::treeChanged() {
     for (Transform* t = this; t; t = t->parent_) ++t->treeVersion_;
 }
 
-const Transform::WorldPose& Transform::world() const {
-    if (!stale_) return world_;
+const Transform::WorldPose& Transform::workOutWorld() const {
     const Vec3 s = localScale;
     const Quat r = localRotation;
     // The rotation's matrix columns, scaled: the local axes in the parent's frame.
@@ -76,17 +75,11 @@ Vec3 Transform::applyLinear(Vec3 v) const {
     return w.axisX * v.x + w.axisY * v.y + w.axisZ * v.z;
 }
 
-Vec3 Transform::position() const { return world().origin; }
-
 void Transform::setPosition(Vec3 world) { localPosition = parent_ ? parent_->inverseTransformPoint(world) : world; }
-
-Quat Transform::rotation() const { return world().rotation; }
 
 void Transform::setRotation(Quat world) {
     localRotation = parent_ ? (parent_->rotation().inverse() * world).normalized() : world.normalized();
 }
-
-Vec3 Transform::lossyScale() const { return world().scale; }
 
 Vec3 Transform::transformPoint(Vec3 local) const { return world().origin + applyLinear(local); }
 

@@ -59,15 +59,15 @@ public:
     // Moves on whenever an object joins or leaves the tree below this one.
     std::uint64_t treeVersion() const { return treeVersion_; }
 
-    Vec3 position() const;
+    Vec3 position() const { return world().origin; }
     void setPosition(Vec3 world);
-    Quat rotation() const;
+    Quat rotation() const { return world().rotation; }
     void setRotation(Quat world);
     Vec3 eulerAngles() const { return rotation().eulerAngles(); }
     void setEulerAngles(Vec3 degrees) { setRotation(Quat::euler(degrees)); }
     Vec3 localEulerAngles() const { return localRotation.get().eulerAngles(); }
     void setLocalEulerAngles(Vec3 degrees) { localRotation = Quat::euler(degrees); }
-    Vec3 lossyScale() const;
+    Vec3 lossyScale() const { return world().scale; }
 
     Vec3 forward() const { return rotation() * Vec3::forward(); }
     Vec3 right() const { return rotation() * Vec3::right(); }
@@ -111,7 +111,10 @@ private:
     void moved();
     // The tree below this one changed: tells it and every transform above.
     void treeChanged();
-    const WorldPose& world() const;
+    // Asked thousands of times a frame, mostly of a pose already worked out: the check is
+    // inlined, the working out is not.
+    const WorldPose& world() const { return stale_ ? workOutWorld() : world_; }
+    const WorldPose& workOutWorld() const;
     Vec3 applyLinear(Vec3 v) const;
 
     // Laid out by use: what marking a subtree moved reads sits ahead of the poses.

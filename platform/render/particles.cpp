@@ -71,12 +71,4 @@ void ParticleSystem::simulate(float dt) {
     emit(whole);
 }
 
-Color ParticleSystem::colorOf(const Particle& p) const {
-    float t = clamp01(p.age / p.lifetime);
-    return {lerp(startColor.r, endColor.r, t), lerp(startColor.g, endColor.g, t), lerp(startColor.b, endColor.b, t),
-            lerp(startColor.a, endColor.a, t)};
-}
-
-float ParticleSystem::sizeOf(const Particle& p) const { return lerp(size, endSize, clamp01(p.age / p.lifetime)); }
-
 }  // namespace platform

@@ -49,8 +49,12 @@ public:
     void simulate(float dt);
     const std::vector<Particle>& particles() const { return particles_; }
     // Colour and size of a particle at its age.
-    Color colorOf(const Particle& p) const;
-    float sizeOf(const Particle& p) const;
+    Color colorOf(const Particle& p) const {
+        float t = clamp01(p.age / p.lifetime);
+        return {lerp(startColor.r, endColor.r, t), lerp(startColor.g, endColor.g, t), lerp(startColor.b, endColor.b, t),
+                lerp(startColor.a, endColor.a, t)};
+    }
+    float sizeOf(const Particle& p) const { return lerp(size, endSize, clamp01(p.age / p.lifetime)); }
 
 private:
     std::vector<Particle> particles_;
