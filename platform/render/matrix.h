@@ -18,8 +18,6 @@ struct Mat4 {
     float& at(int r, int c) { return m[c * 4 + r]; }
     float at(int r, int c) const { return m[c * 4 + r]; }
 
-    // The frame whose columns are the images of the local axes and whose origin is `origin`.
-    static Mat4 frame(Vec3 origin, Vec3 axisX, Vec3 axisY, Vec3 axisZ);
     // World to camera space for a camera at `position` facing along rotation * forward.
     static Mat4 view(Vec3 position, Quat rotation);
     // Camera space to clip space; the vertical field of view is in degrees.
@@ -36,11 +34,5 @@ struct Mat4 {
     }
 };
 
-// Asked for every drawn mesh every frame: kept where callers can inline it.
-inline Mat4 Mat4::frame(Vec3 o, Vec3 ax, Vec3 ay, Vec3 az) {
-    Mat4 r;
-    r.m = {ax.x, ax.y, ax.z, 0, ay.x, ay.y, ay.z, 0, az.x, az.y, az.z, 0, o.x, o.y, o.z, 1};
-    return r;
-}
 
 }  // namespace platform

@@ -192,6 +192,19 @@ TEST_F(RendererBatchTest, AKeptModelFollowsEveryMoveOfItsObjectOrItsParents) {
     EXPECT_EQ(modelOrigin(), (Vec3{1, 0, 0}));
 }
 
+// A renderer that stays put keeps its bounds, but a new mesh brings bounds of its own: a mesh
+// made off to one side is culled by where it is, not where the box was.
+TEST_F(RendererBatchTest, KeptBoundsFollowANewMeshOfARendererThatStaysPut) {
+    auto* crate = mesh("Crate", {0, 0, 10});
+    EXPECT_EQ(pass().culled, 0u);
+    auto side = makeTriangleMesh({{500, 0, 0}, {501, 0, 0}, {500, 1, 0}}, {0, 1, 2});
+    ASSERT_TRUE(side.ok());
+    crate->setMesh(*side);
+    const CameraPass& p = pass();
+    EXPECT_EQ(p.culled, 1u) << "far to the side of the view";
+    EXPECT_EQ(renderer->frame().items.at(0).centre, (Vec3{500.5f, 0.5f, 10}));
+}
+
 TEST_F(RendererBatchTest, OneMeshAndLookIsOneInstancedDrawWhateverItsColour) {
     auto tex = std::make_shared<Texture>(2, 2, Color::red(), "bark");
     for (int i = 0; i < 6; ++i) mesh("Box", {static_cast<float>(i) - 3, 0, 10})->material.color = {0.1f * static_cast<float>(i), 1, 1, 1};
