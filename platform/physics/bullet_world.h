@@ -130,6 +130,12 @@ struct PairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
 };
 
+// Bits of a proxy's filter group that say what the filter needs first: whether the entry is
+// moved by simulation or is a trigger. Two proxies with neither never pair, and the filter
+// tells so from the proxies the broadphase already holds, before reading either entry.
+inline constexpr int kSimulatedProxy = 1 << 8;
+inline constexpr int kTriggerProxy = 1 << 9;
+
 // Touches between colliders from one step to the next, and the events they make.
 class ContactTracker {
 public:

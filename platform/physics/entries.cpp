@@ -264,10 +264,13 @@ void PhysicsWorld::Impl::addToWorld(Entry& e, std::unique_ptr<btCollisionObject>
     object->setWorldTransform(frameOf(e, e.lastPosition, e.lastRotation));
     object->setInterpolationWorldTransform(object->getWorldTransform());
     object->setUserPointer(&e);
+    int group = btBroadphaseProxy::DefaultFilter;
+    if (e.motion == Motion::Simulated) group |= kSimulatedProxy;
+    if (e.kind == EntryKind::Trigger) group |= kTriggerProxy;
     if (btRigidBody* rb = btRigidBody::upcast(object.get()))
-        world_.addRigidBody(rb, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        world_.addRigidBody(rb, group, btBroadphaseProxy::AllFilter);
     else
-        world_.addCollisionObject(object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        world_.addCollisionObject(object.get(), group, btBroadphaseProxy::AllFilter);
     e.object = std::move(object);
 }
 
