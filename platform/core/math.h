@@ -22,6 +22,10 @@ struct Vec2 {
     float length() const { return std::sqrt(x * x + y * y); }
 };
 
+// Four floats worked on at once (GCC and Clang vector lanes): each lane's sum is made as one
+// float at a time would make it, so results are the same to the bit.
+using Lanes = float __attribute__((vector_size(16)));
+
 struct Vec3 {
     float x = 0, y = 0, z = 0;
     constexpr Vec3() = default;

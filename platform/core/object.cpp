@@ -11,10 +11,8 @@ namespace platform {
 
 namespace {
 
-// Four floats worked on at once: a pose's frame vectors are each followed by a spare lane, so
-// vector `i` of the frame (origin, x, y, z) is lanes [4i, 4i + 4) of the pose.
-using Lanes = float __attribute__((vector_size(16)));
-
+// A pose's frame vectors are each followed by a spare lane, so vector `i` of the frame
+// (origin, x, y, z) is lanes [4i, 4i + 4) of the pose.
 Lanes lanesOf(const Transform::WorldPose& pose, int i) {
     Lanes l;
     std::memcpy(&l, reinterpret_cast<const char*>(&pose) + i * sizeof l, sizeof l);

@@ -61,9 +61,6 @@ std::array<Vec4, 6> frustumPlanes(const Mat4& viewProj) {
     return planes;
 }
 
-// Four floats worked on at once.
-using Lanes = float __attribute__((vector_size(16)));
-
 // The six planes as two groups of four lanes (the second group repeats its last plane), so a
 // sphere is tested against four planes in one go.
 struct PlaneLanes {

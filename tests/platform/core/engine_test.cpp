@@ -14,29 +14,7 @@ using testing_support::makeEngine;
 
 namespace {
 
-class EngineTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        testing_support::TestEngineOptions o;
-        o.assetDir = testing_support::testData("platform/core");
-        engine = makeEngine(o);
-        engine->registry().add<Recorder>("Recorder");
-        Recorder::journal = &journal;
-    }
-    void TearDown() override {
-        engine.reset();
-        Recorder::journal = nullptr;
-    }
-    std::vector<std::string> take() { return std::exchange(journal.entries, {}); }
-    Recorder* addRecorder(const std::string& label, GameObject* parent = nullptr) {
-        GameObject* o = engine->createObject(label, parent);
-        auto* r = o->addComponent<Recorder>();
-        r->label = label;
-        return r;
-    }
-    Journal journal;
-    std::unique_ptr<Engine> engine;
-};
+using EngineTest = RecorderTest;
 
 using Entries = std::vector<std::string>;
 

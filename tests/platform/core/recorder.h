@@ -1,9 +1,15 @@
-// A component that writes each hook it receives into a shared journal, to check call order.
+// A component that writes each hook it receives into a shared journal, to check call order,
+// and the fixture of an engine that knows it.
 #pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/core.h"
+#include "support/test_engine.h"
 
 struct Journal {
     std::vector<std::string> entries;
@@ -46,4 +52,29 @@ public:
     void note(const std::string& what) {
         if (journal) journal->add(label + ":" + what);
     }
+};
+
+// An engine on the core test data with Recorder registered and the journal in place.
+class RecorderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing_support::TestEngineOptions o;
+        o.assetDir = testing_support::testData("platform/core");
+        engine = testing_support::makeEngine(o);
+        engine->registry().add<Recorder>("Recorder");
+        Recorder::journal = &journal;
+    }
+    void TearDown() override {
+        engine.reset();
+        Recorder::journal = nullptr;
+    }
+    // The entries written since the last take.
+    std::vector<std::string> take() { return std::exchange(journal.entries, {}); }
+    Recorder* addRecorder(const std::string& label, platform::GameObject* parent = nullptr) {
+        auto* r = engine->createObject(label, parent)->addComponent<Recorder>();
+        r->label = label;
+        return r;
+    }
+    Journal journal;
+    std::unique_ptr<platform::Engine> engine;
 };

@@ -13,33 +13,17 @@ namespace {
 
 using Entries = std::vector<std::string>;
 
-class WorldTest : public ::testing::Test {
+class WorldTest : public RecorderTest {
 protected:
     void SetUp() override {
-        testing_support::TestEngineOptions o;
-        o.assetDir = testing_support::testData("platform/core");
-        engine = testing_support::makeEngine(o);
-        engine->registry().add<Recorder>("Recorder");
+        RecorderTest::SetUp();
         engine->time().fixedDeltaTime = 10;  // no fixed steps in the way
-        Recorder::journal = &journal;
-    }
-    void TearDown() override {
-        engine.reset();
-        Recorder::journal = nullptr;
-    }
-    std::vector<std::string> take() { return std::exchange(journal.entries, {}); }
-    Recorder* addRecorder(const std::string& label, GameObject* parent = nullptr) {
-        auto* r = engine->createObject(label, parent)->addComponent<Recorder>();
-        r->label = label;
-        return r;
     }
     std::vector<std::string> foundLabels() {
         std::vector<std::string> out;
         for (Recorder* r : engine->world().findComponents<Recorder>()) out.push_back(r->label);
         return out;
     }
-    Journal journal;
-    std::unique_ptr<Engine> engine;
 };
 
 TEST_F(WorldTest, RemovedObjectsAndComponentsGetNoFurtherCallsAndTheirHandlesReadEmpty) {
