@@ -331,8 +331,10 @@ void Renderer::addItem(RendererComponent& r, const MeshData* mesh, const Texture
     }
     const Material& m = r.material;
     const Texture* texture = resolveTexture(m);
-    // Made in its place in the list, each field written once.
-    frame_.items.emplace_back(model, m.color, lightmapST, mesh, texture, lightmap, r.drawnCentre_, r.drawnRadius_, m.lit, m.transparent);
+    // Each field written once, by name.
+    frame_.items.push_back({.model = model, .color = m.color, .lightmapST = lightmapST, .mesh = mesh, .texture = texture,
+                            .lightmap = lightmap, .centre = r.drawnCentre_, .radius = r.drawnRadius_, .lit = m.lit,
+                            .transparent = m.transparent});
     const LookKey key{mesh, texture, lightmap, m.lit};
     std::uint32_t look = r.drawnLook_;  // the look of the frame before, mostly still its own
     if (look >= looks_.size() || !(looks_[look] == key)) look = lookOf(r, key);
