@@ -81,4 +81,17 @@ TEST(FrontDoors, UsesLinesNameExactlyTheFoldersTheirFilesInclude) {
     EXPECT_GT(checked, 20) << "front doors looked for under " << kSource;
 }
 
+// The JSON library stays inside the .cpp files that parse with it (platform/core's scene
+// loader and scene-data view, platform/codec's record JSON): no header brings it to the game.
+TEST(FrontDoors, NoHeaderIncludesTheJsonLibrary) {
+    static const std::regex include(R"(^\s*#\s*include\s*<nlohmann/)");
+    for (const char* layer : {"platform", "game", "app"})
+        for (const auto& entry : fs::recursive_directory_iterator(kSource / layer)) {
+            if (entry.path().extension() != ".h") continue;
+            std::ifstream in(entry.path());
+            for (std::string line; std::getline(in, line);)
+                EXPECT_FALSE(std::regex_search(line, include)) << fs::relative(entry.path(), kSource) << ": " << line;
+        }
+}
+
 }  // namespace
