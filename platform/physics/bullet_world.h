@@ -74,7 +74,7 @@ struct ColliderRecord {
     Entry* home = nullptr;  // null while queued or when the shape could not be built
     BuiltShape built;
     Vec3 builtScale{1, 1, 1};
-    std::uint64_t seenVersion = 0;  // the collider transform's version() at the last sync
+    std::uint64_t seenVersion = 0;  // the collider transform's poseVersion() at the last sync
     std::size_t slot = 0;           // its index in the world's record list
     std::size_t queueSlot = 0;      // its index in the queue, while queued
     bool queued = false;
@@ -95,7 +95,7 @@ struct Entry {
     btTransform offset = btTransform::getIdentity();  // Bullet frame within the owner's frame
     Vec3 lastPosition;
     Quat lastRotation;
-    std::uint64_t seenVersion = 0;  // the owner transform's version() at the last sync
+    std::uint64_t seenVersion = 0;  // the owner transform's poseVersion() at the last sync
     bool synced = false;            // synced since it was put in the world
     bool boxDue = false;            // moved by the last sync; the coming step refreshes its box
     std::size_t slot = 0;           // its index in the world's entry list

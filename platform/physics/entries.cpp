@@ -424,15 +424,11 @@ void PhysicsWorld::Impl::sync(Entry& e) {
     if (!e.object || unmoved(e)) return;
     checkScale(e);
     syncCompound(e);
-    for (ColliderRecord* part : e.parts) {
-        Transform& moved = *part->transform;
-        (void)moved.position();  // a version counts moves only from a pose that was read
-        part->seenVersion = moved.version();
-    }
+    for (ColliderRecord* part : e.parts) part->seenVersion = part->transform->poseVersion();
     Transform& t = e.owner->transform();
     Vec3 p = t.position();
     Quat q = t.rotation();
-    e.seenVersion = t.version();
+    e.seenVersion = t.poseVersion();
     e.synced = true;
     if (p == e.lastPosition && q == e.lastRotation) return;
     e.lastPosition = p;

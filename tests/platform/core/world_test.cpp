@@ -3,6 +3,9 @@
 // when one start enables another, and world poses follow their parents at once.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "platform/core/core.h"
 #include "support/test_engine.h"
 #include "tests/platform/core/recorder.h"
@@ -239,6 +242,28 @@ INSTANTIATE_TEST_SUITE_P(
         std::erase(name, ' ');
         return name;
     });
+
+// A reader keeps poseVersion() beside what it took from a pose; every later move of the
+// transform, however many came unread before, makes version() differ from what it kept.
+TEST_F(WorldTest, AKeptPoseVersionIsPassedByEveryLaterMove) {
+    GameObject* parent = engine->createObject("parent");
+    Transform& child = engine->createObject("child", parent)->transform();
+    const std::vector<std::pair<const char*, std::function<void()>>> moves = {
+        {"moved", [&] { child.localPosition = {1, 0, 0}; }},
+        {"moved again", [&] { child.localPosition = {2, 0, 0}; }},
+        {"scaled", [&] { child.localScale = {2, 2, 2}; }},
+        {"parent turned", [&] { parent->transform().localRotation = Quat::euler(0, 90, 0); }},
+        {"put elsewhere", [&] { child.setParent(nullptr, false); }},
+    };
+    for (const auto& [what, move] : moves) {
+        std::uint64_t kept = child.poseVersion();
+        EXPECT_EQ(child.version(), kept) << what << ": nothing moved yet";
+        move();
+        EXPECT_NE(child.version(), kept) << what;
+        move();  // a second move before any read
+        EXPECT_NE(child.version(), kept) << what;
+    }
+}
 
 // Moves its object's parent each frame; the reader after it in scene order notes where the
 // parent's child is in the world in that same frame.
