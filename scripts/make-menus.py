@@ -194,6 +194,13 @@ def world3d():
     ]
 
 
+def ad_service():
+    """The first ad service: its banner polls from each visit of the menu until the service has one,
+    long enough to show (the start scene is left at once); the hunts ask it for interstitials."""
+    return node("AdService", [{"type": "AdManager", "gameId": "3265012", "bannerPlacementID": "banner",
+                               "interstitialPlacementID": "video"}])
+
+
 def main_menu():
     rifles = rig_rifles()
     menu = "Menu"
@@ -221,6 +228,7 @@ def main_menu():
         *world3d(),
         stand(rifles),
         hunter(),
+        ad_service(),
         node(menu, [{"type": "Main_Script",
                      "gunob": [f"Stand/Rifles/{r['name']}" for r in rifles],
                      "charmat": range_skins(),
