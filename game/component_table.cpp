@@ -109,6 +109,7 @@ void registerComponents(platform::Registry& registry) {
     registry.add<platform::UiRect>("UiRect");
     registry.add<platform::HitArea>("HitArea");
     registry.add<platform::TouchOnly>("TouchOnly");
+    registry.add<platform::FirstSelected>("FirstSelected");
     registry.add<platform::Label>("Label");
     registry.add<platform::Sprite>("Sprite");
     registry.add<platform::UiTexture>("UiTexture");

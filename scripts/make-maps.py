@@ -425,6 +425,10 @@ def hunt_template(quarry):
                   if o.get("template") in ("Weapon/ActionCamera", "Player/Rig") or o.get("name") in ("Music", "Game", "Canvas")]
         for o in wanted:
             reroot(o, {"Game", "Canvas", "Player"})
+            # The help overlay is the range's own: its Escape leaves for the first scene, which
+            # in a real hunt would throw the hunt away instead of pausing it.
+            if o.get("name") == "Game":
+                o["components"] = [c for c in o["components"] if c["type"] != "HowTo"]
     if quarry:
         # The player's contacts: what the range's player already carries is not added twice.
         player = next(o for o in wanted if o.get("template") == "Player/Rig")

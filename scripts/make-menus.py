@@ -90,6 +90,12 @@ def button(name, caption, anchor, pos, size, target, function, num=None, font=24
     return node(name, comps, [node("Caption", [rect(stretch=(0, 0)), label(caption, font, 4, INK)])])
 
 
+def first_selected(widget):
+    """Marks `widget` as where keys and the pad start on its screen: a dialog's safe choice."""
+    widget["components"].append({"type": "FirstSelected"})
+    return widget
+
+
 def canvas(children, background=BACKDROP):
     return node("Canvas", [{"type": "UiRoot", "referenceResolution": [1280, 720]}, rect(stretch=(0, 0))],
                 ([node("Background", [rect(stretch=(0, 0), depth=-1), sprite(background)])] if background else []) + children)
@@ -217,7 +223,7 @@ def main_menu():
     exit_panel = node("Exit", [rect((0.5, 0.5), (0, 0), (560, 260)), panel_sprite()], [
         text("Question", "Leave Scopehunt?", pos=(0, -60), size=(500, 60), font=34, color=INK, outline=False),
         button("Yes", "Leave", (0.5, 0.5), (-120, 50), (200, 64), menu, "toexit"),
-        button("No", "Stay", (0.5, 0.5), (120, 50), (200, 64), menu, "tono"),
+        first_selected(button("No", "Stay", (0.5, 0.5), (120, 50), (200, 64), menu, "tono")),
     ], active=False)
     return scene([
         music(0),

@@ -157,6 +157,33 @@ TEST_F(MenuTest, TheBackKeyOpensTheExitConfirmationOnlyFromTheMenu) {
     EXPECT_TRUE(engine->quitRequested());
 }
 
+// A dialog just opened holds the selection on its safe choice: an arrow then Enter on it, with
+// nothing selected before, stays in the game; the dialog opened again shows its ring on "Stay",
+// and leaving takes a deliberate step onto "Leave".
+TEST_F(MenuTest, ArrowThenEnterOnAFreshExitDialogStaysAndLeavingTakesAStepOntoLeave) {
+    boot();
+    open("main");
+    auto& menu = *engine->world().findComponent<Main_Script>();
+    auto press = [this](platform::Key key) {
+        input->injectKey(key, true);
+        engine->runFrames(1);
+        input->injectKey(key, false);
+        engine->runFrames(1);
+    };
+    backKey();
+    ASSERT_EQ(menu.state_main, Main_Script::kExit);
+    press(platform::Key::RightArrow);
+    press(platform::Key::Return);
+    EXPECT_FALSE(engine->quitRequested());
+    EXPECT_EQ(menu.state_main, Main_Script::kNormal);
+    backKey();
+    EXPECT_EQ(ui->selected(), &widget("Canvas/Exit/No")) << "the dialog opens on its safe choice";
+    press(platform::Key::LeftArrow);
+    EXPECT_EQ(ui->selected(), &widget("Canvas/Exit/Yes"));
+    press(platform::Key::Return);
+    EXPECT_TRUE(engine->quitRequested());
+}
+
 TEST_F(MenuTest, TheMenuShowsTheChosenRifleAndDressesTheHunterInTheChosenSkin) {
     boot();
     prefs().setInt("gunnum", 3);
