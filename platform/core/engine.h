@@ -93,7 +93,6 @@ public:
     // The preference store. An engine is made with one in memory (same form, gone with the
     // engine); setPrefs puts the store file in its place.
     PreferenceStore& prefs();
-    bool hasPrefs() const { return prefs_ != nullptr; }
     void setPrefs(std::unique_ptr<PreferenceStore> store);
 
     // One whole frame (see the order above); `realDelta` is the real time since the last one.
