@@ -1,8 +1,8 @@
 // game/hunt — the rules of one hunt: the hunt counters (hunt_counters.h, the leaf header their
 // writers include, with who writes and reads each), the hunt controller Game with its HUD,
 // pause, game over and clear and the exits from a hunt; the mission stage table and its
-// progress (hunting_ammo: map, layout, ammunition, the clear 3 s after the target; StageOnly
-// for what one stage alone carries); and the end-of-hunt sounds made in code.
+// progress (hunting_ammo: map, layout, ammunition, the clear 3 s after the target); and the
+// end-of-hunt sounds made in code.
 // Uses: platform/core; platform/ui, platform/audio, platform/input and platform/render (the
 // HUD's widgets, the end sounds, the back key, the skins); platform/prefs (the plain keys a hunt
 // reads and raises); game/save for the record, the weapon catalogue of game/weapon, game/ads for
