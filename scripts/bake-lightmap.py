@@ -7,12 +7,11 @@ The sun is the showcase's (pitch 45, yaw 35, colour 1 0.96 0.88 at 0.9, ambient 
 the camp is placed unrotated, so shadows are cast in its own frame."""
 import math
 import random
-import struct
 import sys
-import zlib
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
+import pngfile  # noqa: E402
 from scenefmt import dumps  # noqa: E402
 
 ROOT = Path(__file__).resolve().parent.parent
@@ -94,17 +93,6 @@ def bake():
     return rows
 
 
-def png(rows):
-    raw = b"".join(b"\x00" + r for r in rows)
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 2, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-
-
 def template():
     children = [
         {"name": "Base", "position": [0, -0.5, 0], "scale": [FLOOR + 0.4, 1, FLOOR + 0.4],
@@ -123,7 +111,7 @@ def template():
 
 def main():
     (ROOT / "assets/templates/Map/M001.json").write_text(dumps(template()))
-    (ROOT / "assets/textures/LightMap/2.png").write_bytes(png(bake()))
+    (ROOT / "assets/textures/LightMap/2.png").write_bytes(pngfile.encode(SIZE, SIZE, bake(), 3))
 
 
 if __name__ == "__main__":

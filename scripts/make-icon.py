@@ -4,9 +4,11 @@ horizon under the crosshair. Writes packaging/icons/scopehunt-{64,128,256}.png, 
 its own size (lines keep at least a pixel's width in the small ones).
 Run it again after changing the drawing."""
 import math
-import struct
-import zlib
+import sys
 from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+import pngfile  # noqa: E402
 
 ROOT = Path(__file__).resolve().parent.parent
 SIZES = (64, 128, 256)
@@ -15,18 +17,6 @@ SAMPLES = 4  # per pixel and axis: the edges are smoothed by averaging the sampl
 LENS = 0.40      # radius of the view through the glass
 RING = 0.475     # outer radius of the scope's tube
 HORIZON = 0.60
-
-
-def png_rgba(width, height, rows):
-    """PNG of `rows`, each a bytes object of RGBA pixels, row 0 at the top."""
-    raw = b"".join(b"\x00" + row for row in rows)
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
 
 
 def mix(a, b, t):
@@ -102,7 +92,7 @@ def draw(size):
             colour = [c / acc[3] if acc[3] else 0.0 for c in acc[:3]]
             row.extend(max(0, min(255, round(c * 255))) for c in colour + [alpha])
         rows.append(bytes(row))
-    return png_rgba(size, size, rows)
+    return pngfile.encode(size, size, rows, 4)
 
 
 def main():
