@@ -93,7 +93,6 @@ void registerComponents(platform::Registry& registry) {
     registry.add<Game>("Game");
     registry.add<HuntSounds>("HuntSounds");
     registry.add<hunting_ammo>("hunting_ammo");
-    registry.add<StageOnly>("StageOnly");
 
     // platform/render: what the player sees
     registry.add<platform::Camera>("Camera");

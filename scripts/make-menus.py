@@ -19,8 +19,11 @@ BACKDROP, PANEL = "#1f2a22", "#c8d6c0"
 
 # Nine languages, in the order of the game's language index.
 LANGUAGES = ["English", "Korean", "Japanese", "Chinese", "Thai", "Indonesian", "Russian", "Vietnamese", "Other"]
-# The chapters follow the three maps: stages 0-8 on the first, 9-16 the second, 17-24 the third.
-CHAPTERS = [("Chapter 1 · Pine Valley", range(0, 9)), ("Chapter 2 · Red Canyon", range(9, 17)),
+# The chapters follow the three maps: stages 1-8 on the first, 9-16 the second, 17-24 the third.
+# Stage 0 is only the stored stage's default and has no button: the button labelled "Stage N"
+# starts stage N, and the selection's unlock (buttons 0 to "clear_stage") then offers the stage
+# after the highest cleared one, and stage 1 alone before any clear.
+CHAPTERS = [("Chapter 1 · Pine Valley", range(1, 9)), ("Chapter 2 · Red Canyon", range(9, 17)),
             ("Chapter 3 · Frost Ridge", range(17, 25))]
 MAPS = [("Pine Valley", "Open meadows ringed by pines.\nMonsters come in from the tree line."),
         ("Red Canyon", "A dry gorge between sandstone walls.\nThey come up the floor in the heat haze."),
@@ -200,6 +203,13 @@ def world3d():
     ]
 
 
+def ad_service():
+    """The first ad service: its banner polls from each visit of the menu until the service has one,
+    long enough to show (the start scene is left at once); the hunts ask it for interstitials."""
+    return node("AdService", [{"type": "AdManager", "gameId": "3265012", "bannerPlacementID": "banner",
+                               "interstitialPlacementID": "video"}])
+
+
 def main_menu():
     rifles = rig_rifles()
     menu = "Menu"
@@ -227,6 +237,7 @@ def main_menu():
         *world3d(),
         stand(rifles),
         hunter(),
+        ad_service(),
         node(menu, [{"type": "Main_Script",
                      "gunob": [f"Stand/Rifles/{r['name']}" for r in rifles],
                      "charmat": range_skins(),
@@ -281,11 +292,11 @@ def stage_select():
     for c, (title, stages) in enumerate(CHAPTERS):
         slots, buttons = [], []
         for k, s in enumerate(stages):
-            col, row = k % 3, k // 3
-            pos = (-260 + col * 260, -90 + row * 110)
-            slots.append(node(f"Locked{s}", [rect((0.5, 0.5), pos, (220, 90)), sprite("#3a463c", "ui/button")],
+            col, row = k % 4, k // 4
+            pos = (-360 + col * 240, -65 + row * 130)
+            slots.append(node(f"Locked{s}", [rect((0.5, 0.5), pos, (210, 90)), sprite("#3a463c", "ui/button")],
                               [node("Caption", [rect(stretch=(0, 0)), label("locked", 20, 4, "#8a968c")])]))
-            buttons.append(button(f"Stage{s}", f"Stage {s + 1}", (0.5, 0.5), pos, (220, 90), sel, "gamestart", num=s, font=28))
+            buttons.append(button(f"Stage{s}", f"Stage {s}", (0.5, 0.5), pos, (210, 90), sel, "gamestart", num=s, font=28))
             paths.append(f"Canvas/Chapter{c}/Stage{s}")
         pages.append(node(f"Chapter{c}", [rect(stretch=(0, 0))],
                           [text("Title", title, anchor=(0.5, 0), pos=(0, 40), size=(900, 60), font=40, color=GOLD)]
