@@ -192,13 +192,13 @@ def terrain(m, h):
     x0, z0 = TERRAIN_ORIGIN
     cell = TERRAIN_SIZE / TERRAIN_CELLS
     grid = [h(x0 + ix * cell, z0 + iz * cell) for iz in range(n) for ix in range(n)]
-    lo, hi = min(grid), max(grid)
-    span = hi - lo
+    lo = min(grid)
+    # The heights are kept once, the collider's; TerrainGround has the renderer draw them.
     return {"name": "Terrain", "position": [x0, round(lo, 3), z0], "components": [
-        {"type": "TerrainRenderer", "size": [TERRAIN_SIZE, round(span, 3), TERRAIN_SIZE], "resolution": TERRAIN_CELLS,
-         "heights": [round((g - lo) / span, 4) for g in grid], "lowColor": m["low"], "highColor": m["high"]},
+        {"type": "TerrainRenderer", "lowColor": m["low"], "highColor": m["high"]},
         {"type": "TerrainCollider", "heightfield": {"size": [TERRAIN_SIZE, TERRAIN_SIZE], "resolution": n,
-                                                    "heights": [round(g - lo, 3) for g in grid]}}]}
+                                                    "heights": [round(g - lo, 3) for g in grid]}},
+        {"type": "TerrainGround"}]}
 
 
 def lanes(m):
