@@ -3,8 +3,8 @@
 
 Every screen is UI toolkit widgets with message buttons; the main menu's rifle models are copied
 from the player's rig (assets/templates/Player/Rig.json, written by make-rig.py) and its skins from
-the range's hunt controller, so run this again after either changes. Virtual screen 1280 x 720,
-origin top-left, y down."""
+the hunt controller every hunt shares (assets/templates/Hunt/Hunt.json), so run this again after
+either changes. Virtual screen 1280 x 720, origin top-left, y down."""
 import json
 import pathlib
 import sys
@@ -136,8 +136,8 @@ def rig_rifles():
     return [m for m in models["children"] if m["name"].startswith("Gun")]
 
 
-def range_skins():
-    rng = json.loads((ASSETS / "scenes" / "range.json").read_text())
+def hunt_skins():
+    hunt = json.loads((ASSETS / "templates" / "Hunt" / "Hunt.json").read_text())
 
     def find(objects):
         for o in objects:
@@ -148,7 +148,7 @@ def range_skins():
             if found:
                 return found
         return None
-    return find(rng["objects"])
+    return find(hunt["children"])
 
 
 def mesh(name, kind, pos, scale, color, rot=None):
@@ -240,7 +240,7 @@ def main_menu():
         ad_service(),
         node(menu, [{"type": "Main_Script",
                      "gunob": [f"Stand/Rifles/{r['name']}" for r in rifles],
-                     "charmat": range_skins(),
+                     "charmat": hunt_skins(),
                      "playerob": [f"Hunter/{p}" for p in HUNTER_PARTS],
                      "UI_NORMAL": "Canvas/Normal", "UI_EXIT": "Canvas/Exit", "UI_OPTION": "Canvas/Options"}]),
         canvas([normal, {"name": "GoldCounter", "template": "Armory/GoldCounter"}, exit_panel, options_panel(menu)],

@@ -1,6 +1,6 @@
 // The hunt controller on the real range, headless: the start scene brings the record and the
 // catalogue, the range is loaded as a player would reach it, and the HUD is pressed through
-// the UI toolkit's pointer path. A stand-in on "Player/Rifle" records what the rifle is sent.
+// the UI toolkit's pointer path. A stand-in on "Hunt/Player/Rifle" records what the rifle is sent.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -55,7 +55,7 @@ protected:
     // A fresh range, first activation done.
     void hunt() {
         ASSERT_TRUE(engine->loadSceneNow("range").ok());
-        rifle = engine->world().find("Player/Rifle")->addComponent<RifleProbe>();
+        rifle = engine->world().find("Hunt/Player/Rifle")->addComponent<RifleProbe>();
         engine->runFrames(1);
     }
     Game& game() { return *engine->world().findComponent<Game>(); }

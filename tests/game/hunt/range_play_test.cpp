@@ -48,7 +48,7 @@ protected:
         aimAt(head->transform().position());
         seconds(0.5);
     }
-    void aimAt(Vec3 point) { testing_support::aimRigAt(*engine, "Player", "Player/Rifle/Maincam", point); }
+    void aimAt(Vec3 point) { testing_support::aimRigAt(*engine, "Player", "Hunt/Player/Rifle/Maincam", point); }
     void tap(const std::string& path) { testing_support::tapWidget(*engine, path); }
     // Runs frames until the game clock has passed `s` more seconds.
     void seconds(double s) { testing_support::runGameSeconds(*engine, s); }
