@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Writes the menu scenes: logo, main, stage_select, survival_select and the three loading screens.
 
-Every screen is UI toolkit widgets with message buttons; the main menu's rifle models are copied
-from the player's rig (assets/templates/Player/Rig.json, written by make-rig.py) and its skins from
-the hunt controller every hunt shares (assets/templates/Hunt/Hunt.json), so run this again after
+Every screen is UI toolkit widgets with message buttons; the main menu's rifles are the armory's
+(assets/templates/Armory/Rifle0..10, written by make-rig.py) and its skins are copied from the
+hunt controller every hunt shares (assets/templates/Hunt/Hunt.json), so run this again after
 either changes. Virtual screen 1280 x 720, origin top-left, y down."""
 import json
 import pathlib
@@ -17,6 +17,8 @@ ASSETS = pathlib.Path(__file__).resolve().parent.parent / "assets"
 INK, PAPER, GOLD = "#1b1b1b", "#f2efe6", "#f0c850"
 BACKDROP, PANEL = "#1f2a22", "#c8d6c0"
 
+WEAPONS = 11         # rifles, one per weapon index
+STAND_OFFSET = -0.2  # along the stand, where a rifle's receiver lies
 # Nine languages, in the order of the game's language index.
 LANGUAGES = ["English", "Korean", "Japanese", "Chinese", "Thai", "Indonesian", "Russian", "Vietnamese", "Other"]
 # The chapters follow the three maps: stages 1-8 on the first, 9-16 the second, 17-24 the third.
@@ -129,11 +131,19 @@ def logo():
 
 # --- main ---------------------------------------------------------------------------------
 
-def rig_rifles():
-    rig = json.loads((ASSETS / "templates" / "Player" / "Rig.json").read_text())
-    rifle = next(c for c in rig["children"] if c["name"] == "Rifle")
-    models = next(c for c in rifle["children"] if c["name"] == "Models")
-    return [m for m in models["children"] if m["name"].startswith("Gun")]
+def stand_rifles():
+    """The armory's rifles (Armory/Rifle0..10, written by make-rig.py), one per weapon index as
+    the menu names them ("Gun0".."Gun10"), each placed to lie where the rig's model would: the
+    turntable centres each model and shrinks it to fit its turn, and the stand undoes both."""
+    rifles = []
+    for i in range(WEAPONS):
+        turntable = json.loads((ASSETS / "templates" / "Armory" / f"Rifle{i}.json").read_text())
+        model = next(c for c in turntable["children"] if c["name"] == "Model")
+        fit = model.get("scale", [1, 1, 1])[0]
+        centred = model["position"][2]
+        rifles.append({"name": f"Gun{i}", "template": f"Armory/Rifle{i}", "active": False,
+                       "position": [0, 0, round(STAND_OFFSET - centred / fit, 4)], "scale": [round(1 / fit, 4)] * 3})
+    return rifles
 
 
 def hunt_skins():
@@ -179,16 +189,10 @@ def hunter():
 
 def stand(rifles):
     # The rifles lie across the stand's top, muzzle to the right.
-    shown = []
-    for r in rifles:
-        r = json.loads(json.dumps(r))
-        r["active"] = False
-        r["position"] = [0, 0, -0.2]
-        shown.append(r)
     return {"name": "Stand", "position": [0.45, 0, 0.9], "children": [
         mesh("Post", "cylinder", [0, 0.4, 0], [0.08, 0.4, 0.08], [0.20, 0.15, 0.10]),
         mesh("Plinth", "cylinder", [0, 0.82, 0], [0.75, 0.03, 0.45], [0.30, 0.22, 0.15]),
-        {"name": "Rifles", "position": [0, 0.92, 0], "rotation": [0, 90, 0], "scale": [1.25, 1.25, 1.25], "children": shown},
+        {"name": "Rifles", "position": [0, 0.92, 0], "rotation": [0, 90, 0], "scale": [1.25, 1.25, 1.25], "children": rifles},
     ]}
 
 
@@ -211,7 +215,7 @@ def ad_service():
 
 
 def main_menu():
-    rifles = rig_rifles()
+    rifles = stand_rifles()
     menu = "Menu"
     left = (0, 0.5)
     normal = node("Normal", [rect(stretch=(0, 0))], [
