@@ -40,13 +40,14 @@ public:
     const TouchScreenVal* touchArea() const { return touch ? &*touch : nullptr; }
 
 private:
-    void swayStep();
+    void swayStep(float realSeconds);
     TouchFrame gatherTouches();
 
     float rotationX = 0, rotationY = 0;
     float rotationXtemp = 0, rotationYtemp = 0;
     platform::Quat originalRotation;
     float noisedeltaX = 0, noisedeltaY = 0;
+    float swayDue_ = 0;  // tuning frames of sway not yet taken
     float stunY = 0;
     float breathHolderValtarget = 1;
     float breathHolderVal = 1;

@@ -65,6 +65,8 @@ struct EngineOptions {
     std::filesystem::path assetDir = SCOPEHUNT_ASSET_DIR;
     std::optional<std::uint32_t> seed;
     bool headless = true;
+    // Headless frames are fixed steps of 1 / frameRate seconds of real time (runFrames).
+    int frameRate = 60;
     bool echoLog = true;
     std::optional<DeviceInfo> device;  // tests set it; otherwise read from the system
 };
@@ -98,9 +100,10 @@ public:
 
     // One whole frame (see the order above); `realDelta` is the real time since the last one.
     void runFrame(float realDelta);
-    // Headless frames: exactly 1/60 s of real time each.
+    // Headless frames: exactly headlessFrameTime() of real time each.
     void runFrames(int count);
-    static constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
+    // The real time of one headless frame: 1 / the options' frame rate.
+    float headlessFrameTime() const { return headlessFrameTime_; }
 
     // --- scenes ---
     const std::vector<std::string>& buildOrder() const { return buildOrder_; }
@@ -165,6 +168,7 @@ private:
     std::string activeScene_;
     std::optional<std::string> pendingScene_;
     double fixedAccumulator_ = 0;
+    float headlessFrameTime_;
     bool quitRequested_ = false;
     bool quitDone_ = false;
 };

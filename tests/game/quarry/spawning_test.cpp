@@ -283,7 +283,7 @@ TEST_F(SpawningTest, AWandererStrollsTowardARandomGoalAtItsHeight) {
     EXPECT_LT(goal.x, 200);
     EXPECT_EQ(goal.x, std::round(goal.x));
     EXPECT_EQ(goal.y, 3);
-    int think = wanderer->timethink;
+    float think = wanderer->timethink;
     engine->runFrames(60);
     EXPECT_EQ(wanderer->timethink, think - 60);
     EXPECT_EQ(wanderer->targetPosition, goal);
