@@ -64,21 +64,30 @@ TouchFrame MouseLooking::gatherTouches() {
     return {frameTouches_, height};
 }
 
-// The sway's random pulls come once each tuning frame of real time, however many or few of
-// those a frame holds, so it wanders alike at every frame rate.
-void MouseLooking::swayStep(float realSeconds) {
+// The breathing sway: a random pull at the start of each tuning frame of real time, then the
+// view drifts by the sway offset for that tuning frame. A frame takes the pulls that fall in it
+// and the drift of the stretches of tuning frames it covers, so the sway wanders alike at every
+// frame rate; at 60 frames a second that is one pull and one drift a frame, as it always was.
+platform::Vec2 MouseLooking::swayStep(float realSeconds) {
     if (!Noise) {
         noisedeltaX = noisedeltaY = 0;
-        swayDue_ = 0;
-        return;
+        swayPhase_ = 1;
+        return {};
     }
     auto t = static_cast<float>(engine().time().time);
-    for (swayDue_ += pace::frames(realSeconds); swayDue_ >= 1; swayDue_ -= 1) {
+    platform::Vec2 drift{};
+    for (float left = pace::frames(realSeconds);;) {
+        float stretch = std::min(left, 1 - swayPhase_);
+        drift = drift + platform::Vec2{noisedeltaX, noisedeltaY} * stretch;
+        swayPhase_ += stretch;
+        left -= stretch;
+        if (left <= 0) return drift;
         float r1 = static_cast<float>(engine().random().range(-10, 10));
         float r2 = static_cast<float>(engine().random().range(-10, 10));
         // A hundredth of the way toward this tuning frame's pull.
         noisedeltaX += (noiseX * (std::cos(t) * r1 / 5) - noisedeltaX) / 100;
         noisedeltaY += (noiseY * (std::sin(t) * r2 / 5) - noisedeltaY) / 100;
+        swayPhase_ = 0;
     }
 }
 
@@ -91,18 +100,16 @@ void MouseLooking::onFrame() {
     // The cursor aims while the hunt plays; a form (pause, game over, clear) needs it free.
     if (Input* input = engine().findSystem<Input>()) input->setCursorLocked(Game::game_state == Game::kPlaying);
     stunY = pace::approach(stunY, 0, kRecoilSteps, real);
-    swayStep(real);
+    const platform::Vec2 sway = swayStep(real) * breathHolderVal;
     TouchFrame frame = gatherTouches();
     frame.follow = pace::share(kDragFollow, real);
     const platform::Vec2 scale = dragScale(frame.follow);
     const float turn = pace::gameFrame(clock);
-    // The sway is an offset each tuning frame: a frame turns by as many as it lasts.
-    const float swayFrames = pace::frames(real) * breathHolderVal;
     // Two reads in one frame: the second sees the reference point already moved part of the way.
     platform::Vec2 d1 = touch->OnDragDirection(true, frame);
-    rotationX = rotationXtemp + d1.x * sensitivityX * turn * scale.x + noisedeltaX * swayFrames;
+    rotationX = rotationXtemp + d1.x * sensitivityX * turn * scale.x + sway.x;
     platform::Vec2 d2 = touch->OnDragDirection(true, frame);
-    rotationY = rotationYtemp - d2.y * sensitivityY * turn * scale.y + noisedeltaY * swayFrames;
+    rotationY = rotationYtemp - d2.y * sensitivityY * turn * scale.y + sway.y;
     if (rotationX >= 360 || rotationX <= -360) rotationX = rotationXtemp = 0;
     rotationX = ClampAngle(rotationX, minimumX, maximumX);
     rotationY = ClampAngle(rotationY, minimumY, maximumY);

@@ -292,6 +292,24 @@ TEST_F(SpawningTest, AWandererStrollsTowardARandomGoalAtItsHeight) {
     EXPECT_FLOAT_EQ(p.y, 3);
 }
 
+// A wanderer holds its goal 100 to 499 frames of 1/60 s: a second takes 60 of them off at
+// 15 or 144 frames a second as at 60.
+TEST(WandererAtFrameRates, ASecondTakesSixtyFramesOffItsThinking) {
+    for (int rate : {15, 60, 144}) {
+        testing_support::TestEngineOptions o;
+        o.frameRate = rate;
+        o.physics = false;
+        auto engine = testing_support::makeEngine(o);
+        auto* wanderer = engine->createObject("Grazer")->addComponent<Enemy>();
+        engine->runFrames(1);
+        const float think = wanderer->timethink;
+        const Vec3 goal = wanderer->targetPosition;
+        engine->runFrames(rate);
+        EXPECT_NEAR(wanderer->timethink, think - 60, 1e-2) << rate << " frames a second";
+        EXPECT_EQ(wanderer->targetPosition, goal);
+    }
+}
+
 // Knocked at time scale 0.5, a practice target stands up 2.5 s of game clock later, where it stood.
 TEST_F(SpawningTest, AKnockedPracticeTargetStandsBackUp) {
     field();
