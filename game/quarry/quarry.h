@@ -5,7 +5,8 @@
 // that stand back up; ammunition pickups, the player's contacts, the jump.
 // Uses: platform/core, physics, render and audio; the hunt counters of game/hunt (reads
 // `game_state`; the dead line and the player's contact write 9, pickups add to `ammo`); the
-// cinematic camera of game/weapon (a dying target points it at its body).
+// cinematic camera of game/weapon (a dying target points it at its body); game/pace.h (the
+// monsters' walk and the wanderers' thinking keep one pace at any frame rate).
 // Never touches: the rifle or the bullet's flight (game/weapon), the walking input
 // (game/weapon, which only sends "Jump").
 #pragma once

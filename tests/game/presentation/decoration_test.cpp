@@ -16,6 +16,15 @@ using namespace platform;
 
 namespace {
 
+// A widget's object whose drag turns `model`, MoveSpeed `speed`.
+GameObject* dragAreaTurning(Engine& engine, GameObject& model, float speed) {
+    GameObject* pad = engine.createObject("DragArea");
+    auto* turn = pad->addComponent<TouchRotation>();
+    turn->Playerob = model.ref();
+    turn->MoveSpeed = speed;
+    return pad;
+}
+
 class DecorationTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -73,10 +82,7 @@ TEST_F(DecorationTest, StandTurnsByItsSpeedEveryFrame) {
 
 TEST_F(DecorationTest, DragTurnsTheModelOnlyWhileHeld) {
     GameObject* model = engine->createObject("Rifle");
-    GameObject* pad = engine->createObject("DragArea");
-    auto* turn = pad->addComponent<TouchRotation>();
-    turn->Playerob = model->ref();
-    turn->MoveSpeed = 6;
+    GameObject* pad = dragAreaTurning(*engine, *model, 6);
     input->injectMouseMove({500, 300});
     engine->runFrames(1);
     engine->sendMessage(*pad, "OnPress", 1);
@@ -111,10 +117,7 @@ TEST(DecorationAtFrameRates, StandsSpinAndDragsTurnAtOnePace) {
         GameObject* stand = engine->createObject("Stand");
         stand->addComponent<Weapon_Rotate>()->rot_speed = 0.25f;
         GameObject* model = engine->createObject("Rifle");
-        GameObject* pad = engine->createObject("DragArea");
-        auto* turn = pad->addComponent<TouchRotation>();
-        turn->Playerob = model->ref();
-        turn->MoveSpeed = 6;
+        GameObject* pad = dragAreaTurning(*engine, *model, 6);
         input->injectMouseMove({500, 300});
         engine->runFrames(1);
         const float spun = yawOf(stand);

@@ -94,12 +94,12 @@ TEST_F(SpawningTest, TheLevelNeverPassesTheLastTemplate) {
 // Each new monster stands at a spawn point shifted along x by a whole -4..4, y and z kept.
 TEST_F(SpawningTest, MonstersAppearAtASpawnPointShiftedAlongXOnly) {
     field();
-    std::set<GameObject*> seen;
+    int seen = 0;  // every walker found is new: the ones before were all removed (their memory may come again)
     std::set<int> offsets;
     for (int frame = 0; frame < 60 * 40; ++frame) {
         engine->runFrames(1);
         for (GameObject* w : walkers()) {
-            if (!seen.insert(w).second) continue;
+            ++seen;
             Vec3 p = w->transform().position();
             float x = p.x < 0 ? p.x + 10 : p.x - 10;  // from P0 (-10, 0, 60) or P1 (10, 0, 60)
             EXPECT_EQ(x, std::round(x));
@@ -111,7 +111,7 @@ TEST_F(SpawningTest, MonstersAppearAtASpawnPointShiftedAlongXOnly) {
         for (GameObject* w : walkers()) engine->remove(*w);  // keep the dead line out of it
         Game::game_state = Game::kPlaying;
     }
-    EXPECT_GE(seen.size(), 20u);
+    EXPECT_GE(seen, 20);
     EXPECT_GE(offsets.size(), 5u) << "the offsets spread over the range";
 }
 
