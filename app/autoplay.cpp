@@ -159,23 +159,23 @@ bool AutoplayBot::onMenu() {
     return false;
 }
 
-// The highest stage button on offer: paged to its chapter, then pressed.
+// The last stage button on offer (the highest open stage): paged to its chapter, then pressed;
+// the stage it starts is the button's own.
 void AutoplayBot::chooseStage() {
     auto& select = *engine_.world().findComponent<stage_select_script>();
-    int stage = -1;
-    for (int i = 0; i < static_cast<int>(select.btn_stage.size()); ++i)
-        if (select.btn_stage[i] && select.btn_stage[i]->activeSelf()) stage = i;
-    if (stage < 0) return;
-    GameObject& button = *select.btn_stage[stage].get();
-    if (!button.activeInHierarchy()) {
+    GameObject* button = nullptr;
+    for (const platform::ObjectRef& b : select.btn_stage)
+        if (b && b->activeSelf()) button = b.get();
+    if (!button) return;
+    if (!button->activeInHierarchy()) {
         int page = -1;
         for (int c = 0; c < static_cast<int>(select.stageob.size()); ++c)
-            if (select.stageob[c] && below(button.transform(), select.stageob[c]->transform())) page = c;
+            if (select.stageob[c] && below(button->transform(), select.stageob[c]->transform())) page = c;
         if (page < 0) return;
         if (tapButton(page > select.chapter ? "btn_right" : "btn_left")) waitFor(kAfterPage);
         return;
     }
-    if (tapButton("gamestart", stage)) waitFor(kAfterRestart);
+    if (tapVisual(button->getComponent<MessageButton>())) waitFor(kAfterRestart);
 }
 
 // This turn's map: its panel paged to, then its start button pressed; the next turn takes the next map.

@@ -8,12 +8,9 @@
 #include <memory>
 
 #include "game/component_table.h"
-#include "platform/audio/audio.h"
-#include "platform/input/input.h"
-#include "platform/physics/physics.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/render.h"
-#include "platform/ui/ui.h"
+#include "platform/systems/systems.h"
 
 namespace {
 
@@ -29,11 +26,9 @@ public:
         o.device = platform::DeviceInfo{"0123456789", "English"};
         engine = std::make_unique<platform::Engine>(o);
         registerComponents(engine->registry());
-        platform::installInput(*engine);
-        platform::installAudio(*engine, true);
-        platform::installPhysics(*engine);
-        platform::installRenderer(*engine, true);
-        engine->addSystem(std::make_unique<platform::UiSystem>(*engine));
+        platform::SystemChoice systems;  // the game's own order, without the parts a hunt's frame never reaches
+        systems.gui = systems.ads = systems.bridge = systems.net = false;
+        (void)platform::installSystems(*engine, std::move(systems));
         dir = std::filesystem::temp_directory_path() / ("scopehunt-maps-bench-" + std::to_string(engine->serial()));
         auto store = platform::PreferenceStore::open(dir);
         if (store) engine->setPrefs(std::move(*store));

@@ -76,7 +76,7 @@ std::unique_ptr<Engine> crowdedRange(benchmark::State& state) {
     EngineOptions o = quietEngine(7);
     auto engine = std::make_unique<Engine>(o);
     registerComponents(engine->registry());
-    installRenderer(*engine, true);
+    installRenderer(*engine);
     auto dir = std::filesystem::temp_directory_path() / ("scopehunt-bench-" + std::to_string(engine->serial()));
     auto store = PreferenceStore::open(dir);
     if (store) engine->setPrefs(std::move(*store));

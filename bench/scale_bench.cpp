@@ -106,7 +106,7 @@ public:
         registerComponents(engine->registry());
         installPhysics(*engine);
         installAudio(*engine, true);
-        installRenderer(*engine, true);
+        installRenderer(*engine);
         addFlatGround(*engine, {-100, 0, -20}, {200, 260}, 33);
         GameObject* scope = engine->createObject("Scope");
         scope->tag = "MainCamera";
@@ -160,7 +160,7 @@ void BM_CloseSceneOfOneThousandTargets(benchmark::State& state) {
     auto engine = std::make_unique<Engine>(quietEngine(3));
     registerComponents(engine->registry());
     installPhysics(*engine);
-    installRenderer(*engine, true);
+    installRenderer(*engine);
     for (auto _ : state) {
         state.PauseTiming();
         addHerd(*engine, 1000);

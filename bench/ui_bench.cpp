@@ -143,7 +143,7 @@ void buildCardList(platform::Engine& engine) {
 // render step (hover, layout, draw list) and the renderer turning it into screen triangles.
 void BM_UiListOf500CardsAtRest(benchmark::State& state) {
     platform::Engine engine(quiet());
-    auto& renderer = platform::installRenderer(engine, true);
+    auto& renderer = platform::installRenderer(engine);
     auto& ui = static_cast<platform::UiSystem&>(engine.addSystem(std::make_unique<platform::UiSystem>(engine)));
     renderer.registerTexture("icons/rifle", std::make_shared<platform::Texture>(16, 16));
     buildCardList(engine);

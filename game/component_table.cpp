@@ -93,7 +93,6 @@ void registerComponents(platform::Registry& registry) {
     registry.add<Game>("Game");
     registry.add<HuntSounds>("HuntSounds");
     registry.add<hunting_ammo>("hunting_ammo");
-    registry.add<StageOnly>("StageOnly");
 
     // platform/render: what the player sees
     registry.add<platform::Camera>("Camera");
@@ -110,6 +109,7 @@ void registerComponents(platform::Registry& registry) {
     registry.add<platform::UiRect>("UiRect");
     registry.add<platform::HitArea>("HitArea");
     registry.add<platform::TouchOnly>("TouchOnly");
+    registry.add<platform::FirstSelected>("FirstSelected");
     registry.add<platform::Label>("Label");
     registry.add<platform::Sprite>("Sprite");
     registry.add<platform::UiTexture>("UiTexture");

@@ -2,8 +2,9 @@
 """Writes the survival maps and the hunts played on them:
 
   assets/templates/Hunt/Hunt.json           the hunt every hunt scene shares: the cinematic
-                                            camera, the hunt controller, the player's rig and
-                                            the HUD, taken from the range (assets/scenes/range.json)
+                                            camera, the hunt controller, the player's rig, the
+                                            HUD and the music switch that mutes the menu music,
+                                            taken from the range (assets/scenes/range.json)
   assets/templates/Survival_Map/SM1..SM3    the three landscapes: ground, sky, fog and sun,
                                             trees, rocks and water, the monsters' goal
                                             ("Monster_TargetPos"), the dead line, the lanes'
@@ -421,9 +422,13 @@ def hunt_template(quarry):
         wanted = load(ASSETS / "templates" / "Hunt" / "Hunt.json")["children"]
     else:
         wanted = [copy.deepcopy(o) for o in objects
-                  if o.get("template") in ("Weapon/ActionCamera", "Player/Rig") or o.get("name") in ("Game", "Canvas")]
+                  if o.get("template") in ("Weapon/ActionCamera", "Player/Rig") or o.get("name") in ("Music", "Game", "Canvas")]
         for o in wanted:
             reroot(o, {"Game", "Canvas", "Player"})
+            # The help overlay is the range's own: its Escape leaves for the first scene, which
+            # in a real hunt would throw the hunt away instead of pausing it.
+            if o.get("name") == "Game":
+                o["components"] = [c for c in o["components"] if c["type"] != "HowTo"]
     if quarry:
         # The player's contacts: what the range's player already carries is not added twice.
         player = next(o for o in wanted if o.get("template") == "Player/Rig")

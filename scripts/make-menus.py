@@ -19,8 +19,11 @@ BACKDROP, PANEL = "#1f2a22", "#c8d6c0"
 
 # Nine languages, in the order of the game's language index.
 LANGUAGES = ["English", "Korean", "Japanese", "Chinese", "Thai", "Indonesian", "Russian", "Vietnamese", "Other"]
-# The chapters follow the three maps: stages 0-8 on the first, 9-16 the second, 17-24 the third.
-CHAPTERS = [("Chapter 1 · Pine Valley", range(0, 9)), ("Chapter 2 · Red Canyon", range(9, 17)),
+# The chapters follow the three maps: stages 1-8 on the first, 9-16 the second, 17-24 the third.
+# Stage 0 is only the stored stage's default and has no button: the button labelled "Stage N"
+# starts stage N, and the selection's unlock (buttons 0 to "clear_stage") then offers the stage
+# after the highest cleared one, and stage 1 alone before any clear.
+CHAPTERS = [("Chapter 1 · Pine Valley", range(1, 9)), ("Chapter 2 · Red Canyon", range(9, 17)),
             ("Chapter 3 · Frost Ridge", range(17, 25))]
 MAPS = [("Pine Valley", "Open meadows ringed by pines.\nMonsters come in from the tree line."),
         ("Red Canyon", "A dry gorge between sandstone walls.\nThey come up the floor in the heat haze."),
@@ -85,6 +88,12 @@ def button(name, caption, anchor, pos, size, target, function, num=None, font=24
     else:
         comps.append({"type": "UIButtonMessageInt", "target": target, "functionName": function, "trigger": 0, "num": num})
     return node(name, comps, [node("Caption", [rect(stretch=(0, 0)), label(caption, font, 4, INK)])])
+
+
+def first_selected(widget):
+    """Marks `widget` as where keys and the pad start on its screen: a dialog's safe choice."""
+    widget["components"].append({"type": "FirstSelected"})
+    return widget
 
 
 def canvas(children, background=BACKDROP):
@@ -194,6 +203,13 @@ def world3d():
     ]
 
 
+def ad_service():
+    """The first ad service: its banner polls from each visit of the menu until the service has one,
+    long enough to show (the start scene is left at once); the hunts ask it for interstitials."""
+    return node("AdService", [{"type": "AdManager", "gameId": "3265012", "bannerPlacementID": "banner",
+                               "interstitialPlacementID": "video"}])
+
+
 def main_menu():
     rifles = rig_rifles()
     menu = "Menu"
@@ -214,13 +230,14 @@ def main_menu():
     exit_panel = node("Exit", [rect((0.5, 0.5), (0, 0), (560, 260)), panel_sprite()], [
         text("Question", "Leave Scopehunt?", pos=(0, -60), size=(500, 60), font=34, color=INK, outline=False),
         button("Yes", "Leave", (0.5, 0.5), (-120, 50), (200, 64), menu, "toexit"),
-        button("No", "Stay", (0.5, 0.5), (120, 50), (200, 64), menu, "tono"),
+        first_selected(button("No", "Stay", (0.5, 0.5), (120, 50), (200, 64), menu, "tono")),
     ], active=False)
     return scene([
         music(0),
         *world3d(),
         stand(rifles),
         hunter(),
+        ad_service(),
         node(menu, [{"type": "Main_Script",
                      "gunob": [f"Stand/Rifles/{r['name']}" for r in rifles],
                      "charmat": range_skins(),
@@ -275,11 +292,11 @@ def stage_select():
     for c, (title, stages) in enumerate(CHAPTERS):
         slots, buttons = [], []
         for k, s in enumerate(stages):
-            col, row = k % 3, k // 3
-            pos = (-260 + col * 260, -90 + row * 110)
-            slots.append(node(f"Locked{s}", [rect((0.5, 0.5), pos, (220, 90)), sprite("#3a463c", "ui/button")],
+            col, row = k % 4, k // 4
+            pos = (-360 + col * 240, -65 + row * 130)
+            slots.append(node(f"Locked{s}", [rect((0.5, 0.5), pos, (210, 90)), sprite("#3a463c", "ui/button")],
                               [node("Caption", [rect(stretch=(0, 0)), label("locked", 20, 4, "#8a968c")])]))
-            buttons.append(button(f"Stage{s}", f"Stage {s + 1}", (0.5, 0.5), pos, (220, 90), sel, "gamestart", num=s, font=28))
+            buttons.append(button(f"Stage{s}", f"Stage {s}", (0.5, 0.5), pos, (210, 90), sel, "gamestart", num=s, font=28))
             paths.append(f"Canvas/Chapter{c}/Stage{s}")
         pages.append(node(f"Chapter{c}", [rect(stretch=(0, 0))],
                           [text("Title", title, anchor=(0.5, 0), pos=(0, 40), size=(900, 60), font=40, color=GOLD)]

@@ -2,21 +2,21 @@
 """Writes the mission campaign's hunt and its stage layouts:
 
   assets/scenes/game_mission.json         the mission hunt: the hunt every hunt scene shares
-                                          (Hunt/Hunt), the stage progress (hunting_ammo) with its
-                                          kill-target label, and stage 0's own quarry
-  assets/templates/Mission/Stage0..24     what each stage puts on its map: monster makers with
+                                          (Hunt/Hunt) and the stage progress (hunting_ammo) with
+                                          its kill-target label
+  assets/templates/Mission/Stage1..24     what each stage puts on its map: monster makers with
                                           their spawn points on the map's lanes, and an item
-                                          maker dropping ammunition on the firing platform.
-                                          Stages 1 to 24 are the stage progress's layouts; stage
-                                          0 has none, so the mission hunt carries its quarry and
-                                          keeps it only in stage 0 (StageOnly)
+                                          maker dropping ammunition on the firing platform
+                                          (the stage progress's layouts, stage n at entry n - 1)
   assets/templates/Mission/Brisk, Swift   the roster walking faster, for chapters 2 and 3
 
   scripts/make-missions.py   write them (after make-quarry.py and make-maps.py: it reads the
                              roster, the maps' lanes and ground and the rifles' prices)
 
 The maps (Survival_Map/SM1..SM3) carry no monster maker of their own, so a stage is exactly
-its layout. Stages 0-8 are played on the first map, 9-16 on the second and 17-24 on the third.
+its layout. Stages 1-8 are played on the first map, 9-16 on the second and 17-24 on the third.
+The campaign is stages 1 to 24 (the stage selection's buttons); stage 0 stays in the stage
+table only as the stored stage's default, and with no layout nothing comes there.
 
 How a stage is made hard, and why each one can still be cleared
 ----------------------------------------------------------------
@@ -28,7 +28,7 @@ and how far out they start. Difficulty rises through the chapters along all four
 Whether a stage can be cleared is worked out below (check()) against the rifle a player can
 afford by then, conservatively:
   * Income. Gold comes from kills (each kind's gold in the roster). Before stage n a player
-    has cleared stages 0..n-1 once each, killing exactly each target, every kill the lightest
+    has cleared stages 1..n-1 once each, killing exactly each target, every kill the lightest
     kind of that stage: the least gold a player reaching stage n can hold. (Replays, ambient
     animals and kills during the clear's 3 s wait only add to it.)
   * Rifle. With that gold the player owns the strongest rifle it buys: the first rifle
@@ -77,6 +77,10 @@ TABLE = [(3, 5), (3, 10), (4, 10), (4, 10), (5, 10), (6, 10), (7, 12), (7, 12), 
          (10, 30), (11, 35)]
 
 
+# The stages a player is offered, each with its layout.
+CAMPAIGN = range(1, len(TABLE))
+
+
 def map_of(stage):
     return "SM1" if stage <= 8 else "SM2" if stage <= 16 else "SM3"
 
@@ -96,7 +100,6 @@ PACE = {1.0: None, 1.15: "Mission/Brisk", 1.3: "Mission/Swift"}
 # from far out at a brisk pace on two makers.
 M = dict  # one maker
 STAGES = {
-    0: dict(makers=[M(kinds=["Imp"], lanes=[0], out=150, regen=4, stream=60)], pace=1.0, ammo=20),
     1: dict(makers=[M(kinds=["Imp"], lanes=[0, 1], out=155, regen=4, stream=60)], pace=1.0, ammo=18),
     2: dict(makers=[M(kinds=["Imp", "Hound"], lanes=[0, 1], out=165, regen=4.5, stream=25)], pace=1.0, ammo=18),
     3: dict(makers=[M(kinds=["Imp", "Hound"], lanes=[0, 1, 2], out=175, regen=4, stream=20)], pace=1.0, ammo=18),
@@ -185,10 +188,11 @@ def best_rifle(gold, table):
 def check():
     """Asserts that every stage can be cleared with the rifle a player holds by then; returns
     one line of figures per stage for the record."""
+    assert sorted(STAGES) == list(CAMPAIGN), "one layout for each stage of the campaign"
     table = prices()
     gold = 0
     lines = []
-    for stage in range(25):
+    for stage in CAMPAIGN:
         target, ammunition = TABLE[stage]
         layout = STAGES[stage]
         w, level, damage, cool = best_rifle(gold, table)
@@ -317,9 +321,8 @@ def mission_scene():
         {"template": "Hunt/Hunt"},
         {"name": "Mission", "components": [
             {"type": "hunting_ammo", "mission_max": "MissionHud/Target",
-             "stage_map": [f"Mission/Stage{s}" for s in range(1, 25)], "max_stage": 24,
+             "stage_map": [f"Mission/Stage{s}" for s in CAMPAIGN], "max_stage": CAMPAIGN[-1],
              "end_nextob": "Hunt/Canvas/GameClearForm/Card/Next"}]},
-        {"template": "Mission/Stage0", "components": [{"type": "StageOnly", "stage": 0}]},
         target,
     ]}
 
@@ -336,7 +339,7 @@ def main():
         if folder:
             for kind in KINDS:
                 write(ASSETS / "templates" / f"{folder}/{kind}.json", paced_copy(kind, pace))
-    for stage in range(25):
+    for stage in CAMPAIGN:
         write(ASSETS / "templates" / "Mission" / f"Stage{stage}.json", layout(stage))
     write(ASSETS / "scenes" / "game_mission.json", mission_scene())
 

@@ -45,7 +45,8 @@ void shop_script::showTab(int open) {
 void shop_script::TOBTNSELECT(int i) { ShopState = i; }
 
 void shop_script::GETGOLD(int i) {
-    armory::record(engine()).gold += packGold(i);
+    GameData& record = armory::record(engine());
+    record.gold = addGold(record.gold, packGold(i));
     armory::save(engine());
 }
 

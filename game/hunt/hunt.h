@@ -1,8 +1,8 @@
 // game/hunt — the rules of one hunt: the hunt counters (hunt_counters.h, the leaf header their
 // writers include, with who writes and reads each), the hunt controller Game with its HUD,
 // pause, game over and clear and the exits from a hunt; the mission stage table and its
-// progress (hunting_ammo: map, layout, ammunition, the clear 3 s after the target; StageOnly
-// for what one stage alone carries); and the end-of-hunt sounds made in code.
+// progress (hunting_ammo: map, layout, ammunition, the clear 3 s after the target); and the
+// end-of-hunt sounds made in code.
 // Uses: platform/core and the UI, audio, input and render components; game/save for the
 // record, the weapon catalogue of game/weapon, game/ads for interstitials.
 // Never touches: how a shot flies or a target dies (game/weapon, game/quarry).

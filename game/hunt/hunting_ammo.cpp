@@ -78,9 +78,3 @@ platform::Routine hunting_ammo::clearAfterDelay() {
     co_await platform::waitSeconds(kClearDelay);
     Game::game_state = Game::kCleared;
 }
-
-void StageOnly::describe(platform::TypeBuilder<StageOnly>& t) { t.field("stage", &StageOnly::stage); }
-
-void StageOnly::onCreate() {
-    if (engine().prefs().getInt("stage") != stage) gameObject().setActive(false);
-}

@@ -1,6 +1,7 @@
 // hunting_ammo: sets up a mission hunt for the stored stage (its map, its layout, its
 // ammunition and kill target) and clears the hunt 3 s of game clock after the target is met.
-// The stage table is the whole campaign: 25 stages, 0 to 24.
+// The stage table holds stages 0 to 24: the campaign is 1 to 24, each with its layout, and
+// stage 0, the stored stage's default, plays the first map with no layout.
 #pragma once
 #include <vector>
 
@@ -44,16 +45,4 @@ private:
     int misiion_num = 0;      // kill target of this stage
     bool clear_bool = false;  // the clear routine has been started
     bool staged_ = false;     // the stage had a setup (otherwise the hunt is being left)
-};
-
-// StageOnly: keeps its scene object only in the mission hunt of one stage. Stage 0 has no
-// layout among hunting_ammo's, so the mission hunt carries stage 0's quarry under one of these
-// and every other stage plays its own layout alone.
-class StageOnly : public platform::Component {
-public:
-    int stage = 0;  // the stage (preference "stage") this object belongs to
-
-    static void describe(platform::TypeBuilder<StageOnly>& t);
-    // Before anything below it starts: another stage deactivates the object for the hunt.
-    void onCreate() override;
 };

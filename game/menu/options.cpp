@@ -11,23 +11,21 @@
 namespace settings {
 
 float soundVolume(platform::Engine& engine) {
-    if (!engine.hasPrefs()) return 1;
     auto& prefs = engine.prefs();
     return prefs.hasKey(kSoundVolume) ? std::clamp(prefs.getFloat(kSoundVolume), 0.0f, 1.0f) : 1.0f;
 }
 
 bool bulletCamera(platform::Engine& engine) {
-    if (!engine.hasPrefs()) return true;
     auto& prefs = engine.prefs();
     return !prefs.hasKey(kBulletCamera) || prefs.getInt(kBulletCamera) != 0;
 }
 
-bool leftHanded(platform::Engine& engine) { return engine.hasPrefs() && engine.prefs().getInt(kLeftHanded) != 0; }
+bool leftHanded(platform::Engine& engine) { return engine.prefs().getInt(kLeftHanded) != 0; }
 
 void apply(platform::Engine& engine) {
     if (auto* audio = engine.findSystem<platform::Audio>()) audio->setMasterVolume(soundVolume(engine));
     auto* window = engine.findSystem<platform::Window>();
-    if (window && engine.hasPrefs()) window->setFullscreen(engine.prefs().getInt(kFullscreen) != 0);
+    if (window) window->setFullscreen(engine.prefs().getInt(kFullscreen) != 0);
 }
 
 }  // namespace settings

@@ -29,7 +29,8 @@ void stage_select_script::check_stage() {
     for (int i = 0, n = clampCount(max_stage, btn_stage.size()); i < n; ++i) setShown(btn_stage[i], false);
     int cleared = engine().prefs().getInt("clear_stage");
     if (cleared < 0) {
-        log("stage_select_script: stored clear_stage " + std::to_string(cleared) + " is below 0; stage 0 is offered");
+        log("stage_select_script: stored clear_stage " + std::to_string(cleared) +
+            " is below 0; the first stage button is offered");
         cleared = 0;
     }
     for (int i = 0, n = clampCount(cleared + 1, btn_stage.size()); i < n; ++i) setShown(btn_stage[i], true);

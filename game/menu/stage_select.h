@@ -10,7 +10,7 @@ public:
     int chapter = 0;                             // chapter on show, from 0
     int max_chap = 0;                            // number of chapters
     std::vector<platform::ObjectRef> stageob;    // one page of stage buttons per chapter
-    std::vector<platform::ObjectRef> btn_stage;  // every stage button, in stage order
+    std::vector<platform::ObjectRef> btn_stage;  // every stage button, in stage order (entry 0 is stage 1)
     int max_stage = 0;                           // stage buttons hidden before unlocking
 
     static void describe(platform::TypeBuilder<stage_select_script>& t);
@@ -23,7 +23,8 @@ public:
     void gamestart(int i);   // stores stage i and loads its hunt
     void tomainsc();         // back to the main menu
 
-    // Hides the locked stage buttons and shows 0 .. "clear_stage".
+    // Hides the locked stage buttons and shows entries 0 .. "clear_stage": with the buttons
+    // starting at stage 1, the cleared stages and the one after the highest.
     void check_stage();
     void showChapter();
 };

@@ -225,7 +225,7 @@ void DummyTarget::onFrame() {
     if (!target) return;
     const platform::GameTime& clock = engine().time();
     if (hited) {
-        if (clock.time <= timeTemp + kStandUpDelay * clock.timeScale) return;
+        if (clock.time <= timeTemp + kStandUpDelay * clock.timeScale()) return;
         target->transform().setPosition(positionTemp);
         target->transform().setRotation(rotationTemp);
         if (auto* body = target->getComponent<platform::Rigidbody>()) {

@@ -71,7 +71,8 @@ void GDriver::onStart() {
 void GDriver::onFrame() {
     if (sheets && sheets->ERROR_BOOL && AD_OB) AD_OB->setActive(false);
     auto* input = engine().findSystem<platform::Input>();
-    if (input && input->backPressed()) ToX();
+    // The pad's B is its back key, as on every other screen.
+    if (input && (input->backPressed() || input->gamepadButtonDown(platform::GamepadButton::East))) ToX();
 }
 
 void GDriver::ask(int column, int row) {

@@ -110,7 +110,7 @@ void AS_ActionCamera::onFrame() {
     platform::GameTime& time = engine().time();
     // Halfway to the target each tuning frame of real time (the scale cannot ease by the game
     // time it sets); a hunt that holds the clock keeps it at 0 (time.h).
-    float eased = time.timeScale + (timeScaleTarget - time.timeScale) * pace::share(kTimeScaleShare, time.unscaledDeltaTime);
+    float eased = time.timeScale() + (timeScaleTarget - time.timeScale()) * pace::share(kTimeScaleShare, time.unscaledDeltaTime);
     time.setTimeScale(eased);
     time.fixedDeltaTime = initialFixedTimeStep * eased;
     if (InAction) {

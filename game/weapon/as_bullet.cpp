@@ -116,7 +116,7 @@ void AS_Bullet::RayShoot(bool first) {
     auto* physics = engine().findSystem<platform::PhysicsWorld>();
     if (!physics) return;
     const platform::Vec3 at = transform().position(), ahead = transform().forward();
-    float length = std::max(BulletRaylength * engine().time().timeScale, kShortestStrikeRay);
+    float length = std::max(BulletRaylength * engine().time().timeScale(), kShortestStrikeRay);
     std::vector<platform::RaycastHit> hits;
     if (std::optional<Gap> gap = first ? std::nullopt : gapPast(strikeReach_, at, ahead))
         hits = physics->raycastAll(gap->from, gap->direction, gap->length, ignoreWalkThru);

@@ -67,8 +67,7 @@ void DesktopControls::mouseButtons(Input& input) {
 }
 
 void DesktopControls::padButtons(Input& input, MouseLooking* look) {
-    if (input.gamepadButtonDown(GamepadButton::Start))
-        if (platform::GameObject* game = engine().world().find("Game")) engine().sendMessage(*game, "pause");
+    if (input.gamepadButtonDown(GamepadButton::Start)) sendGame("pause");
     if (look && input.gamepadButtonDown(GamepadButton::South)) look->Holdbreath(0);
     if (look && input.gamepadButtonUp(GamepadButton::South)) look->Holdbreath(1);
     bool right = input.gamepadAxis(GamepadAxis::RightTrigger) > triggerPress;
@@ -90,19 +89,25 @@ void DesktopControls::onFrame() {
     if (look) moveFinger(*input, *look);
     // The HUD hides its rifle buttons outside play; so do these.
     if (Game::game_state == Game::kPlaying) mouseButtons(*input);
+    // P is the keyboard's pause everywhere, the range included, where Escape leaves the hunt.
+    if (input->keyDown(platform::Key::P)) sendGame("pause");
     padButtons(*input, look);
 }
 
 // Escape pauses the hunt (the hunt controller's rule) and, on the desktop, resumes it too — in
-// hunt scenes without the help overlay, whose Escape goes back to the first scene. Done after
-// every frame call, against the state the previous frame ended with, so the Escape that paused
-// never also resumes, whatever the scene order.
+// hunt scenes without the help overlay, whose Escape goes back to the first scene; P resumes
+// everywhere. Done after every frame call, against the state the previous frame ended with, so
+// the key that paused never also resumes, whatever the scene order.
 void DesktopControls::onLateFrame() {
     Input* input = engine().findSystem<Input>();
     bool paused = Game::game_state == Game::kPaused;
-    if (input && input->backPressed() && paused && pausedBefore_ && !helpOverlay())
-        if (platform::GameObject* game = engine().world().find("Game")) engine().sendMessage(*game, "resume");
+    bool resumeKey = input && (input->keyDown(platform::Key::P) || (input->backPressed() && !helpOverlay()));
+    if (resumeKey && paused && pausedBefore_) sendGame("resume");
     pausedBefore_ = Game::game_state == Game::kPaused;
+}
+
+void DesktopControls::sendGame(const char* method) {
+    if (platform::GameObject* game = engine().world().find("Game")) engine().sendMessage(*game, method);
 }
 
 bool DesktopControls::helpOverlay() const { return !engine().world().findComponents<HowTo>().empty(); }

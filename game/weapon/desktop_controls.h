@@ -3,7 +3,7 @@
 // screen, so MouseLooking's sway, breath and recoil treat them as a drag; buttons send the
 // rifle the messages its HUD buttons send, except a click the UI took. Left Shift (breath) is
 // GunHanddle's; Escape pauses through the hunt controller and resumes through these controls
-// (not where the help overlay has Escape).
+// (not where the help overlay has Escape); P pauses and resumes in every hunt.
 #pragma once
 #include "platform/core/core.h"
 #include "platform/input/input.h"
@@ -32,6 +32,8 @@ private:
     void mouseButtons(platform::Input& input);
     void padButtons(platform::Input& input, MouseLooking* look);
     void send(const char* method, const platform::MessageArg& arg = {});
+    // Sends `method` to the hunt controller's object, "Game".
+    void sendGame(const char* method);
     platform::Vec2 anchor(const platform::Input& input) const;
 
     bool down_ = false;

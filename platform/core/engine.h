@@ -3,7 +3,7 @@
 // into the frame (physics, rendering, input, audio, UI).
 //
 // Frame order (runFrame), the one place it is written down:
-//   1. clocks advance (real frame time capped, times the time scale, a hold on it applied:
+//   1. clocks advance (real frame time capped, times the time scale in force, 0 while held:
 //      time.h says who may set it); frame count + 1
 //   2. systems: beginFrame (input and window events)
 //   3. first activation (onStart) of every component due one
@@ -95,7 +95,6 @@ public:
     // The preference store. An engine is made with one in memory (same form, gone with the
     // engine); setPrefs puts the store file in its place.
     PreferenceStore& prefs();
-    bool hasPrefs() const { return prefs_ != nullptr; }
     void setPrefs(std::unique_ptr<PreferenceStore> store);
 
     // One whole frame (see the order above); `realDelta` is the real time since the last one.

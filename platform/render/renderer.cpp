@@ -492,8 +492,8 @@ void Renderer::addQuad(CameraPass& pass, const Texture* texture, const Vec3 corn
     ++pass.batches.back().quads;
 }
 
-Renderer& installRenderer(Engine& engine, bool headless) {
-    (void)headless;  // both builds start on the null backend; the window swaps in the GPU one
+// Both builds start on the null backend; the window swaps in the GPU one.
+Renderer& installRenderer(Engine& engine) {
     if (Renderer* r = engine.findSystem<Renderer>()) return *r;
     return static_cast<Renderer&>(engine.addSystem(std::make_unique<Renderer>(engine)));
 }

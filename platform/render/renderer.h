@@ -146,6 +146,6 @@ private:
 
 // Adds the renderer to the engine with the null backend; the window build gives it the GPU
 // backend when the window opens (platform/systems, through useGpu). Returns the renderer.
-Renderer& installRenderer(Engine& engine, bool headless);
+Renderer& installRenderer(Engine& engine);
 
 }  // namespace platform

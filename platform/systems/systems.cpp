@@ -24,7 +24,7 @@ Status installSystems(Engine& engine, SystemChoice choice) {
     Input* input = choice.input ? &installInput(engine) : nullptr;
     if (choice.physics) installPhysics(engine);
     if (choice.audio) installAudio(engine, choice.headless);
-    if (choice.renderer || window) installRenderer(engine, choice.headless);
+    if (choice.renderer || window) installRenderer(engine);
     if (choice.ui && !engine.findSystem<UiSystem>()) engine.addSystem(std::make_unique<UiSystem>(engine));
     if (choice.gui && !engine.findSystem<GuiOverlay>()) engine.addSystem(std::make_unique<GuiOverlay>(engine));
     if (choice.ads) installAds(engine, choice.adNetwork);

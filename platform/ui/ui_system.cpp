@@ -446,6 +446,10 @@ bool UiSystem::isHighlighted(const GameObject& object) const {
 
 // --- selection and navigation ---
 
+void FirstSelected::onEnable() {
+    if (auto* ui = engine().findSystem<UiSystem>()) ui->select(&gameObject());
+}
+
 void UiSystem::select(GameObject* object) {
     if (selected_ == object) return;
     ObjectRef old = std::exchange(selected_, ObjectRef(object));
@@ -484,11 +488,15 @@ void UiSystem::navigate(NavDirection direction) {
     };
     GameObject* current = selected_.get();
     if (!current || std::find(candidates.begin(), candidates.end(), current) == candidates.end()) {
-        // Nothing selected yet: start at the first widget in reading order.
-        auto first = std::min_element(candidates.begin(), candidates.end(), [&](GameObject* a, GameObject* b) {
-            Rect ra = rectOf(a), rb = rectOf(b);
-            return ra.y != rb.y ? ra.y < rb.y : ra.x < rb.x;
-        });
+        // Nothing selected yet: start at the screen's marked first choice, else the first widget
+        // in reading order.
+        auto first = std::find_if(candidates.begin(), candidates.end(),
+                                  [](GameObject* o) { return o->getComponent<FirstSelected>() != nullptr; });
+        if (first == candidates.end())
+            first = std::min_element(candidates.begin(), candidates.end(), [&](GameObject* a, GameObject* b) {
+                Rect ra = rectOf(a), rb = rectOf(b);
+                return ra.y != rb.y ? ra.y < rb.y : ra.x < rb.x;
+            });
         if (first != candidates.end()) select(*first);
         return;
     }

@@ -60,6 +60,15 @@ public:
     static void describe(TypeBuilder<TouchOnly>&) {}
 };
 
+// A dialog's safe choice ("Stay", not "Leave"): it takes the selection each time it is shown,
+// and keys and the pad start there when nothing on the screen is selected, so an arrow then
+// Enter on a dialog just opened never takes the harmful choice.
+class FirstSelected final : public Component {
+public:
+    static void describe(TypeBuilder<FirstSelected>&) {}
+    void onEnable() override;
+};
+
 // What a visual writes its draw commands with.
 struct UiDrawContext {
     DrawList& list;

@@ -184,7 +184,7 @@ Status writeScreenshot(Renderer& renderer, const std::filesystem::path& file) {
 
 Status useGpu(Engine& engine, Window& window) {
     (void)window;  // its GL context is the current one
-    Renderer& renderer = installRenderer(engine, false);
+    Renderer& renderer = installRenderer(engine);
     auto gpu = makeGlBackend();
     if (!gpu) return Error{gpu.error()};
     renderer.setBackend(std::move(*gpu));

@@ -100,10 +100,11 @@ TEST(Autoplay, TheBotHuntsUntilTheLineIsReachedAndTheGoldIsBanked) {
 namespace {
 
 // The program from its first screen, the way a player goes: through the promotion screen and the logo, the main menu's
-// Missions button and the stage selection into stage 0 (closing the ads the hunts' ends show),
-// then on through the clear form's next button. Clearing stage 1 raises the highest cleared
-// stage, and the hunts' gold is banked in the stored record. The same at a slow machine's 15
-// frames a second and a fast one's 144 as at 60: the bot and the game keep one pace in time.
+// Missions button and the stage selection into stage 1, the only one open (closing the ads the
+// hunts' ends show), then on through the clear form's next button. Clearing stages 1 and 2
+// raises the highest cleared stage, and the hunts' gold is banked in the stored record. The
+// same at a slow machine's 15 frames a second and a fast one's 144 as at 60: the bot and the
+// game keep one pace in time.
 class AutoplayAtFrameRate : public ::testing::TestWithParam<int> {};
 
 TEST_P(AutoplayAtFrameRate, FromTheFirstScreenTheBotClearsTheFirstStagesThroughTheMenus) {
@@ -123,13 +124,13 @@ TEST_P(AutoplayAtFrameRate, FromTheFirstScreenTheBotClearsTheFirstStagesThroughT
     testing_support::TestEngineOptions options;
     options.dataDir = dir.path();
     auto engine = testing_support::makeEngine(options);
-    EXPECT_GE(engine->prefs().getInt("clear_stage"), 1);
-    EXPECT_GE(engine->prefs().getInt("stage"), 2) << "on through the next button";
-    EXPECT_GE(engine->prefs().getInt("killed_monster"), 3 + 3) << "each stage's kill target";
+    EXPECT_GE(engine->prefs().getInt("clear_stage"), 2);
+    EXPECT_GE(engine->prefs().getInt("stage"), 3) << "on through the next button";
+    EXPECT_GE(engine->prefs().getInt("killed_monster"), 3 + 4) << "each stage's kill target";
     ASSERT_TRUE(engine->loadSceneNow("start").ok());
     engine->runFrames(1);
-    EXPECT_GE(testing_support::storedGold(*Singleton<DataManager>::Instance(*engine)), 3 * 10 + 3 * 10)
-        << "three imps in each of two stages";
+    EXPECT_GE(testing_support::storedGold(*Singleton<DataManager>::Instance(*engine)), (3 + 4) * 3)
+        << "the two stages' 3 and 4 kills, at the least a kill pays (a hare's 3)";
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, AutoplayAtFrameRate, ::testing::Values(15, 60, 144),

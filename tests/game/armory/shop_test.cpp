@@ -71,6 +71,16 @@ TEST_F(Shop, APackCreditsItsGoldAndSavesAndTheLabelFollowsWithinAFrame) {
     EXPECT_EQ(onDisk().gold, 15500);
 }
 
+TEST_F(Shop, APackOnABalanceNearTheTopSaturatesInsteadOfTurningNegative) {
+    record().gold = 2147480000;
+    store();
+    open("shop");
+    click("Canvas/Pages/Packs/Pack3");
+    EXPECT_EQ(record().gold, 2147483647);
+    EXPECT_EQ(storedGold(), 2147483647);
+    EXPECT_EQ(text("Canvas/GoldCounter/Value"), "2147483647");
+}
+
 TEST_F(Shop, ANumberThatIsNoPackAddsNothingButStillSaves) {
     open("shop");
     record().gold = 777;  // changed, not yet saved

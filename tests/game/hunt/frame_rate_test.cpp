@@ -79,13 +79,13 @@ TEST_P(FrameRate, AShotAtARangePlateStrikesIt) {
     }
 }
 
-// Stage 0 left alone: its imps walk from their spawn point to the dead line and the hunt is
+// Stage 1 left alone: its imps walk from their spawn point to the dead line and the hunt is
 // lost, at every frame rate in the game time it takes at 60 frames a second.
 TEST(FrameRateMission, AStageLeftAloneIsLostInTheSameGameTime) {
     auto lostAfter = [](int rate) {
         testing_support::TempDir dir;
         auto engine = huntEngine(dir, rate);
-        engine->prefs().setInt("stage", 0);
+        engine->prefs().setInt("stage", 1);
         EXPECT_TRUE(engine->loadSceneNow("game_mission").ok());
         double lost = gameSecondsUntil(*engine, [] { return Game::game_state == Game::kGameOver; }, 120);
         Game::game_state = Game::kPlaying;

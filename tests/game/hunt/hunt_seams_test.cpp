@@ -69,7 +69,7 @@ protected:
         engine.reset();
         Game::game_state = Game::kPlaying;
     }
-    void start(const std::filesystem::path& assets) {
+    void start(const std::filesystem::path& assets, const std::string& scene = "range") {
         testing_support::TestEngineOptions o;
         o.assetDir = assets;
         o.events = [this](Engine& e) {
@@ -80,7 +80,7 @@ protected:
         engine = testing_support::makeEngine(o);
         input = engine->findSystem<Input>();
         ui = engine->findSystem<UiSystem>();
-        ASSERT_TRUE(engine->loadSceneNow("range").ok());
+        ASSERT_TRUE(engine->loadSceneNow(scene).ok());
         engine->runFrames(2);
     }
     Game& game() { return *engine->world().findComponent<Game>(); }
@@ -99,12 +99,13 @@ protected:
         Vec2 c = t->gameObject().getComponent<UiVisual>()->placedRect().center();
         return {c.x, static_cast<float>(input->screenHeight()) - c.y};
     }
-    void pressEscape() {
-        input->injectKey(Key::Escape, true);
+    void press(Key key) {
+        input->injectKey(key, true);
         engine->runFrames(1);
-        input->injectKey(Key::Escape, false);
+        input->injectKey(key, false);
         engine->runFrames(1);
     }
+    void pressEscape() { press(Key::Escape); }
 
     std::unique_ptr<Engine> engine;
     ScriptedDevice* device = nullptr;
@@ -126,26 +127,26 @@ protected:
 TEST_P(TimeScaleOrderTest, TheHuntsHoldWinsAndTheCameraStillEases) {
     camera().Slowmotion(0.01f, 1.0f);
     engine->runFrames(1);
-    EXPECT_FLOAT_EQ(engine->time().timeScale, 0.505f);  // halfway from 1 toward 0.01
+    EXPECT_FLOAT_EQ(engine->time().timeScale(), 0.505f);  // halfway from 1 toward 0.01
     engine->runFrames(1);
-    EXPECT_FLOAT_EQ(engine->time().timeScale, 0.2575f);
+    EXPECT_FLOAT_EQ(engine->time().timeScale(), 0.2575f);
     for (int state : {Game::kPaused, Game::kCleared, Game::kGameOver}) {
         SCOPED_TRACE(state);
         Game::game_state = state;
         engine->runFrames(1);
         double clock = engine->time().time;
         engine->runFrames(5);
-        EXPECT_EQ(engine->time().timeScale, 0);
+        EXPECT_EQ(engine->time().timeScale(), 0);
         EXPECT_EQ(engine->time().time, clock);
         game().resume();
-        EXPECT_EQ(engine->time().timeScale, 1);
+        EXPECT_EQ(engine->time().timeScale(), 1);
     }
     game().pause();
     engine->runFrames(3);
     game().main_scene();  // to a loading screen, which runs at full speed
     engine->runFrames(2);
     EXPECT_EQ(engine->activeSceneName(), "loading_tomain");
-    EXPECT_EQ(engine->time().timeScale, 1);
+    EXPECT_EQ(engine->time().timeScale(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothOrders, TimeScaleOrderTest, ::testing::Bool(),
@@ -188,7 +189,7 @@ TEST_F(HuntSeamsTest, EscapePausesAndResumesWhereThereIsNoHelpOverlay) {
     EXPECT_EQ(Game::game_state, Game::kPaused);
     pressEscape();
     EXPECT_EQ(Game::game_state, Game::kPlaying);
-    EXPECT_EQ(engine->time().timeScale, 1);
+    EXPECT_EQ(engine->time().timeScale(), 1);
     EXPECT_EQ(engine->activeSceneName(), "range");
 }
 
@@ -196,6 +197,40 @@ TEST_F(HuntSeamsTest, OnTheRangeEscapeKeepsTheHelpOverlaysWay) {
     pressEscape();
     EXPECT_EQ(engine->activeSceneName(), engine->buildOrder().front());
     EXPECT_FALSE(input->cursorLocked()) << "a screen without aiming frees the cursor";
+}
+
+// Every real hunt: Escape pauses and resumes without leaving it (the help overlay and its way
+// back to the first scene are the range's alone), and P does the same everywhere.
+class HuntKeysTest : public HuntSeamsTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override { start(SCOPEHUNT_ASSET_DIR, GetParam()); }
+    void expectPauseAndResume(Key key) {
+        SCOPED_TRACE(keyName(key));
+        press(key);
+        EXPECT_EQ(Game::game_state, Game::kPaused) << "the key that pauses does not also resume";
+        engine->runFrames(3);
+        EXPECT_EQ(engine->time().timeScale(), 0);
+        press(key);
+        EXPECT_EQ(Game::game_state, Game::kPlaying);
+        EXPECT_EQ(engine->time().timeScale(), 1);
+        EXPECT_EQ(engine->activeSceneName(), GetParam());
+    }
+};
+
+TEST_P(HuntKeysTest, EscapeAndPPauseAndResumeWithoutLeavingTheHunt) {
+    EXPECT_TRUE(engine->world().findComponents<HowTo>().empty()) << "no help overlay over a real hunt";
+    expectPauseAndResume(Key::Escape);
+    expectPauseAndResume(Key::P);
+}
+
+INSTANTIATE_TEST_SUITE_P(RealHunts, HuntKeysTest, ::testing::Values("game_mission", "game_survival", "SM2", "SM3"));
+
+TEST_F(HuntSeamsTest, OnTheRangePPausesAndResumesWhileEscapeStillLeaves) {
+    press(Key::P);
+    EXPECT_EQ(Game::game_state, Game::kPaused);
+    press(Key::P);
+    EXPECT_EQ(Game::game_state, Game::kPlaying);
+    EXPECT_EQ(engine->activeSceneName(), "range");
 }
 
 TEST_F(HuntSeamsTest, TouchButtonsStayAwayFromTheMouseAndComeBackOnTheFirstTouch) {

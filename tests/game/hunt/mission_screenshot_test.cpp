@@ -1,5 +1,5 @@
-// The mission hunt through the real window under a virtual X server, as a player first sees
-// stage 0: the first map, the counters and, under them, the stage's kill target.
+// The mission hunt through the real window under a virtual X server, on the stored default
+// stage 0 (no layout): the first map, the counters and, under them, the stage's kill target.
 #include <gtest/gtest.h>
 
 #include "platform/render/texture.h"

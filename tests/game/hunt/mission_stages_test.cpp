@@ -1,6 +1,8 @@
-// The mission hunt as stored, stage by stage: each stage's layout is placed on its map with
-// nothing of survival's, its makers stand ready with spawn points on the map's ground in the
-// player's sight, and its first monster comes out and walks toward the dead line.
+// The mission hunt as stored, stage by stage: each stage of the campaign (1 to 24) has its
+// layout placed on its map with nothing of survival's or another stage's, its makers stand
+// ready with spawn points on the map's ground in the player's sight, and its first monster
+// comes out and walks toward the dead line. Stage 0, the stored default, places the first map
+// alone.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -20,15 +22,17 @@ namespace {
 
 const char* mapRoot(int stage) { return stage <= 8 ? "SM1" : stage <= 16 ? "SM2" : "SM3"; }
 
-class MissionStage : public ::testing::TestWithParam<int> {
+// The mission hunt of the fixture's stage after the start scene, two frames in.
+class MissionHunt : public ::testing::Test {
 protected:
+    virtual int stage() const = 0;
     void SetUp() override {
         testing_support::TestEngineOptions o;
         o.dataDir = dir.path();
         engine = testing_support::makeEngine(o);
         ASSERT_TRUE(engine->loadSceneNow("start").ok());
         engine->runFrames(1);
-        engine->prefs().setInt("stage", GetParam());
+        engine->prefs().setInt("stage", stage());
         ASSERT_TRUE(engine->loadSceneNow("game_mission").ok());
         engine->runFrames(2);
         physics = engine->findSystem<PhysicsWorld>();
@@ -45,7 +49,7 @@ protected:
     }
     GameObject* layoutRoot() {
         for (GameObject* root : engine->world().roots())
-            if (root->name == "Stage" + std::to_string(GetParam()) && root->activeInHierarchy()) return root;
+            if (root->name == "Stage" + std::to_string(stage()) && root->activeInHierarchy()) return root;
         return nullptr;
     }
 
@@ -54,16 +58,23 @@ protected:
     PhysicsWorld* physics = nullptr;
 };
 
+class MissionStage : public MissionHunt, public ::testing::WithParamInterface<int> {
+protected:
+    int stage() const override { return GetParam(); }
+};
+
+class StoredDefaultStage : public MissionHunt {
+protected:
+    int stage() const override { return 0; }
+};
+
 TEST_P(MissionStage, ItsLayoutAloneStandsOnItsMapWithMakersReadyInSight) {
     const int stage = GetParam();
     EXPECT_EQ(testing_support::liveRootsNamed(*engine, mapRoot(stage)), 1);
     GameObject* layout = layoutRoot();
     ASSERT_NE(layout, nullptr) << "stage " << stage << " placed no layout";
-    for (GameObject* root : engine->world().roots()) {
-        if (root->name.rfind("Stage", 0) == 0 && root != layout) {
-            EXPECT_FALSE(root->activeInHierarchy()) << root->name;
-        }
-    }
+    for (GameObject* root : engine->world().roots())
+        EXPECT_FALSE(root->name.rfind("Stage", 0) == 0 && root != layout) << root->name << " is another stage's";
     EXPECT_EQ(engine->world().find("Mission")->getComponent<hunting_ammo>()->killTarget(), hunting_ammo::stage(stage)->killTarget);
 
     auto makers = engine->world().findComponents<Monmaker>();
@@ -116,7 +127,14 @@ TEST_P(MissionStage, ItsFirstMonsterComesOutAndWalksToTheLine) {
     EXPECT_EQ(Game::game_state, Game::kPlaying);
 }
 
-INSTANTIATE_TEST_SUITE_P(Campaign, MissionStage, ::testing::Range(0, 25),
+TEST_F(StoredDefaultStage, PlaysTheFirstMapAloneWithItsFiveRounds) {
+    EXPECT_EQ(testing_support::liveRootsNamed(*engine, "SM1"), 1);
+    for (GameObject* root : engine->world().roots()) EXPECT_NE(root->name.rfind("Stage", 0), 0u) << root->name;
+    EXPECT_TRUE(engine->world().findComponents<Monmaker>().empty());
+    EXPECT_EQ(Game::ammo, 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Campaign, MissionStage, ::testing::Range(1, 25),
                          [](const auto& info) { return "Stage" + std::to_string(info.param); });
 
 }  // namespace

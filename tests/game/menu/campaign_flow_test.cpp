@@ -1,7 +1,8 @@
 // The whole flow on the real scenes, headless, through the buttons a player presses: from the
-// first scene through the menus into the mission's stage 0, its clear and the next stage, back
-// to the main menu, a survival hunt on the third map and its restart; and every exit of a
-// hunt's forms, from a mission hunt and from a survival hunt.
+// first scene through the menus into the mission's stage 1, its clear opening stage 2 on the
+// stage selection, that stage's clear and the next stage, back to the main menu, a survival
+// hunt on the third map and its restart; and every exit of a hunt's forms, from a mission hunt
+// and from a survival hunt.
 #include "game/hunt/hunt.h"
 #include "game/quarry/quarry.h"
 #include "tests/game/menu/menu_fixture.h"
@@ -24,6 +25,15 @@ protected:
         if (Game::killed_mon >= kills) return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "only " << Game::killed_mon << " of " << kills << " kills";
     }
+    // Whether the stage selection offers stages 1 to `last` and hides the rest.
+    ::testing::AssertionResult offersUpTo(int last) {
+        for (int n = 1; n <= 24; ++n) {
+            std::string path = "Canvas/Chapter" + std::to_string((n - 1) / 8) + "/Stage" + std::to_string(n);
+            if (widget(path).activeSelf() != (n <= last))
+                return ::testing::AssertionFailure() << path << (n <= last ? " is hidden" : " is offered");
+        }
+        return ::testing::AssertionSuccess();
+    }
     bool stateReached(int state, double seconds) {
         for (int n = 0; n < seconds * 60 && Game::game_state != state; ++n) engine->runFrames(1);
         engine->runFrames(1);  // the forms follow the state in the next frame
@@ -38,21 +48,12 @@ TEST_F(CampaignFlowTest, FromTheFirstSceneThroughAStageItsClearTheNextStageAndAS
     ASSERT_TRUE(reach("main"));
     tap("Canvas/Normal/Missions");
     ASSERT_TRUE(reach("stage_select", 0.1));
-    tap("Canvas/Chapter0/Stage0");
+    EXPECT_TRUE(offersUpTo(1)) << "nothing cleared yet";
+    tap("Canvas/Chapter0/Stage1");
     EXPECT_EQ(engine->activeSceneName(), "loading_tomission");
-    ASSERT_TRUE(reach("game_mission"));
-    EXPECT_EQ(Game::ammo, 5);
-    EXPECT_EQ(widget("MissionHud/Target").getComponent<Label>()->text, "3");
-
-    ASSERT_TRUE(hunt(3));
-    ASSERT_TRUE(stateReached(Game::kCleared, 4));
-    EXPECT_TRUE(shown("Hunt/Canvas/GameClearForm/Card/Next"));
-    EXPECT_EQ(prefs().getInt("clear_stage"), 0) << "stage 0 opens nothing by itself";
-    tap("Hunt/Canvas/GameClearForm/Card/Next");
-    EXPECT_EQ(engine->activeSceneName(), "loading_tomission");
-    EXPECT_EQ(prefs().getInt("stage"), 1);
     ASSERT_TRUE(reach("game_mission"));
     EXPECT_EQ(Game::ammo, 10);
+    EXPECT_EQ(widget("MissionHud/Target").getComponent<Label>()->text, "3");
     EXPECT_EQ(testing_support::liveRootsNamed(*engine, "Stage1"), 1);
 
     ASSERT_TRUE(hunt(3));
@@ -61,7 +62,32 @@ TEST_F(CampaignFlowTest, FromTheFirstSceneThroughAStageItsClearTheNextStageAndAS
     tap("Hunt/Canvas/GameClearForm/Card/Menu");
     EXPECT_EQ(engine->activeSceneName(), "loading_tomain");
     ASSERT_TRUE(reach("main"));
-    EXPECT_EQ(prefs().getInt("killed_monster"), 6);
+    tap("Canvas/Normal/Missions");
+    ASSERT_TRUE(reach("stage_select", 0.1));
+    EXPECT_TRUE(offersUpTo(2)) << "stage 1 cleared opens stage 2";
+    tap("Canvas/Chapter0/Stage2");
+    ASSERT_TRUE(reach("game_mission"));
+    EXPECT_EQ(widget("MissionHud/Target").getComponent<Label>()->text, "4");
+    EXPECT_EQ(testing_support::liveRootsNamed(*engine, "Stage2"), 1);
+
+    ASSERT_TRUE(hunt(4));
+    ASSERT_TRUE(stateReached(Game::kCleared, 4));
+    EXPECT_EQ(prefs().getInt("clear_stage"), 2);
+    EXPECT_TRUE(shown("Hunt/Canvas/GameClearForm/Card/Next"));
+    tap("Hunt/Canvas/GameClearForm/Card/Next");
+    EXPECT_EQ(engine->activeSceneName(), "loading_tomission");
+    EXPECT_EQ(prefs().getInt("stage"), 3);
+    ASSERT_TRUE(reach("game_mission"));
+    EXPECT_EQ(testing_support::liveRootsNamed(*engine, "Stage3"), 1);
+    tap("Hunt/Canvas/Hud/Pause");
+    tap("Hunt/Canvas/PauseForm/Card/Menu");
+    ASSERT_TRUE(reach("main"));
+    EXPECT_EQ(prefs().getInt("killed_monster"), 7);
+    tap("Canvas/Normal/Missions");
+    ASSERT_TRUE(reach("stage_select", 0.1));
+    EXPECT_TRUE(offersUpTo(3));
+    tap("Canvas/Back");
+    ASSERT_TRUE(reach("main", 0.1));
 
     tap("Canvas/Normal/Survival");
     ASSERT_TRUE(reach("survival_select", 0.1));

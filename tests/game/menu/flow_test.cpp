@@ -39,9 +39,9 @@ TEST_F(MenuTest, StartPromotionLogoMainStageSelectAndBackThroughTheButtons) {
     // A stage button stores its own stage and goes through the mission loading screen.
     tap("Canvas/Normal/Missions");
     ASSERT_TRUE(reach("stage_select", 0.1));
-    tap("Canvas/Chapter0/Stage0");
+    tap("Canvas/Chapter0/Stage1");
     EXPECT_EQ(engine->activeSceneName(), "loading_tomission");
-    EXPECT_EQ(prefs().getInt("stage"), 0);
+    EXPECT_EQ(prefs().getInt("stage"), 1);
 }
 
 TEST_F(MenuTest, SurvivalMapPanelsPageWithoutWrappingAndTheButtonChoosesTheMap) {
@@ -64,15 +64,54 @@ TEST_F(MenuTest, SurvivalMapPanelsPageWithoutWrappingAndTheButtonChoosesTheMap) 
     EXPECT_EQ(engine->activeSceneName(), "loading_tosurvival");
 }
 
-TEST_F(MenuTest, StageButtonsUpToTheClearedStageAreOfferedAndChaptersStopAtTheEnds) {
+// The button of stage n (1 to 24), on its chapter's page: eight to a chapter, one per map.
+std::string stageButton(int n) { return "Canvas/Chapter" + std::to_string((n - 1) / 8) + "/Stage" + std::to_string(n); }
+
+// Which buttons are offered for a highest cleared stage: those cleared and the one after, on
+// the page of its map, up to the last stage; and nothing cleared offers stage 1 alone.
+TEST_F(MenuTest, TheStagesClearedAndTheNextOneAreOfferedOnTheirChaptersPages) {
+    const struct {
+        int cleared;  // stored "clear_stage"; -1 leaves it unwritten
+        int offered;  // the highest stage button shown
+    } cases[] = {{-1, 1}, {1, 2}, {3, 4}, {8, 9}, {15, 16}, {16, 17}, {23, 24}, {24, 24}, {40, 24}};
     boot();
-    prefs().setInt("clear_stage", 3);
+    for (const auto& c : cases) {
+        SCOPED_TRACE("clear_stage " + std::to_string(c.cleared));
+        if (c.cleared >= 0) prefs().setInt("clear_stage", c.cleared);
+        open("stage_select");
+        auto& sel = *engine->world().findComponent<stage_select_script>();
+        ASSERT_EQ(sel.btn_stage.size(), 24u);
+        for (int n = 1; n <= 24; ++n) {
+            GameObject& button = widget(stageButton(n));
+            EXPECT_EQ(sel.btn_stage[n - 1].get(), &button) << "stage " << n << " out of order";
+            EXPECT_EQ(button.activeSelf(), n <= c.offered) << "stage " << n;
+        }
+    }
+    EXPECT_EQ(engine->world().find("Canvas")->transform().find("Chapter0/Stage0"), nullptr) << "stage 0 has no button";
+}
+
+// Every button is labelled with the stage it starts, and pressing it stores that stage and
+// goes through the mission loading screen.
+TEST_F(MenuTest, EachStageButtonStartsTheStageItsLabelNames) {
+    boot();
+    prefs().setInt("clear_stage", 24);
+    for (int n = 1; n <= 24; ++n) {
+        SCOPED_TRACE("stage " + std::to_string(n));
+        open("stage_select");
+        for (int page = 0; page < (n - 1) / 8; ++page) tap("Canvas/Right");
+        EXPECT_EQ(widget(stageButton(n) + "/Caption").getComponent<Label>()->text, "Stage " + std::to_string(n));
+        prefs().setInt("stage", -1);
+        tap(stageButton(n));
+        EXPECT_EQ(prefs().getInt("stage"), n);
+        EXPECT_EQ(engine->activeSceneName(), "loading_tomission");
+    }
+}
+
+TEST_F(MenuTest, ChaptersStopAtTheEnds) {
+    boot();
     open("stage_select");
     auto& sel = *engine->world().findComponent<stage_select_script>();
-    for (int s = 0; s < 25; ++s) {
-        std::string page = "Canvas/Chapter" + std::to_string(s < 9 ? 0 : s < 17 ? 1 : 2);
-        EXPECT_EQ(widget(page + "/Stage" + std::to_string(s)).activeSelf(), s <= 3) << "stage " << s;
-    }
+    EXPECT_EQ(sel.max_chap, 3);
     tap("Canvas/Left");
     EXPECT_EQ(sel.chapter, 0);
     tap("Canvas/Right"), tap("Canvas/Right"), tap("Canvas/Right");
@@ -83,18 +122,13 @@ TEST_F(MenuTest, StageButtonsUpToTheClearedStageAreOfferedAndChaptersStopAtTheEn
     EXPECT_TRUE(shown("Canvas/Chapter1"));
 }
 
-TEST_F(MenuTest, AFirstVisitOffersStageZeroOnlyAndAClearBeyondTheButtonsShowsThemAll) {
+TEST_F(MenuTest, AClearStageBelowZeroIsLoggedAndOffersTheFirstStage) {
     boot();
-    open("stage_select");
-    EXPECT_TRUE(widget("Canvas/Chapter0/Stage0").activeSelf());
-    EXPECT_FALSE(widget("Canvas/Chapter0/Stage1").activeSelf());
-    prefs().setInt("clear_stage", 40);
-    open("stage_select");
-    EXPECT_TRUE(widget("Canvas/Chapter2/Stage24").activeSelf());
     prefs().setInt("clear_stage", -5);
     open("stage_select");
-    EXPECT_TRUE(widget("Canvas/Chapter0/Stage0").activeSelf());
-    EXPECT_TRUE(logged("stage_select_script: stored clear_stage -5 is below 0; stage 0 is offered"));
+    EXPECT_TRUE(widget(stageButton(1)).activeSelf());
+    EXPECT_FALSE(widget(stageButton(2)).activeSelf());
+    EXPECT_TRUE(logged("stage_select_script: stored clear_stage -5 is below 0; the first stage button is offered"));
 }
 
 TEST_F(MenuTest, TheBackKeyOpensTheExitConfirmationOnlyFromTheMenu) {
@@ -123,14 +157,41 @@ TEST_F(MenuTest, TheBackKeyOpensTheExitConfirmationOnlyFromTheMenu) {
     EXPECT_TRUE(engine->quitRequested());
 }
 
+// A dialog just opened holds the selection on its safe choice: an arrow then Enter on it, with
+// nothing selected before, stays in the game; the dialog opened again shows its ring on "Stay",
+// and leaving takes a deliberate step onto "Leave".
+TEST_F(MenuTest, ArrowThenEnterOnAFreshExitDialogStaysAndLeavingTakesAStepOntoLeave) {
+    boot();
+    open("main");
+    auto& menu = *engine->world().findComponent<Main_Script>();
+    auto press = [this](platform::Key key) {
+        input->injectKey(key, true);
+        engine->runFrames(1);
+        input->injectKey(key, false);
+        engine->runFrames(1);
+    };
+    backKey();
+    ASSERT_EQ(menu.state_main, Main_Script::kExit);
+    press(platform::Key::RightArrow);
+    press(platform::Key::Return);
+    EXPECT_FALSE(engine->quitRequested());
+    EXPECT_EQ(menu.state_main, Main_Script::kNormal);
+    backKey();
+    EXPECT_EQ(ui->selected(), &widget("Canvas/Exit/No")) << "the dialog opens on its safe choice";
+    press(platform::Key::LeftArrow);
+    EXPECT_EQ(ui->selected(), &widget("Canvas/Exit/Yes"));
+    press(platform::Key::Return);
+    EXPECT_TRUE(engine->quitRequested());
+}
+
 TEST_F(MenuTest, TheMenuShowsTheChosenRifleAndDressesTheHunterInTheChosenSkin) {
     boot();
     prefs().setInt("gunnum", 3);
     prefs().setInt("char", 2);
-    engine->time().timeScale = 0;  // as a finished hunt leaves it
+    engine->time().setTimeScale(0);  // as a finished hunt leaves it
     open("main");
     auto& menu = *engine->world().findComponent<Main_Script>();
-    EXPECT_EQ(engine->time().timeScale, 1);
+    EXPECT_EQ(engine->time().timeScale(), 1);
     for (int g = 0; g < static_cast<int>(menu.gunob.size()); ++g) EXPECT_EQ(menu.gunob[g]->activeSelf(), g == 3) << g;
     ASSERT_GE(menu.playerob.size(), 6u);
     for (int i = 0; i < 6; ++i)

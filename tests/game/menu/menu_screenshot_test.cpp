@@ -43,8 +43,9 @@ TEST(MenuShot, TheStageSelectionOffersTheFirstStageAndShowsTheOthersLocked) {
     auto t = shoot("stage_select");
     if (!t) GTEST_SKIP() << "no X server could be started (Xvfb missing or failing): the menu is not looked at";
     EXPECT_GT(count(*t, 400, 880, 45, 95, gold), 800) << "the chapter title";
-    EXPECT_GT(mean(*t, 280, 320, 235, 250).r, 0.75f) << "stage 1's button";
-    auto locked = mean(*t, 540, 580, 235, 250);
+    // Four to a row: stage 1's button at 175..385 x 250..340, stage 2's slot beside it.
+    EXPECT_GT(mean(*t, 260, 300, 257, 270).r, 0.75f) << "stage 1's button";
+    auto locked = mean(*t, 500, 540, 257, 270);
     EXPECT_LT(luminance({locked.r, locked.g, locked.b}), 0.3f) << "stage 2's locked slot";
     EXPECT_GT(mean(*t, 75, 95, 310, 330).r, 0.75f) << "the chapter arrows";
 }

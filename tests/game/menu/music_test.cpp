@@ -38,6 +38,35 @@ TEST_F(MusicTest, TheMusicSurvivesAndFollowsEachScenesSwitchFromTheNextFrame) {
     EXPECT_EQ(&music(), &source);  // one music object, never restarted
 }
 
+// The main menu's Quick hunt goes straight to the first survival map, with no loading screen
+// between to mute the music: the hunt does it itself.
+TEST_F(MusicTest, TheQuickHuntFromTheMainMenuIsPlayedWithoutTheMenuMusic) {
+    boot();
+    open("main");
+    AudioSource& source = music();
+    EXPECT_FALSE(source.mute);
+    tap("Canvas/Normal/QuickHunt");
+    ASSERT_TRUE(reach("game_survival", 0.1));
+    EXPECT_EQ(prefs().getInt("bgm"), 1);
+    EXPECT_TRUE(source.mute);
+    EXPECT_TRUE(source.isPlaying()) << "muted, not stopped";
+}
+
+// Every hunt, however it is reached (a loading screen, the Quick hunt, --scene), mutes the
+// music from its first frame; the menu it goes back to plays it again.
+TEST_F(MusicTest, EveryHuntSceneMutesTheMenuMusic) {
+    boot();
+    for (const char* hunt : {"game_survival", "SM2", "SM3", "game_mission", "range"}) {
+        SCOPED_TRACE(hunt);
+        open("main");
+        AudioSource& source = music();
+        ASSERT_FALSE(source.mute);
+        open(hunt);
+        EXPECT_EQ(prefs().getInt("bgm"), 1);
+        EXPECT_TRUE(source.mute);
+    }
+}
+
 TEST_F(MusicTest, MusicTurnedOffByThePlayerStaysOffInEveryScene) {
     prefs().setInt("bgm_on", 1);
     boot();
@@ -73,11 +102,11 @@ TEST_F(MusicTest, LoadingTheMusicSceneAgainLeavesTwoMusicObjectsBothPlaying) {
 TEST_F(MusicTest, GoingToTheBackgroundAndBackIsLoggedAndChangesNothingElse) {
     boot();
     ASSERT_TRUE(reach("main", kStartToMain));
-    float scale = engine->time().timeScale;
+    float scale = engine->time().timeScale();
     engine->notifyBackground(true);
     engine->notifyBackground(false);
     EXPECT_TRUE(testing_support::linesInOrder(engine->log().lines(), {"go to Background", "go to Foreground"}));
-    EXPECT_EQ(engine->time().timeScale, scale);
+    EXPECT_EQ(engine->time().timeScale(), scale);
     EXPECT_TRUE(music().isPlaying());
     EXPECT_EQ(engine->activeSceneName(), "main");
 }

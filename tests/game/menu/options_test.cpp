@@ -116,7 +116,7 @@ TEST_F(OptionsTest, KeysAndTheGamepadReachTheMenuButtonsWithTheFocusShown) {
     engine->runFrames(1);
     input->injectGamepadButton(0, GamepadButton::DpadDown, false);
     ASSERT_NE(ui->selected(), nullptr);
-    EXPECT_EQ(ui->selected()->name, "Stage0");
+    EXPECT_EQ(ui->selected()->name, "Stage1");
     input->injectGamepadButton(0, GamepadButton::South, true);
     engine->runFrames(1);
     input->injectGamepadButton(0, GamepadButton::South, false);

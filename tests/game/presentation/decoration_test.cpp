@@ -254,7 +254,7 @@ TEST_F(EffectTest, RandomTurnStaysARotation) {
 }
 
 TEST_F(DecorationTest, LightMapPutsTheMapPieceInAndInstallsItsLightmap) {
-    Renderer& renderer = installRenderer(*engine, true);
+    Renderer& renderer = installRenderer(*engine);
     GameObject* loader = engine->createObject("LightMap");
     loader->addComponent<LightMap>();
     auto* start = loader->addComponent<StartMessages>();

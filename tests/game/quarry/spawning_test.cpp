@@ -94,12 +94,14 @@ TEST_F(SpawningTest, TheLevelNeverPassesTheLastTemplate) {
 // Each new monster stands at a spawn point shifted along x by a whole -4..4, y and z kept.
 TEST_F(SpawningTest, MonstersAppearAtASpawnPointShiftedAlongXOnly) {
     field();
-    int seen = 0;  // every walker found is new: the ones before were all removed (their memory may come again)
+    // Every walker is removed in the frame it is seen, so each one a frame shows is new (telling them
+    // apart by address would not do: the allocator hands a freed object's memory to the next).
+    std::size_t spawned = 0;
     std::set<int> offsets;
     for (int frame = 0; frame < 60 * 40; ++frame) {
         engine->runFrames(1);
         for (GameObject* w : walkers()) {
-            ++seen;
+            ++spawned;
             Vec3 p = w->transform().position();
             float x = p.x < 0 ? p.x + 10 : p.x - 10;  // from P0 (-10, 0, 60) or P1 (10, 0, 60)
             EXPECT_EQ(x, std::round(x));
@@ -111,7 +113,7 @@ TEST_F(SpawningTest, MonstersAppearAtASpawnPointShiftedAlongXOnly) {
         for (GameObject* w : walkers()) engine->remove(*w);  // keep the dead line out of it
         Game::game_state = Game::kPlaying;
     }
-    EXPECT_GE(seen, 20);
+    EXPECT_GE(spawned, 20u);
     EXPECT_GE(offsets.size(), 5u) << "the offsets spread over the range";
 }
 
@@ -318,7 +320,7 @@ TEST_F(SpawningTest, AKnockedPracticeTargetStandsBackUp) {
     auto* dummy = engine->createObject("Dummy")->addComponent<DummyTarget>();
     dummy->Target = target->ref();
     engine->runFrames(1);
-    engine->time().timeScale = 0.5f;
+    engine->time().setTimeScale(0.5f);
     target->transform().setEulerAngles({80, 0, 0});
     target->transform().setPosition({5, 0.2f, 21});
     engine->runFrames(1);

@@ -13,6 +13,7 @@
 #include "platform/net/net.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/render.h"
+#include "platform/ui/ui.h"
 #include "support/https_server.h"
 #include "support/log_order.h"
 #include "support/test_engine.h"
@@ -256,6 +257,44 @@ TEST(Promotion, OfflineTheMainMenuStillComesWithinEightSeconds) {
     EXPECT_EQ(p.engine->prefs().getInt("EVENT1"), 0);
     EXPECT_EQ(p.engine->prefs().getString("NOTICE1"), "");
     EXPECT_EQ(p.keysAfterwards(), kEventKeys);
+}
+
+// Offline there is no picture to show: the game's name and a skip control say the game is
+// alive, and the skip is reached by the mouse, Enter, the pad's A and B alike.
+TEST(Promotion, OfflineTheTitleAndASkipControlShowAndEveryDeviceSkips) {
+    using platform::GamepadButton;
+    using platform::Input;
+    const std::vector<std::pair<const char*, std::function<void(Input&)>>> ways = {
+        {"mouse click", [](Input& in) {
+             in.injectMouseButton(platform::MouseButton::Left, true);
+             in.injectMouseButton(platform::MouseButton::Left, false);
+         }},
+        {"Enter", [](Input& in) { in.injectKey(platform::Key::Return, true); }},
+        {"pad A", [](Input& in) { in.injectGamepadButton(0, GamepadButton::South, true); }},
+        {"pad B", [](Input& in) { in.injectGamepadButton(0, GamepadButton::East, true); }},
+    };
+    for (const auto& [name, press] : ways) {
+        SCOPED_TRACE(name);
+        Promotion p;
+        p.start(testing_support::nothingListensOrigin());
+        p.runUntilLogged("NO INTERNET");
+        p.engine->runFrames(1);
+        ASSERT_FALSE(p.panel->activeSelf());
+        EXPECT_TRUE(p.engine->world().find("Canvas/Title/Name")->activeInHierarchy());
+        platform::GameObject* skip = p.engine->world().find("Canvas/Skip");
+        ASSERT_TRUE(skip && skip->activeInHierarchy());
+        auto* ui = p.engine->findSystem<platform::UiSystem>();
+        auto* input = p.engine->findSystem<Input>();
+        ui->refresh();
+        platform::Rect r = skip->getComponent<platform::UiVisual>()->placedRect();
+        // The mouse rests on the skip first: a press is delivered where the pointer already is.
+        input->injectMouseMove({r.center().x, static_cast<float>(input->screenHeight()) - r.center().y});
+        p.engine->runFrames(1);
+        press(*input);
+        double at = p.runUntilLeft();
+        EXPECT_TRUE(p.left());
+        EXPECT_NEAR(at, 1.0, 0.05);
+    }
 }
 
 TEST(Promotion, ClosingAtOnceLeavesOneSecondLater) {

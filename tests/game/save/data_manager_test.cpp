@@ -27,7 +27,7 @@ protected:
         o.language = language;
         if (scene != "start") o.assetDir = testing_support::testData("game/save");
         auto engine = makeEngine(o);
-        EXPECT_TRUE(engine->hasPrefs());
+        EXPECT_EQ(engine->prefs().file(), dir->path() / "prefs.sqlite") << "the engine plays on the data folder's store";
         EXPECT_TRUE(engine->loadSceneNow(scene).ok());
         engine->runFrames(2);
         return engine;

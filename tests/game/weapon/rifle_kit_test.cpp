@@ -48,7 +48,7 @@ TEST(RifleKit, AnEngineThatDrawsGetsTheScopeToo) {
     options.echoLog = false;
     options.device = platform::DeviceInfo{"0", "English"};
     platform::Engine engine(options);
-    auto& renderer = platform::installRenderer(engine, true);
+    auto& renderer = platform::installRenderer(engine);
     rifle_kit::install(engine);
     ASSERT_TRUE(renderer.hasTexture(rifle_kit::kScope));
     EXPECT_EQ(renderer.texture(rifle_kit::kScope)->width(), 1024);

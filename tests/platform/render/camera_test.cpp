@@ -72,7 +72,7 @@ TEST_F(CameraFixture, ProjectionAgreesWithScreenPoints) {
 TEST_F(CameraFixture, ScreenIsTheRenderersOrTheHeadlessDefault) {
     EXPECT_EQ(screenOf(*engine).width, 1280);
     EXPECT_EQ(screenOf(*engine).height, 720);
-    installRenderer(*engine, true).setScreen({800, 400, 2});
+    installRenderer(*engine).setScreen({800, 400, 2});
     EXPECT_EQ(screenOf(*engine).width, 800);
     expectNear(camera->worldToScreenPoint(object->transform().forward() * 3), {400, 200, 3});
 }

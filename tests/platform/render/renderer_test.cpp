@@ -17,7 +17,7 @@ protected:
         testing_support::TestEngineOptions o;
         o.assetDir = testing_support::testData("platform/render");
         engine = testing_support::makeEngine(o);
-        renderer = &installRenderer(*engine, true);
+        renderer = &installRenderer(*engine);
         ASSERT_TRUE(engine->loadSceneNow("draw_order").ok());
         engine->runFrames(1);
     }
@@ -118,8 +118,8 @@ TEST_F(RendererTest, LightmapsComeFromTheSettingsListOrFromCode) {
 
 TEST(RendererNoScene, AnEmptySceneBuildsAFrameWithNoPass) {
     auto engine = testing_support::makeEngine();
-    Renderer& r = installRenderer(*engine, true);
-    EXPECT_EQ(&installRenderer(*engine, true), &r);  // installed once
+    Renderer& r = installRenderer(*engine);
+    EXPECT_EQ(&installRenderer(*engine), &r);  // installed once
     engine->runFrames(1);
     EXPECT_TRUE(r.frame().passes.empty());
     EXPECT_STREQ(r.backend().name(), "null");
@@ -131,7 +131,7 @@ class RendererBatchTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine = testing_support::makeEngine({.physics = false});
-        renderer = &installRenderer(*engine, true);
+        renderer = &installRenderer(*engine);
         GameObject* cam = engine->createObject("Cam");
         camera = cam->addComponent<Camera>();
     }

@@ -254,7 +254,7 @@ TEST_F(ScreenFrameTest, ImagesBeyondTheirHalfOfTheAtlasKeepTheirOwnTextureUntilO
 // The rifle draws its crosshair and scope in code and names them for the overlay.
 TEST(RendererTextures, ATextureMadeInCodeIsFoundByItsName) {
     auto engine = testing_support::makeEngine();
-    Renderer& r = installRenderer(*engine, true);
+    Renderer& r = installRenderer(*engine);
     auto crosshair = std::make_shared<Texture>(16, 16, Color::red(), "crosshair");
     r.registerTexture("weapon/crosshair", crosshair);
     EXPECT_EQ(r.texture("weapon/crosshair"), crosshair);

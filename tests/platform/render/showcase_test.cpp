@@ -9,7 +9,7 @@ using namespace platform;
 
 TEST(Showcase, LoadsAndAnimatesHeadless) {
     auto engine = testing_support::makeEngine();
-    Renderer& renderer = installRenderer(*engine, true);
+    Renderer& renderer = installRenderer(*engine);
     ASSERT_TRUE(engine->loadSceneNow("showcase").ok()) << (engine->log().lines().empty() ? "" : engine->log().lines().back());
     Transform* hub = engine->world().find("Mill/Hub") ? &engine->world().find("Mill/Hub")->transform() : nullptr;
     ASSERT_NE(hub, nullptr);

@@ -172,7 +172,7 @@ TEST(Texture, StoredTexturesLoadOnceByPath) {
     testing_support::TestEngineOptions o;
     o.assetDir = testing_support::testData("platform/render");
     auto engine = testing_support::makeEngine(o);
-    Renderer& r = installRenderer(*engine, true);
+    Renderer& r = installRenderer(*engine);
     auto a = r.texture("Maps/Baked");
     ASSERT_TRUE(a);
     EXPECT_EQ(a->height(), 2);

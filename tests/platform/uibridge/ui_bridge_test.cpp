@@ -26,7 +26,7 @@ protected:
         ui = engine->findSystem<UiSystem>();
         ASSERT_NE(input, nullptr);
         ASSERT_NE(ui, nullptr);
-        renderer = &installRenderer(*engine, true);
+        renderer = &installRenderer(*engine);
         ASSERT_TRUE(engine->loadSceneNow("ui_gallery").ok());
         engine->runFrames(1);
         engine->log().clear();
