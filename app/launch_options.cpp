@@ -28,6 +28,8 @@ std::string launchUsage() {
            "  --frame-rate N    with --headless: fixed frames of 1/N s instead (3 to 1000)\n"
            "  --frames N        stop after N frames\n"
            "  --scene NAME      go straight to scene NAME once the start scene has opened the record\n"
+           "  --assets DIR      where the scene data is (default: $SCOPEHUNT_ASSETS, else the\n"
+           "                    installed share/scopehunt/assets, else the source folder)\n"
            "  --data-dir DIR    where the preference store lives (default $XDG_DATA_HOME/scopehunt)\n"
            "  --log FILE        also write the log to FILE\n"
            "  --seed N          fixed random seed\n"
@@ -49,7 +51,7 @@ platform::Result<LaunchOptions> parseLaunchOptions(const std::vector<std::string
         if (flag == "--help" || flag == "-h") { o.help = true; continue; }
         if (flag == "--autoplay") { o.autoplay = true; continue; }
         bool known = flag == "--frames" || flag == "--scene" || flag == "--data-dir" || flag == "--log" ||
-                     flag == "--seed" || flag == "--screenshot" || flag == "--frame-rate";
+                     flag == "--seed" || flag == "--screenshot" || flag == "--assets" || flag == "--frame-rate";
         if (!known) return platform::fail("unknown option '" + flag + "' (see --help)");
         const std::string* v = value();
         if (!v) return platform::fail("option " + flag + " needs a value");
@@ -77,6 +79,8 @@ platform::Result<LaunchOptions> parseLaunchOptions(const std::vector<std::string
             o.dataDir = *v;
         } else if (flag == "--log") {
             o.logFile = *v;
+        } else if (flag == "--assets") {
+            o.assets = *v;
         } else {
             o.screenshot = *v;
         }

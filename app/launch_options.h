@@ -19,6 +19,9 @@ struct LaunchOptions {
     std::optional<std::uint32_t> seed;       // fixed random seed
     std::optional<std::string> screenshot;   // window build: PNG of the last frame
     bool autoplay = false;                   // the bot plays through the input path
+    // --assets: the scene data folder; main puts the folder its search found here (asset_search.h),
+    // and a run without one uses the source folder, as tests do.
+    std::optional<std::filesystem::path> assets;
     bool help = false;
 };
 

@@ -100,6 +100,7 @@ int runGame(const LaunchOptions& options) {
     engineOptions.seed = options.seed;
     engineOptions.headless = options.headless;
     engineOptions.frameRate = options.frameRate;
+    if (options.assets) engineOptions.assetDir = *options.assets;
     platform::Engine engine(engineOptions);
     if (options.logFile && isStoreFile(*options.logFile, (*store)->file())) {
         std::fprintf(stderr, "scopehunt: the log file %s is the preference store; give another file\n",
@@ -110,6 +111,7 @@ int runGame(const LaunchOptions& options) {
         std::fprintf(stderr, "scopehunt: cannot open the log file %s\n", options.logFile->c_str());
         return 2;
     }
+    engine.log().write("scene data: " + engine.options().assetDir.string());
     engine.setPrefs(std::move(*store));
     registerComponents(engine.registry());
     if (!canStart(engine, options)) return 1;

@@ -10,7 +10,7 @@ import pathlib
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from scenefmt import dumps  # noqa: E402
+from scenefmt import dumps, output_folder  # noqa: E402
 
 ASSETS = pathlib.Path(__file__).resolve().parent.parent / "assets"
 
@@ -357,7 +357,9 @@ def loading_screen(caption, timer, music_state):
 
 
 def write(name, data):
-    (ASSETS / "scenes" / f"{name}.json").write_text(dumps(data))
+    path = output_folder(sys.argv[1:]) / "scenes" / f"{name}.json"
+    path.parent.mkdir(parents=True, exist_ok=True)
+    path.write_text(dumps(data), encoding="utf-8")
 
 
 write("logo", logo())

@@ -1,6 +1,6 @@
 #include "game/quarry/spawning.h"
 
-#include "game/hunt/game.h"
+#include "game/hunt/hunt_counters.h"
 #include "game/pace.h"
 #include "game/quarry/scene_paths.h"
 #include "platform/core/scene_loader.h"

@@ -33,6 +33,18 @@ std::unique_ptr<PreferenceStore> memoryStore() {
 }
 }  // namespace
 
+Status checkAssetFolder(const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status status = fs::status(folder, ec);
+    if (status.type() == fs::file_type::not_found) return fail("no such folder");
+    if (!fs::exists(status)) return fail("cannot be read (" + ec.message() + ")");
+    if (!fs::is_directory(status)) return fail("not a folder");
+    if (!fs::is_regular_file(fs::status(folder / kBuildOrderFile, ec)))
+        return fail(std::string("not an asset folder (no ") + kBuildOrderFile + " in it)");
+    return {};
+}
+
 Engine::Engine(EngineOptions options)
     : options_(checked(std::move(options))),
       serial_(nextEngineSerial++),
@@ -63,7 +75,7 @@ void Engine::setPrefs(std::unique_ptr<PreferenceStore> store) {
 }
 
 void Engine::readBuildOrder() {
-    std::ifstream in(options_.assetDir / "build-order");
+    std::ifstream in(options_.assetDir / kBuildOrderFile);
     std::string line;
     while (std::getline(in, line)) {
         line.erase(std::find_if(line.rbegin(), line.rend(), [](unsigned char c) { return !std::isspace(c); }).base(),

@@ -33,6 +33,7 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/registry.h"
+#include "platform/core/result.h"
 #include "platform/core/routine.h"
 #include "platform/core/time.h"
 #include "platform/core/world.h"
@@ -61,7 +62,14 @@ struct DeviceInfo {
     std::string languageName;      // "English", "Korean", ..., "Unknown"
 };
 
+// The file of an asset folder that lists its scenes, index 0 first; it marks a folder as one.
+inline constexpr const char* kBuildOrderFile = "build-order";
+// Whether `folder` is an asset folder, a folder holding a build-order; the failure says what
+// it is instead ("no such folder", "not a folder", ...), for the caller to name it.
+Status checkAssetFolder(const std::filesystem::path& folder);
+
 struct EngineOptions {
+    // The scene data; the program finds the installed one, tests and benchmarks use the source's.
     std::filesystem::path assetDir = SCOPEHUNT_ASSET_DIR;
     std::optional<std::uint32_t> seed;
     bool headless = true;
