@@ -97,8 +97,8 @@ void AutoplayBot::beginFrame() {
         onMenu();
         return;
     }
-    if (Game::game_state == Game::kGameOver || Game::game_state == Game::kCleared) leaveEndedHunt();
-    else if (Game::game_state == Game::kPlaying) play();
+    if (Game::counters(engine_).game_state == Game::kGameOver || Game::counters(engine_).game_state == Game::kCleared) leaveEndedHunt();
+    else if (Game::counters(engine_).game_state == Game::kPlaying) play();
 }
 
 // An ad card over the game takes every input: it is closed by its close button once it shows one.
@@ -125,7 +125,7 @@ void AutoplayBot::waitFor(double seconds) { waitUntil_ = engine_.time().unscaled
 void AutoplayBot::leaveEndedHunt() {
     liftAimFinger();
     holdBreath(false);
-    bool cleared = Game::game_state == Game::kCleared;
+    bool cleared = Game::counters(engine_).game_state == Game::kCleared;
     bool mission = engine_.world().findComponent<hunting_ammo>() != nullptr;
     bool turnOver = huntsThisTurn_ + 1 >= (mission ? kMissionHuntsPerTurn : kSurvivalHuntsPerTurn);
     bool tapped = false;
@@ -265,7 +265,7 @@ void AutoplayBot::play() {
     holdBreath(gun->Zooming && s.off < kBreathWithin);
     // On when the error is well inside a head: a tenth of a metre at the target's range.
     bool on = s.off < std::atan2(0.1f, s.range) * platform::kRad2Deg;
-    bool ready = gun->state() == Gun::kReady && gun->chamber() > 0 && Game::ammo > 0;
+    bool ready = gun->state() == Gun::kReady && gun->chamber() > 0 && Game::counters(engine_).ammo > 0;
     if (gun->Zooming && breathHeld_ && ready && on && lineClear(eye, *target, s.range)) {
         if (tapButton("Shoot")) waitUntil_ = engine_.time().unscaledTime + kAfterShot;
         return;

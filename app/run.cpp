@@ -87,7 +87,7 @@ bool isStoreFile(const std::filesystem::path& log, const std::filesystem::path& 
 
 }  // namespace
 
-int runGame(const LaunchOptions& options) {
+int runGame(const LaunchOptions& options, const std::function<void(platform::Engine&)>& atEnd) {
     // A file-size limit (ulimit -f) is a failed write like a full disk, reported by the write,
     // not a signal that ends the game.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -121,6 +121,7 @@ int runGame(const LaunchOptions& options) {
     bool ran = true;
     if (options.headless) runHeadless(engine, options);
     else ran = runWindow(engine);
+    if (atEnd) atEnd(engine);
     engine.quit();
     return ran ? 0 : 1;
 }

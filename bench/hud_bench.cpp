@@ -31,8 +31,8 @@ void BM_RangeFrameHeadless(benchmark::State& state) {
     }
     engine.runFrames(2);
     for (auto _ : state) {
-        Game::ammo = (Game::ammo + 1) % 100;
-        Game::gold += 10;
+        Game::counters(engine).ammo = (Game::counters(engine).ammo + 1) % 100;
+        Game::counters(engine).gold += 10;
         engine.runFrame(engine.headlessFrameTime());
     }
     state.counters["components"] = static_cast<double>(engine.world().componentCount());

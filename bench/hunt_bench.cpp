@@ -41,7 +41,7 @@ public:
         cam->getComponent<AS_ActionCamera>()->ActionPresets.clear();
         engine->createObject("Sounds")->addComponent<HitSoundBank>();
         for (int i = 0; i < kTargets; ++i) addTarget(i);
-        Game::damage = 100;
+        Game::counters(*engine).damage = 100;
         for (int i = 0; i < 120; ++i) frame();  // bullets and effects reach their steady numbers
     }
 

@@ -115,7 +115,7 @@ public:
         GameObject* cam = engine->instantiate(TemplateRef{"Weapon/ActionCamera"});
         cam->getComponent<AS_ActionCamera>()->ActionPresets.clear();  // full-speed frames
         addHerd(*engine, monsters);
-        Game::damage = 100;
+        Game::counters(*engine).damage = 100;
         for (int i = 0; i < 120; ++i) frame();
     }
 

@@ -59,7 +59,7 @@ void Monmaker::onStart() {
 }
 
 void Monmaker::onFrame() {
-    if (Game::game_state != Game::kPlaying) return;
+    if (Game::counters(engine()).game_state != Game::kPlaying) return;
     float dt = engine().time().deltaTime;
     regen_time_r1 += dt;
     stream_time_r1 += dt;
@@ -123,7 +123,7 @@ void DeadLine::onTriggerBegin(const platform::Contact& contact) { touchedBy(cont
 
 void DeadLine::touchedBy(const std::string& tag) {
     if (tag != "Enemy") return;
-    Game::game_state = Game::kGameOver;
+    Game::counters(engine()).game_state = Game::kGameOver;
     log("gameover");
 }
 

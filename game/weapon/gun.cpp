@@ -35,8 +35,8 @@ MouseLooking* Gun::look() const {
 }
 
 void Gun::onStart() {
-    CooldownTime = Game::cooldowntime;
-    ZoomFOVLists.fill(Game::zoom);
+    CooldownTime = Game::counters(engine()).cooldowntime;
+    ZoomFOVLists.fill(Game::counters(engine()).zoom);
     if (Camera* cam = camera()) fovTemp = cam->fieldOfView;
     Zooming = false;
     audiosource = getComponent<platform::AudioSource>();
@@ -55,14 +55,14 @@ void Gun::ZoomDelta(int plus) {
 void Gun::Shoot() {
     double now = engine().time().time;
     if (now <= timefire + FireRate) return;
-    if (Game::ammo <= 0) {
+    if (Game::counters(engine()).ammo <= 0) {
         // The magazine is empty: every press clicks, and the hunt goes on.
         if (audiosource) audiosource->playOneShot(sfx_bulleterror);
         return;
     }
     if (gunState != kReady || ammoin <= 0) return;
     startRoutine(muzzle());
-    Game::ammo -= 1;
+    Game::counters(engine()).ammo -= 1;
     if (MouseLooking* l = look()) l->Stun(10);
     play(SoundGunFire);
     fireBullet();
@@ -145,7 +145,7 @@ void Gun::onFrame() {
 void Gun::onGui() {
     Camera* cam = camera();
     auto* gui = engine().findSystem<platform::GuiOverlay>();
-    if (Game::game_state != Game::kPlaying || !cam || !cam->isActiveAndEnabled() || !gui) return;
+    if (Game::counters(engine()).game_state != Game::kPlaying || !cam || !cam->isActiveAndEnabled() || !gui) return;
     if (!Zooming) {
         if (!CrosshairImg.empty()) drawCentredCrosshair(engine(), CrosshairImg);
         return;

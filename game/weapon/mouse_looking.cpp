@@ -98,7 +98,7 @@ void MouseLooking::onFrame() {
     const float real = clock.unscaledDeltaTime;
     sensitivityY = sensitivityX;
     // The cursor aims while the hunt plays; a form (pause, game over, clear) needs it free.
-    if (Input* input = engine().findSystem<Input>()) input->setCursorLocked(Game::game_state == Game::kPlaying);
+    if (Input* input = engine().findSystem<Input>()) input->setCursorLocked(Game::counters(engine()).game_state == Game::kPlaying);
     stunY = pace::approach(stunY, 0, kRecoilSteps, real);
     const platform::Vec2 sway = swayStep(real) * breathHolderVal;
     TouchFrame frame = gatherTouches();

@@ -143,6 +143,17 @@ public:
     // The app went to the background (true) or came back (false).
     void notifyBackground(bool paused);
 
+    // --- state of the game's own that belongs to one engine ---
+    // The one T of this engine, value-initialised on first use and gone with the engine, so two
+    // engines of one process (tests, benchmarks) never share it and none outlives its engine.
+    template <class T> T& state() {
+        const std::type_index type(typeid(T));
+        for (const OwnedState& s : states_)
+            if (s.type == type) return *static_cast<T*>(s.value.get());
+        states_.push_back({type, StatePtr(new T{}, [](void* p) { delete static_cast<T*>(p); })});
+        return *static_cast<T*>(states_.back().value.get());
+    }
+
     // --- systems ---
     template <class T> T* findSystem() const {
         for (auto& s : systems_)
@@ -167,6 +178,12 @@ private:
     Registry registry_;
     DeviceInfo device_;
     std::unique_ptr<PreferenceStore> prefs_;
+    using StatePtr = std::unique_ptr<void, void (*)(void*)>;
+    struct OwnedState {
+        std::type_index type;
+        StatePtr value;
+    };
+    std::vector<OwnedState> states_;  // declared before the world: it goes after it, so a component may read it to its end
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<World> world_;

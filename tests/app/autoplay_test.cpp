@@ -35,16 +35,15 @@ TEST(Autoplay, TheBotKillsOnTheRangeAndASeededRunRepeats) {
     o.frames = 60 * 60;
     o.dataDir = dir.path() / "first";
     o.logFile = (dir.path() / "first.log").string();
-    ASSERT_EQ(runGame(o), 0);
-    const int kills = Game::killed_mon, ammo = Game::ammo;
-    EXPECT_GE(kills, 5) << "ammo left " << ammo;
+    HuntCounters first, second;
+    ASSERT_EQ(runGame(o, [&](platform::Engine& e) { first = Game::counters(e); }), 0);
+    EXPECT_GE(first.killed_mon, 5) << "ammo left " << first.ammo;
     o.dataDir = dir.path() / "second";
     o.logFile = (dir.path() / "second.log").string();
-    ASSERT_EQ(runGame(o), 0);
-    EXPECT_EQ(Game::killed_mon, kills);
-    EXPECT_EQ(Game::ammo, ammo);
+    ASSERT_EQ(runGame(o, [&](platform::Engine& e) { second = Game::counters(e); }), 0);
+    EXPECT_EQ(second.killed_mon, first.killed_mon);
+    EXPECT_EQ(second.ammo, first.ammo);
     EXPECT_EQ(logOf(dir.path() / "first.log"), logOf(dir.path() / "second.log"));
-    Game::game_state = Game::kPlaying;
 }
 
 // The range made a survival hunt: ogres (tag "Enemy") come from 120 m out every 6 s toward
@@ -83,16 +82,15 @@ TEST(Autoplay, TheBotHuntsUntilTheLineIsReachedAndTheGoldIsBanked) {
     monmaker->stream_time = 1000;
     monmaker->monnumber = 1;
 
-    for (int n = 0; n < 60 * 300 && Game::game_state != Game::kGameOver; ++n) engine->runFrames(1);
-    ASSERT_EQ(Game::game_state, Game::kGameOver) << "no monster ever reached the line";
+    for (int n = 0; n < 60 * 300 && Game::counters(*engine).game_state != Game::kGameOver; ++n) engine->runFrames(1);
+    ASSERT_EQ(Game::counters(*engine).game_state, Game::kGameOver) << "no monster ever reached the line";
     EXPECT_TRUE(engine->log().contains("gameover"));
-    EXPECT_GE(Game::killed_mon, 2);
-    EXPECT_EQ(Game::gold, Game::killed_mon * 80) << "each ogre's gold";
+    EXPECT_GE(Game::counters(*engine).killed_mon, 2);
+    EXPECT_EQ(Game::counters(*engine).gold, Game::counters(*engine).killed_mon * 80) << "each ogre's gold";
     engine->runFrames(2);
-    EXPECT_EQ(testing_support::storedGold(*data), banked + Game::gold);
+    EXPECT_EQ(testing_support::storedGold(*data), banked + Game::counters(*engine).gold);
     for (int n = 0; n < 60 * 5 && engine->activeSceneName() == "range"; ++n) engine->runFrames(1);
     EXPECT_EQ(engine->activeSceneName(), "loading_tosurvival") << "left through the restart button";
-    Game::game_state = Game::kPlaying;
 }
 
 }  // namespace
@@ -119,7 +117,6 @@ TEST_P(AutoplayAtFrameRate, FromTheFirstScreenTheBotClearsTheFirstStagesThroughT
     o.dataDir = dir.path();
     o.logFile = (dir.path() / "run.log").string();
     ASSERT_EQ(runGame(o), 0);
-    Game::game_state = Game::kPlaying;
 
     testing_support::TestEngineOptions options;
     options.dataDir = dir.path();

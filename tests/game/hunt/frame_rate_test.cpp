@@ -49,7 +49,6 @@ protected:
     void SetUp() override { engine = huntEngine(dir, GetParam()); }
     void TearDown() override {
         engine.reset();
-        Game::game_state = Game::kPlaying;
     }
     // The range, the rig turned so the shot's line meets `point`, the fire rate let pass.
     void rangeAimedAt(const std::string& path) {
@@ -72,9 +71,9 @@ TEST_P(FrameRate, AShotAtARangePlateStrikesIt) {
         SCOPED_TRACE(plate);
         rangeAimedAt(plate);
         auto* dummy = engine->world().find(plate)->getComponent<DummyTarget>();
-        const int ammo = Game::ammo;
+        const int ammo = Game::counters(*engine).ammo;
         testing_support::tapWidget(*engine, "Hud/Shoot");
-        ASSERT_EQ(Game::ammo, ammo - 1) << "no shot left the rifle";
+        ASSERT_EQ(Game::counters(*engine).ammo, ammo - 1) << "no shot left the rifle";
         EXPECT_GE(gameSecondsUntil(*engine, [&] { return dummy->knocked(); }, 1.5), 0) << "the bullet flew through it";
     }
 }
@@ -87,9 +86,7 @@ TEST(FrameRateMission, AStageLeftAloneIsLostInTheSameGameTime) {
         auto engine = huntEngine(dir, rate);
         engine->prefs().setInt("stage", 1);
         EXPECT_TRUE(engine->loadSceneNow("game_mission").ok());
-        double lost = gameSecondsUntil(*engine, [] { return Game::game_state == Game::kGameOver; }, 120);
-        Game::game_state = Game::kPlaying;
-        return lost;
+        return gameSecondsUntil(*engine, [&] { return Game::counters(*engine).game_state == Game::kGameOver; }, 120);
     };
     const double atSixty = lostAfter(60);
     ASSERT_GT(atSixty, 10) << "a stage lost at once";
@@ -113,7 +110,7 @@ TEST(FrameRateScope, TheScopeReachesFullZoomInTheSameGameTime) {
         testing_support::tapWidget(*engine, "Hud/Zoom");
         EXPECT_TRUE(gun->Zooming);
         const double raised = engine->time().time;
-        double full = gameSecondsUntil(*engine, [&] { return std::fabs(view->fieldOfView - Game::zoom) < 0.1f; }, 10);
+        double full = gameSecondsUntil(*engine, [&] { return std::fabs(view->fieldOfView - Game::counters(*engine).zoom) < 0.1f; }, 10);
         EXPECT_GT(full, 0) << rate << " frames a second: never at full zoom";
         return engine->time().time - raised;
     };

@@ -25,7 +25,7 @@ protected:
         ASSERT_TRUE(engine->loadSceneNow("start").ok());
         engine->runFrames(1);
     }
-    void TearDown() override { Game::game_state = Game::kPlaying; }
+    void TearDown() override { Game::counters(*engine).game_state = Game::kPlaying; }
 
     // The fixture hunt, reached from the start scene as the game reaches a hunt.
     void field() {
@@ -111,7 +111,7 @@ TEST_F(SpawningTest, MonstersAppearAtASpawnPointShiftedAlongXOnly) {
             offsets.insert(static_cast<int>(std::round(x)));
         }
         for (GameObject* w : walkers()) engine->remove(*w);  // keep the dead line out of it
-        Game::game_state = Game::kPlaying;
+        Game::counters(*engine).game_state = Game::kPlaying;
     }
     EXPECT_GE(spawned, 20u);
     EXPECT_GE(offsets.size(), 5u) << "the offsets spread over the range";
@@ -156,7 +156,7 @@ TEST_F(SpawningTest, MonstersWalkAtTheTargetAndAPauseHoldsEverything) {
     EXPECT_GT(dot(w->transform().forward(), toTarget), 0.999f);
     EXPECT_NEAR(distance(start, moved), 10.0f, 0.5f);
 
-    Game::game_state = Game::kPaused;
+    Game::counters(*engine).game_state = Game::kPaused;
     engine->runFrames(1);  // the frame in which the controller stops the clock
     moved = w->transform().position();
     float since = maker->sinceSpawn();

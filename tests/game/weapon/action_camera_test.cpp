@@ -136,7 +136,7 @@ TEST_F(ActionCameraTest, BulletEndingWithoutStrikingTheAnnouncedTargetEndsTheAct
 
 TEST_F(ActionCameraTest, FollowPresetRidesWithTheBulletFromTheShot) {
     camera().PresetIndex = 0;
-    Game::damage = 60;
+    Game::counters(*engine).damage = 60;
     AS_Bullet& bullet = fire({0, 1.75f, 0}, deerHead());
     platform::ObjectRef ref = bullet.gameObject().ref();
     engine->runFrames(1);
@@ -147,7 +147,7 @@ TEST_F(ActionCameraTest, FollowPresetRidesWithTheBulletFromTheShot) {
     // Easing after the bullet: it stays within a few metres of it.
     EXPECT_LT(distance(camera().transform().position(), ref->transform().position()), 10.0f);
     runUntil([&] { return !ref; });
-    EXPECT_EQ(Game::killed_mon, 1);
+    EXPECT_EQ(Game::counters(*engine).killed_mon, 1);
     EXPECT_FALSE(camera().ObjectFollowing);
 }
 
@@ -163,7 +163,7 @@ TEST_F(ActionCameraTest, APlayerWhoTurnedTheBulletCameraOffKeepsTheScope) {
     engine->runFrames(1);
     EXPECT_FALSE(camera().InAction);
     runUntil([&] { return !ref; });
-    EXPECT_EQ(Game::killed_mon, 1);  // the shot itself is the same
+    EXPECT_EQ(Game::counters(*engine).killed_mon, 1);  // the shot itself is the same
     EXPECT_FALSE(camera().InAction);
 }
 

@@ -142,13 +142,14 @@ namespace {
 // The real rig on an engine at `rate` headless frames a second, as RigTest makes it at 60.
 struct RigAtRate {
     explicit RigAtRate(int rate) {
-        Game::zoom = 20;
-        Game::game_state = Game::kPlaying;
-        Game::cooldowntime = 0.8f;
         testing_support::TestEngineOptions o;
         o.audio = o.renderer = true;
         o.frameRate = rate;
         engine = testing_support::makeEngine(o);
+        HuntCounters& hunt = Game::counters(*engine);
+        hunt.zoom = 20;
+        hunt.game_state = Game::kPlaying;
+        hunt.cooldowntime = 0.8f;
         input = engine->findSystem<platform::Input>();
         player = engine->instantiate(platform::TemplateRef{"Player/Rig"});
         player->transform().find("Rifle/Models/Gun0")->gameObject().setActive(true);

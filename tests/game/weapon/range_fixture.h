@@ -22,9 +22,9 @@ protected:
         o.frameRate = frameRate;
         engine = testing_support::makeEngine(o);
         ASSERT_TRUE(engine->loadSceneNow("bullet_range").ok());
-        Game::damage = 100;
-        Game::killed_mon = 0;
-        Game::gold = 0;
+        Game::counters(*engine).damage = 100;
+        Game::counters(*engine).killed_mon = 0;
+        Game::counters(*engine).gold = 0;
         engine->runFrames(1);
     }
     platform::GameObject* find(const char* path) { return engine->world().find(path); }
