@@ -11,6 +11,7 @@
 
 struct LaunchOptions {
     bool headless = false;
+    int frameRate = 60;                      // headless frames are fixed steps of 1/frameRate s
     std::optional<long long> frames;         // stop after this many frames
     std::optional<std::string> scene;        // go here after the first frame of build index 0
     std::filesystem::path dataDir;           // where the preference store lives
