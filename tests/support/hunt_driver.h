@@ -8,7 +8,8 @@
 namespace testing_support {
 
 // Turns the rig at `rigPath` so the shot's line (it leaves from the lower-left corner of the
-// camera's near plane at `cameraPath`, along the camera) meets `point`.
+// camera's near plane at `cameraPath`, along the camera) meets `point`. Fails the test when
+// either is missing.
 void aimRigAt(platform::Engine& engine, const std::string& rigPath, const std::string& cameraPath, platform::Vec3 point);
 
 // A finger (id 7) taps the middle of the widget at `path` under "Canvas": down on one frame,
