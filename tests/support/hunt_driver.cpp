@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/save/save.h"
 #include "platform/input/input.h"
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
@@ -9,6 +10,18 @@
 namespace testing_support {
 
 using namespace platform;
+
+void GameStart::start(TestEngineOptions options, const std::function<void(Engine&)>& prepare) {
+    options.dataDir = dir.path();
+    engine = makeEngine(options);
+    input = engine->findSystem<Input>();
+    ui = engine->findSystem<UiSystem>();
+    if (prepare) prepare(*engine);
+    ASSERT_TRUE(engine->loadSceneNow("start").ok());
+    engine->runFrames(1);
+    data = Singleton<DataManager>::Instance(*engine);
+    ASSERT_NE(data, nullptr);
+}
 
 void aimRigAt(Engine& engine, const std::string& rigPath, const std::string& cameraPath, Vec3 point) {
     GameObject* rigObject = engine.world().find(rigPath);
