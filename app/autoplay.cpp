@@ -29,6 +29,7 @@ using platform::Vec3;
 namespace {
 
 constexpr float kRaiseScopeWithin = 4;   // degrees off the target when the scope goes up
+constexpr float kSettledRecoil = 0.05f;  // degrees of kick left when the view counts as settled
 constexpr float kBreathWithin = 1.5f;    // degrees off when the breath is held
 constexpr float kMaxFingerStep = 60;     // pixels per frame of 1/60 s
 constexpr float kAimGain = 0.35f;        // fraction of the error taken out per frame of 1/60 s
@@ -257,6 +258,9 @@ void AutoplayBot::play() {
         if (gun->Zooming && tapButton("Zoom")) waitUntil_ = engine_.time().unscaledTime + kAfterTap;
         return;
     }
+    // A shot's kick settles back by itself: a player lets it, rather than dragging against it
+    // and finding the view below the target once it has settled.
+    if (look->recoil() > kSettledRecoil) return;
     Sight s = sight(eye, *target);
     if (!gun->Zooming && s.off < kRaiseScopeWithin) {
         if (tapButton("Zoom")) waitUntil_ = engine_.time().unscaledTime + kAfterTap;
