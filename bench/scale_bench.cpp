@@ -138,7 +138,7 @@ void BM_HuntFrame_WalkingMonstersUnder20Bullets(benchmark::State& state) {
     for (auto _ : state) herd.frame();
     state.counters["components"] = static_cast<double>(herd.engine->world().componentCount());
 }
-BENCHMARK(BM_HuntFrame_WalkingMonstersUnder20Bullets)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HuntFrame_WalkingMonstersUnder20Bullets)->Arg(100)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
 
 // What the renderer and the UI ask each frame, in a world of 11,000 components: the cameras,
 // the lights (none here) and every renderer. Each answer costs what it holds.

@@ -109,6 +109,6 @@ void BM_SurvivalFrame_WalkingMonsters(benchmark::State& state) {
     state.counters["gameover"] = Game::game_state == Game::kGameOver;  // 0: every frame was a full-speed one
     Game::game_state = Game::kPlaying;
 }
-BENCHMARK(BM_SurvivalFrame_WalkingMonsters)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SurvivalFrame_WalkingMonsters)->Arg(100)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
