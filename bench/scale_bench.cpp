@@ -59,7 +59,7 @@ GameObject* bone(Engine& engine, GameObject* parent, const char* name, Vec3 at, 
     GameObject* o = engine.createObject(name, parent);
     o->tag = "Enemy";
     o->transform().localPosition = at;
-    if (mesh) o->addComponent<MeshRenderer>()->mesh = mesh;
+    if (mesh) o->addComponent<MeshRenderer>()->setMesh(mesh);
     return o;
 }
 
