@@ -90,6 +90,7 @@ private:
         auto* body = m->addComponent<Rigidbody>();
         body->setUseGravity(false);
         body->setFreezeRotation(true);
+        body->setHerd(1);  // as every monster template's body: monsters walk through one another
         m->addComponent<Monster_Follow>()->speed = 60;
         auto* walk = m->addComponent<Animation>();
         walk->addClip(walkClip());
