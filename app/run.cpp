@@ -42,7 +42,7 @@ bool startScene(platform::Engine& engine, const LaunchOptions& options) {
 
 void runHeadless(platform::Engine& engine, const LaunchOptions& options) {
     for (long long frame = 0; !engine.quitRequested() && (!options.frames || frame < *options.frames); ++frame)
-        engine.runFrame(platform::Engine::kHeadlessFrameTime);
+        engine.runFrame(engine.headlessFrameTime());
 }
 
 bool runWindow(platform::Engine& engine) {
@@ -99,6 +99,8 @@ int runGame(const LaunchOptions& options) {
     platform::EngineOptions engineOptions;
     engineOptions.seed = options.seed;
     engineOptions.headless = options.headless;
+    engineOptions.frameRate = options.frameRate;
+    if (options.assets) engineOptions.assetDir = *options.assets;
     platform::Engine engine(engineOptions);
     if (options.logFile && isStoreFile(*options.logFile, (*store)->file())) {
         std::fprintf(stderr, "scopehunt: the log file %s is the preference store; give another file\n",
@@ -109,6 +111,7 @@ int runGame(const LaunchOptions& options) {
         std::fprintf(stderr, "scopehunt: cannot open the log file %s\n", options.logFile->c_str());
         return 2;
     }
+    engine.log().write("scene data: " + engine.options().assetDir.string());
     engine.setPrefs(std::move(*store));
     registerComponents(engine.registry());
     if (!canStart(engine, options)) return 1;

@@ -33,7 +33,7 @@ void BM_RangeFrameHeadless(benchmark::State& state) {
     for (auto _ : state) {
         Game::ammo = (Game::ammo + 1) % 100;
         Game::gold += 10;
-        engine.runFrame(platform::Engine::kHeadlessFrameTime);
+        engine.runFrame(engine.headlessFrameTime());
     }
     state.counters["components"] = static_cast<double>(engine.world().componentCount());
     std::filesystem::remove_all(dir);

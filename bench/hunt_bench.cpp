@@ -48,7 +48,7 @@ public:
     void frame() {
         int flying = static_cast<int>(engine->world().findComponents<AS_Bullet>().size());
         for (int i = flying; i < kBullets; ++i) fire();
-        engine->runFrame(Engine::kHeadlessFrameTime);
+        engine->runFrame(engine->headlessFrameTime());
     }
 
     std::unique_ptr<Engine> engine;

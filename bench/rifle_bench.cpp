@@ -33,7 +33,7 @@ static void BM_RigFrameZoomedAndFiring(benchmark::State& state) {
     for (auto _ : state) {
         input.injectMouseMotion({frame % 2 ? 3.0f : -3.0f, 1});
         if (++frame % 30 == 0) gun->Shoot();
-        engine.runFrame(Engine::kHeadlessFrameTime);
+        engine.runFrame(engine.headlessFrameTime());
         if (GameObject* bullet = engine.world().find("Bullet")) engine.remove(*bullet);  // the stand-in bullet stays put
     }
 }

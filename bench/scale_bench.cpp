@@ -123,7 +123,7 @@ public:
     void frame() {
         std::erase_if(bullets_, [](const ObjectRef& b) { return !b || b->isBeingRemoved(); });
         while (bullets_.size() < kBullets) fire();
-        engine->runFrame(Engine::kHeadlessFrameTime);
+        engine->runFrame(engine->headlessFrameTime());
     }
 
     std::unique_ptr<Engine> engine;

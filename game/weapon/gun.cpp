@@ -3,12 +3,17 @@
 #include <algorithm>
 
 #include "game/hunt/hunt_counters.h"
+#include "game/pace.h"
 #include "game/weapon/mouse_looking.h"
 #include "platform/gui/gui.h"
 #include "platform/render/render.h"
 
 using platform::Camera;
 using platform::Engine;
+
+namespace {
+constexpr float kZoomSteps = 10;  // a tenth of the way to the zoom's field of view, each tuning frame
+}  // namespace
 
 void Gun::describe(platform::TypeBuilder<Gun>& t) {
     t.field("Bullets", &Gun::Bullets).field("NormalCamera", &Gun::NormalCamera).field("FireRate", &Gun::FireRate);
@@ -117,13 +122,15 @@ void Gun::lookStep() {
 void Gun::fovStep() {
     Camera* cam = camera();
     if (!cam) return;
-    // One tenth of the way per frame, so the zoom eases in at the frame rate.
+    // One tenth of the way each tuning frame, on the unscaled clock: the scope comes up at the
+    // same pace at any frame rate, and goes on coming up in a pause and in slow motion.
+    float seconds = engine().time().unscaledDeltaTime;
     if (Zooming) {
         float z = ZoomFOVLists[static_cast<std::size_t>(std::clamp(IndexZoom, 0, 3))];
         MouseSensitiveZoom = z * (MouseSensitive * 0.16f / 10);
-        cam->fieldOfView += (z - cam->fieldOfView) / 10;
+        cam->fieldOfView = pace::approach(cam->fieldOfView, z, kZoomSteps, seconds);
     } else {
-        cam->fieldOfView += (fovTemp - cam->fieldOfView) / 10;
+        cam->fieldOfView = pace::approach(cam->fieldOfView, fovTemp, kZoomSteps, seconds);
     }
 }
 
@@ -132,7 +139,7 @@ void Gun::onFrame() {
     lookStep();
     fovStep();
     // Slow motion slows the rifle's sounds, but never below half pitch.
-    if (audiosource) audiosource->pitch = std::max(engine().time().timeScale, 0.5f);
+    if (audiosource) audiosource->pitch = std::max(engine().time().timeScale(), 0.5f);
 }
 
 void Gun::onGui() {

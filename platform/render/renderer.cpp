@@ -473,7 +473,7 @@ void Renderer::refreshItems(const std::vector<std::shared_ptr<Texture>>& maps) {
         item.radius = (e.mesh->boundsMax - e.mesh->boundsMin).length() * 0.5f * largestScale(item.model);
         cull.centre = item.centre;
         cull.radius = item.radius;
-        e.drawnVersion = tr.version();  // read after the pose: a later move moves it on
+        e.drawnVersion = tr.poseVersion();
     }
 }
 

@@ -102,14 +102,20 @@ namespace {
 // The program from its first screen, the way a player goes: through the promotion screen and the logo, the main menu's
 // Missions button and the stage selection into stage 1, the only one open (closing the ads the
 // hunts' ends show), then on through the clear form's next button. Clearing stages 1 and 2
-// raises the highest cleared stage, and the hunts' gold is banked in the stored record.
-TEST(Autoplay, FromTheFirstScreenTheBotClearsTheFirstStagesThroughTheMenus) {
+// raises the highest cleared stage, and the hunts' gold is banked in the stored record. The
+// same at a slow machine's 15 frames a second and a fast one's 144 as at 60: the bot and the
+// game keep one pace in time.
+class AutoplayAtFrameRate : public ::testing::TestWithParam<int> {};
+
+TEST_P(AutoplayAtFrameRate, FromTheFirstScreenTheBotClearsTheFirstStagesThroughTheMenus) {
+    const int rate = GetParam();
     testing_support::TempDir dir;
     LaunchOptions o;
     o.headless = true;
     o.autoplay = true;
     o.seed = 1;
-    o.frames = 75 * 60;  // 8 s of them on the promotion screen, which a headless run leaves offline
+    o.frameRate = rate;
+    o.frames = 75 * rate;  // 75 s, 8 of them on the promotion screen, which a headless run leaves offline
     o.dataDir = dir.path();
     o.logFile = (dir.path() / "run.log").string();
     ASSERT_EQ(runGame(o), 0);
@@ -120,10 +126,14 @@ TEST(Autoplay, FromTheFirstScreenTheBotClearsTheFirstStagesThroughTheMenus) {
     auto engine = testing_support::makeEngine(options);
     EXPECT_GE(engine->prefs().getInt("clear_stage"), 2);
     EXPECT_GE(engine->prefs().getInt("stage"), 3) << "on through the next button";
+    EXPECT_GE(engine->prefs().getInt("killed_monster"), 3 + 4) << "each stage's kill target";
     ASSERT_TRUE(engine->loadSceneNow("start").ok());
     engine->runFrames(1);
     EXPECT_GE(testing_support::storedGold(*Singleton<DataManager>::Instance(*engine)), (3 + 4) * 3)
         << "the two stages' 3 and 4 kills, at the least a kill pays (a hare's 3)";
 }
+
+INSTANTIATE_TEST_SUITE_P(Rates, AutoplayAtFrameRate, ::testing::Values(15, 60, 144),
+                         [](const auto& info) { return std::to_string(info.param) + "fps"; });
 
 }  // namespace
