@@ -100,6 +100,7 @@ void registerComponents(platform::Registry& registry) {
 
     // game/hunt
     registry.add<Game>("Game");
+    registry.add<HuntGuide>("HuntGuide");
     registry.add<HuntSounds>("HuntSounds");
     registry.add<hunting_ammo>("hunting_ammo");
 
@@ -152,6 +153,7 @@ void registerComponents(platform::Registry& registry) {
     registry.add<PlayerSettings>("PlayerSettings");
     registry.add<OptionsPanel>("OptionsPanel");
     registry.add<HandedLayout>("HandedLayout");
+    registry.add<SchemeText>("SchemeText");
     registry.add<loading_sur>("loading_sur");
 
     // game/armory

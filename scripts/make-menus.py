@@ -269,13 +269,14 @@ def options_panel(menu):
             button(f"{name}Up", "+", (0.5, 0), (390, y + 8), (48, 48), o, up, font=28),
         ]
     toggles = [("Music", "toggleMusic"), ("Fullscreen", "toggleFullscreen"), ("LeftHanded", "toggleLeftHanded"),
-               ("BulletCamera", "toggleBulletCamera")]
-    switch = [button(n, n, (0.5, 0), (-125 + (i % 2) * 250, 330 + (i // 2) * 60), (240, 50), o, fn, font=20)
+               ("BulletCamera", "toggleBulletCamera"), ("HuntGuide", "showHuntGuide")]
+    switch = [button(n, n, (0.5, 0), (-255 + (i % 3) * 255, 330 + (i // 3) * 60), (240, 50), o, fn, font=20)
               for i, (n, fn) in enumerate(toggles)]
     panel = node("Options", [rect((0.5, 0.5), (0, 0), (900, 560)), panel_sprite(),
                              {"type": "OptionsPanel", "sensitivity": f"{o}/Sensitivity", "volume": f"{o}/Volume",
                               "musicLabel": f"{o}/Music/Caption", "fullscreenLabel": f"{o}/Fullscreen/Caption",
-                              "leftHandedLabel": f"{o}/LeftHanded/Caption", "bulletCameraLabel": f"{o}/BulletCamera/Caption"}], [
+                              "leftHandedLabel": f"{o}/LeftHanded/Caption", "bulletCameraLabel": f"{o}/BulletCamera/Caption",
+                              "huntGuideLabel": f"{o}/HuntGuide/Caption"}], [
         text("Heading", "Options", anchor=(0.5, 0), pos=(0, 24), size=(800, 50), font=36, color=INK, outline=False),
         text("LanguageCaption", "Language", anchor=(0.5, 0), pos=(-180, 78), size=(500, 30), font=22, color=INK, outline=False),
         *rows,

@@ -5,7 +5,8 @@
 // which leads to the survival map the player chose ("SM") — and their bars, SceneTo,
 // ToBackBtn, the surviving holders and the empty classes of an earlier menu); the music and its
 // per-scene switch (bgm, BGM_SET, MenuTheme), BackGroundManager, FontManager; and the player's
-// settings with the options panel (PlayerSettings, OptionsPanel, HandedLayout).
+// settings with the options panel (PlayerSettings, OptionsPanel, HandedLayout); and SchemeText,
+// a label worded for the control scheme the player is using.
 // Uses: platform/core (components, named messages, scene loading, the build order),
 // platform/ui (widgets, highlight, control scheme), platform/prefs (the plain keys that carry
 // choices between scenes), platform/audio, platform/window (fullscreen), platform/system
@@ -19,4 +20,5 @@
 #include "game/menu/music.h"
 #include "game/menu/options.h"
 #include "game/menu/scene_flow.h"
+#include "game/menu/scheme_text.h"
 #include "game/menu/stage_select.h"
