@@ -120,6 +120,7 @@ void registerComponents(platform::Registry& registry) {
     registry.add<platform::HitArea>("HitArea");
     registry.add<platform::TouchOnly>("TouchOnly");
     registry.add<platform::FirstSelected>("FirstSelected");
+    registry.add<platform::Modal>("Modal");
     registry.add<platform::Label>("Label");
     registry.add<platform::Sprite>("Sprite");
     registry.add<platform::UiTexture>("UiTexture");
@@ -154,12 +155,14 @@ void registerComponents(platform::Registry& registry) {
     registry.add<OptionsPanel>("OptionsPanel");
     registry.add<HandedLayout>("HandedLayout");
     registry.add<SchemeText>("SchemeText");
+    registry.add<ClickSound>("ClickSound");
     registry.add<loading_sur>("loading_sur");
 
     // game/armory
     registry.add<weapon_script>("weapon_script");
     registry.add<char_Script>("char_Script");
     registry.add<shop_script>("shop_script");
+    registry.add<PurchasePrompt>("PurchasePrompt");
     registry.add<toshop>("toshop");
     registry.add<toshop_free>("toshop_free");
     registry.add<tofreegold>("tofreegold");
