@@ -60,7 +60,7 @@ void char_Script::skinchange() {
 }
 
 void char_Script::ChangePrice() {
-    const DataBaseScript* catalogue = DataBaseScript::instance.get();
+    const DataBaseScript* catalogue = DataBaseScript::instance.in(engine());
     Price_Int = catalogue ? catalogue->DataGetSkinPrice(playernum) : 0;
     if (prompt) prompt->close();
 }

@@ -75,7 +75,7 @@ void Game::GetPlayerData() {
 // A range started on its own (--scene range) has no catalogue from the start scene; the
 // figures are the catalogue's own constants, so a stand-in copy gives the same hunt.
 std::array<float, 4> Game::weaponFigures(int weapon, int level) const {
-    if (const DataBaseScript* live = DataBaseScript::instance.get()) return live->DataGetWeapon(weapon, level);
+    if (const DataBaseScript* live = DataBaseScript::instance.in(engine())) return live->DataGetWeapon(weapon, level);
     log("Game: no weapon catalogue is live (the start scene brings it); the catalogue's own figures are used");
     return DataBaseScript().DataGetWeapon(weapon, level);
 }
