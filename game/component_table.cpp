@@ -156,6 +156,7 @@ void registerComponents(platform::Registry& registry) {
     registry.add<HandedLayout>("HandedLayout");
     registry.add<SchemeText>("SchemeText");
     registry.add<ClickSound>("ClickSound");
+    registry.add<BestKills>("BestKills");
     registry.add<loading_sur>("loading_sur");
 
     // game/armory

@@ -6,7 +6,8 @@
 // ToBackBtn, the surviving holders and the empty classes of an earlier menu); the music and its
 // per-scene switch (bgm, BGM_SET, MenuTheme), BackGroundManager, FontManager; and the player's
 // settings with the options panel (PlayerSettings, OptionsPanel, HandedLayout); and SchemeText,
-// a label worded for the control scheme the player is using; ClickSound, a widget's click heard.
+// a label worded for the control scheme the player is using; ClickSound, a widget's click heard; BestKills,
+// a survival map's best kill count on its panel.
 // Uses: platform/core (components, named messages, scene loading, the build order),
 // platform/ui (widgets, highlight, control scheme), platform/prefs (the plain keys that carry
 // choices between scenes), platform/audio, platform/window (fullscreen), platform/system
@@ -14,6 +15,7 @@
 // Never touches: widget layout or drawing, the input devices, the player record, nor the
 // rules of a hunt.
 #pragma once
+#include "game/menu/best_kills.h"
 #include "game/menu/click_sound.h"
 #include "game/menu/loading.h"
 #include "game/menu/main_script.h"
