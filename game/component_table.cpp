@@ -157,6 +157,7 @@ void registerComponents(platform::Registry& registry) {
     registry.add<SchemeText>("SchemeText");
     registry.add<ClickSound>("ClickSound");
     registry.add<BestKills>("BestKills");
+    registry.add<LoadingDots>("LoadingDots");
     registry.add<loading_sur>("loading_sur");
 
     // game/armory

@@ -6,6 +6,7 @@ canvas can carry (assets/templates/Armory/GoldCounter.json).
 The rifles on the weapon screen's turntable are the rig's models (Armory/Rifle0..10, written by
 make-rig.py). Layouts are in the canvases' 1280 x 720 virtual pixels; run this again after
 changing them."""
+import math
 import pathlib
 import sys
 
@@ -317,15 +318,33 @@ def sounds():
     return obj("Sounds", [{"type": "AudioSource"}, {"type": "ArmorySounds"}])
 
 
+def spinner(name, centre, radius=22, dots=8, dot=9):
+    """A ring of dots whose light goes round while something loads."""
+    ring = []
+    for i in range(dots):
+        a = 2 * math.pi * i / dots
+        pos = (round(radius * math.sin(a), 2), round(-radius * math.cos(a), 2))
+        ring.append(obj(f"Dot{i}", [rect((0.5, 0.5), (0.5, 0.5), pos, (dot, dot)), button_sprite(INK)]))
+    return obj(name, [rect((0, 0.5), (0, 0.5), centre, (2 * radius + dot, 2 * radius + dot)),
+                      {"type": "LoadingDots", "dots": [f"Canvas/Watch/Loading/{name}/Dot{i}" for i in range(dots)],
+                       "period": 1.0, "lit": INK, "dim": [0.1, 0.1, 0.1, 0.15]}], ring)
+
+
 def freegold_scene():
-    video = obj("Video", [{"type": "ShowVideoAd"}])
+    loading = obj("Loading", [fill()], [
+        spinner("Spinner", (70, 0)),
+        obj("Text", [rect((0, 0), (1, 1), (40, 0), (-140, 0)), label("Loading a video…", 34, color=INK)])], active=False)
+    watch = button("Watch", rect((0.5, 0.5), (0.5, 0.5), (0, 50), (640, 100)), "WATCH A VIDEO: +1000 GOLD",
+                   send("Video", "ViewVideo"), 34, color=GOLD, click="Sounds", extra=[loading])
+    video = obj("Video", [{"type": "ShowVideoAd", "whenReady": ["Canvas/Watch/Caption"],
+                           "whenLoading": ["Canvas/Watch/Loading", "Canvas/Later"]}])
     body = [
         obj("Text", [rect((0.5, 0.5), (0.5, 0.5), (0, -90), (1000, 120)),
                      label("A video from our ad partner. Watch it to the end\nand 1000 gold is added to your purse.", 30)]),
-        button("Watch", rect((0.5, 0.5), (0.5, 0.5), (0, 50), (640, 100)), "WATCH A VIDEO: +1000 GOLD",
-               send("Video", "ViewVideo"), 34, color=GOLD, click="Sounds"),
+        watch,
         obj("Later", [rect((0.5, 0.5), (0.5, 0.5), (0, 150), (1000, 60)),
-                      label("No video yet? Give it a moment and press again.", 24, color="#a9b5a4")])]
+                      label("The next video is on its way: the button says when it is ready.", 24, color="#a9b5a4")],
+            active=False)]
     ui = canvas([title("FREE GOLD"), {"name": "GoldCounter", "template": "Armory/GoldCounter"},
                  back_button({"type": "toshop_free"}, "◀ SHOP", click="Sounds")] + body)
     return {"objects": [video, sounds(), ui]}

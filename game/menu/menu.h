@@ -7,7 +7,7 @@
 // per-scene switch (bgm, BGM_SET, MenuTheme), BackGroundManager, FontManager; and the player's
 // settings with the options panel (PlayerSettings, OptionsPanel, HandedLayout); and SchemeText,
 // a label worded for the control scheme the player is using; ClickSound, a widget's click heard; BestKills,
-// a survival map's best kill count on its panel.
+// a survival map's best kill count on its panel; LoadingDots, a ring of dots for a wait.
 // Uses: platform/core (components, named messages, scene loading, the build order),
 // platform/ui (widgets, highlight, control scheme), platform/prefs (the plain keys that carry
 // choices between scenes), platform/audio, platform/window (fullscreen), platform/system
@@ -18,6 +18,7 @@
 #include "game/menu/best_kills.h"
 #include "game/menu/click_sound.h"
 #include "game/menu/loading.h"
+#include "game/menu/loading_dots.h"
 #include "game/menu/main_script.h"
 #include "game/menu/message_button.h"
 #include "game/menu/music.h"
