@@ -102,6 +102,10 @@ void registerComponents(platform::Registry& registry) {
     registry.add<Game>("Game");
     registry.add<HuntGuide>("HuntGuide");
     registry.add<HuntSounds>("HuntSounds");
+    registry.add<HitFeedback>("HitFeedback");
+    registry.add<HuntResults>("HuntResults");
+    registry.add<ShotPlot>("ShotPlot");
+    registry.add<PlayingOnly>("PlayingOnly");
     registry.add<hunting_ammo>("hunting_ammo");
 
     // platform/render: what the player sees

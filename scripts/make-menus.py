@@ -333,7 +333,7 @@ def survival_select():
             node("Picture", [rect((0.5, 0), (0, 96), (640, 180), (0.5, 0)), {"type": "Sprite", "image": f"Survival/SM{i + 1}"}]),
             text("About", blurb, anchor=(0.5, 0), pos=(0, 284), size=(700, 60), font=22, color=INK, outline=False),
             node("Best", [rect((0.5, 0), (0, 346), (700, 34)), label("", 26, 4, GOLD_INK),
-                          {"type": "BestKills", "key": f"max_score_map{i}"}]),
+                          {"type": "BestKills", "key": f"max_score_{i}"}]),
             button("Start", "Hunt here", (0.5, 1), (0, -40), (260, 60), sel, "tosurvival", num=i, font=28),
         ]))
     return scene([

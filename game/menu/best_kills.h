@@ -1,6 +1,6 @@
 // BestKills: the survival map panel's best kill count, read from the map's own key
-// ("max_score_map0".."max_score_map2", raised by the hunt on that map) into the Label on its
-// object each time the panel shows.
+// ("max_score_0".."max_score_2", raised by the hunt's results card on that map) into the
+// Label on its object each time the panel shows.
 #pragma once
 #include <string>
 

@@ -3,6 +3,7 @@
 // on the real buttons.
 #include <filesystem>
 
+#include "game/hunt/hunt.h"
 #include "game/remote/remote.h"
 #include "platform/render/renderers.h"
 #include "support/https_server.h"
@@ -73,8 +74,9 @@ TEST_F(MenuTest, SurvivalMapPanelsPageWithoutWrappingAndTheButtonChoosesTheMap) 
 // Each map's panel shows the picture drawn from that map and the best kill count of its own key.
 TEST_F(MenuTest, SurvivalMapPanelsShowTheirMapsPictureAndItsBestKillCount) {
     boot();
-    prefs().setInt("max_score_map1", 12);
-    prefs().setInt("max_score_map2", 1);
+    // The keys the hunt's results card raises on each map.
+    prefs().setInt(mapBestKey(1), 12);
+    prefs().setInt(mapBestKey(2), 1);
     open("survival_select");
     const char* const best[] = {"Not hunted yet", "Best: 12 kills", "Best: 1 kill"};
     for (int i = 0; i < 3; ++i) {
