@@ -84,6 +84,7 @@ struct CameraPass {
     Vec3 position, forward, right, up;
     float tanHalfFov = 0.5f, aspect = 1;
     int viewport[4] = {0, 0, 1, 1};  // x, y (lower-left), width, height in pixels
+    int scissor[4] = {0, 0, 1, 1};   // the part of the viewport drawn into, in the same pixels
     bool clearSky = true;
     // Items the camera can see (the rest lie wholly outside its view and are left out).
     std::vector<std::uint32_t> opaque;       // indices into FrameData::items, grouped by look
@@ -129,6 +130,9 @@ public:
     // Texture pixels sent for the last frame drawn, in the order sent (the null backend keeps
     // the screen layers' textures as a GPU copy would, and sends nothing).
     virtual std::span<const TextureUpload> uploads() const { return {}; }
+    // Bytes of the GPU copies this backend holds: textures (with their smaller copies) and
+    // vertex and index buffers; 0 where there is no GPU.
+    virtual std::size_t gpuBytes() const { return 0; }
 };
 
 }  // namespace platform

@@ -21,7 +21,11 @@ struct MeshVertex {
 
 struct MeshData {
     MeshData();
-    std::vector<MeshVertex> vertices;  // three per triangle
+    std::vector<MeshVertex> vertices;  // three per triangle, unless `indices` says otherwise
+    // Index triples into `vertices` (empty: the vertices are the triangles, three each, in order).
+    // An indexed mesh shares its corners; each triangle's face values (normal, colour) are those of
+    // its last vertex, which no other triangle ends on.
+    std::vector<std::uint32_t> indices;
     Vec3 boundsMin, boundsMax;
     // Distinguishes meshes for GPU caches that outlive them.
     std::uint64_t serial;

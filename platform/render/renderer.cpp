@@ -357,6 +357,7 @@ void Renderer::buildPass(Camera& camera, CameraPass& pass) {
     pass.tanHalfFov = std::tan(std::clamp(camera.fieldOfView, 0.01f, 179.0f) * kDeg2Rad * 0.5f);
     pass.aspect = camera.aspect();
     camera.pixelRect(pass.viewport[0], pass.viewport[1], pass.viewport[2], pass.viewport[3]);
+    camera.scissorRect(pass.scissor[0], pass.scissor[1], pass.scissor[2], pass.scissor[3]);
     pass.clearSky = camera.clearSky;
     pass.opaque.clear();
     pass.culled = 0;
