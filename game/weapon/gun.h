@@ -1,7 +1,9 @@
 // Gun: the rifle the player holds in a hunt. Zooms the view camera, fires within its fire
 // rate and cool-down, spends the hunt's ammunition, cycles the bolt with its clips and sounds,
 // sets the look's sensitivity and sway, kicks the view on each shot and draws the crosshair
-// or the scope overlay. Crosshair draws the unzoomed crosshair whatever the hunt is doing.
+// or the scope overlay, the view camera then drawing only the lens's square (whether the scope
+// shows is decided once a frame, after the frame's rules, so the cut and the overlay agree).
+// Crosshair draws the unzoomed crosshair whatever the hunt is doing.
 #pragma once
 #include <array>
 #include <string>
@@ -38,7 +40,9 @@ public:
     static void describe(platform::TypeBuilder<Gun>& t);
     void onStart() override;
     void onFrame() override;
+    void onLateFrame() override;
     void onGui() override;
+    void onDisable() override;
 
     // Fires one shot if the clock, the ammunition and the bolt allow it.
     void Shoot();
@@ -66,6 +70,7 @@ private:
     platform::Routine muzzle();
     platform::Camera* camera() const;
     MouseLooking* look() const;
+    void cutToLens(platform::Camera& cam, bool cut) const;
 
     std::array<float, 4> ZoomFOVLists{};
     float CooldownTime = 0;
@@ -77,6 +82,7 @@ private:
     float fovTemp = 60;
     double cooldowntime = 0;
     double bolttime = 0;
+    bool scopeShown_ = false;  // this frame shows the scope's view
 };
 
 class Crosshair : public platform::Component {

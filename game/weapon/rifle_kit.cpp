@@ -70,9 +70,12 @@ std::shared_ptr<Texture> makeCrosshair(int size) {
 
 namespace {
 
-// What the scope shows at one pixel, in units of the texture side with the centre at 0.
+// The lens's radius in the units scopePixel takes.
+constexpr float kLens = 0.27f;
+
+// What the scope shows at one point, the lens's centre at 0 and its edge kLens away.
 Color scopePixel(float x, float y) {
-    constexpr float lens = 0.27f, rim = 0.012f;
+    constexpr float lens = kLens, rim = 0.012f;
     float r = std::sqrt(x * x + y * y);
     if (r > lens) return Color::black();
     if (r > lens - rim) return {0, 0, 0, (r - (lens - rim)) / rim * 0.5f + 0.5f};
@@ -90,14 +93,13 @@ Color scopePixel(float x, float y) {
 
 std::shared_ptr<Texture> makeScope(int size) {
     auto t = std::make_shared<Texture>(size, size, Color::black(), kScope);
-    // Only the lens's square needs drawing; the field around it is the black fill.
-    int from = static_cast<int>(static_cast<float>(size) * 0.22f), to = size - from;
-    for (int py = from; py < to; ++py)
-        for (int px = from; px < to; ++px) {
-            float x = (static_cast<float>(px) + 0.5f) / static_cast<float>(size) - 0.5f;
-            float y = (static_cast<float>(py) + 0.5f) / static_cast<float>(size) - 0.5f;
+    for (int py = 0; py < size; ++py)
+        for (int px = 0; px < size; ++px) {
+            float x = ((static_cast<float>(px) + 0.5f) / static_cast<float>(size) * 2 - 1) * kLens;
+            float y = ((static_cast<float>(py) + 0.5f) / static_cast<float>(size) * 2 - 1) * kLens;
             t->setPixel(px, py, scopePixel(x, y));
         }
+    t->mipmaps = false;  // shown larger than it is, never smaller
     return t;
 }
 
@@ -109,7 +111,7 @@ void install(platform::Engine& engine) {
         // Drawing the scope takes a moment, spent only where something will show it (a headless
         // run gets a small one, so the scope's backdrop still finds its texture); a second rig
         // in the same run keeps the first one's.
-        if (!renderer->hasTexture(kScope)) renderer->registerTexture(kScope, makeScope(engine.headless() ? 16 : 1024));
+        if (!renderer->hasTexture(kScope)) renderer->registerTexture(kScope, makeScope(engine.headless() ? 16 : 512));
     }
 }
 

@@ -5,18 +5,19 @@ using platform::Color;
 
 namespace {
 
-TEST(RifleKit, ScopeIsBlackAroundAClearLensWithAReticle) {
+TEST(RifleKit, ScopeIsAClearRoundLensWithARimAndAReticle) {
     auto scope = rifle_kit::makeScope(512);
     ASSERT_EQ(scope->width(), 512);
     auto alpha = [&](int x, int y) { return scope->pixel(x, y).a; };
-    EXPECT_EQ(scope->pixel(0, 0), Color::black());
-    EXPECT_EQ(alpha(256, 5), 1);           // above the lens
-    EXPECT_EQ(alpha(256 + 60, 256 + 60), 0);  // in the lens, off the hairs
-    EXPECT_EQ(alpha(256, 256 + 60), 1);    // on the vertical hair
-    EXPECT_EQ(alpha(256 + 60, 255), 1);    // on the horizontal hair
+    EXPECT_EQ(scope->pixel(0, 0), Color::black());  // the corner beyond the lens
+    EXPECT_GT(alpha(256, 1), 0.5f);                 // the rim darkens the lens's edge
+    EXPECT_EQ(alpha(256 + 110, 256 + 110), 0);      // in the lens, off the hairs
+    EXPECT_EQ(alpha(256, 256 + 110), 1);            // on the vertical hair
+    EXPECT_EQ(alpha(256 + 110, 255), 1);            // on the horizontal hair
     // The lens is round: as far on the diagonal as on the axis.
-    EXPECT_EQ(alpha(256 + 90, 256 + 90), 0);
-    EXPECT_EQ(alpha(256 + 102, 256 + 102), 1);
+    EXPECT_EQ(alpha(256 + 166, 256 + 166), 0);
+    EXPECT_EQ(alpha(256 + 184, 256 + 184), 1);
+    EXPECT_FALSE(scope->mipmaps) << "shown larger than it is";
 }
 
 TEST(RifleKit, CrosshairIsAnOpenCross) {
@@ -51,7 +52,7 @@ TEST(RifleKit, AnEngineThatDrawsGetsTheScopeToo) {
     auto& renderer = platform::installRenderer(engine);
     rifle_kit::install(engine);
     ASSERT_TRUE(renderer.hasTexture(rifle_kit::kScope));
-    EXPECT_EQ(renderer.texture(rifle_kit::kScope)->width(), 1024);
+    EXPECT_EQ(renderer.texture(rifle_kit::kScope)->width(), 512);
     EXPECT_TRUE(renderer.hasTexture(rifle_kit::kCrosshair));
 }
 
