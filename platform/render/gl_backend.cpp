@@ -15,6 +15,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/render/frustum.h"
 #include "platform/render/gl_shaders.h"
 #include "platform/render/screen_frame.h"
 #include "platform/render/texture.h"
@@ -192,7 +193,16 @@ struct GpuMesh {
     bool indexed = false;
     std::size_t bytes = 0;
     std::uint64_t lastUsed = 0;
+    // A chunked mesh's element buffer holds the chunks last chosen, these.
+    std::vector<bool> shown;
 };
+
+// How much a model matrix stretches the mesh's own sizes at most: its longest axis.
+float axisScale(const Mat4& m) {
+    float best = 0;
+    for (int c = 0; c < 3; ++c) best = std::max(best, Vec3{m.at(0, c), m.at(1, c), m.at(2, c)}.sqrLength());
+    return std::sqrt(best);
+}
 
 struct GpuTexture {
     GLuint id = 0;
@@ -209,9 +219,7 @@ float nearestReach(const MeshBatch& b, std::span<const MeshInstance> instances, 
     float best = std::numeric_limits<float>::max();
     for (std::uint32_t i = b.first; i < b.first + b.count && i < instances.size(); ++i) {
         const Mat4& m = instances[i].model;
-        float scale = 0;
-        for (int c = 0; c < 3; ++c) scale = std::max(scale, m.at(0, c) * m.at(0, c) + m.at(1, c) * m.at(1, c) + m.at(2, c) * m.at(2, c));
-        best = std::min(best, (m.transformPoint(centre) - eye).length() - radius * std::sqrt(scale));
+        best = std::min(best, (m.transformPoint(centre) - eye).length() - radius * axisScale(m));
     }
     return best;
 }
@@ -367,6 +375,7 @@ private:
         glDepthMask(GL_TRUE);
         glClear(GL_DEPTH_BUFFER_BIT);
         Mat4 viewProj = pass.projection * pass.view;
+        passFrustum_.emplace(viewProj);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glDisable(GL_CULL_FACE);  // ground quads and sprites are seen from both sides
@@ -464,12 +473,13 @@ private:
 
     void drawBatch(const Environment& env, const CameraPass& pass, const Mat4& viewProj, const MeshBatch& b) {
         GpuMesh& m = gpuMesh(*b.mesh);
-        if (m.count == 0 || b.count == 0) return;
+        if (b.count == 0 || (m.count == 0 && b.mesh->chunks.empty())) return;
         MeshVariant variant = variantOf(env, b);
         useProgram(env, pass, viewProj, variant);
         if (variant.textured) bindTexture(0, b.texture);
         if (variant.lighting == Lighting::Baked) bindTexture(1, b.lightmap);
         glBindVertexArray(m.vao);
+        if (!b.mesh->chunks.empty()) chooseChunks(*b.mesh, m, b, pass.instances);
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
         std::size_t base = std::size_t{b.first} * sizeof(MeshInstance);
         for (GLuint col = 0; col < 4; ++col)
@@ -479,6 +489,28 @@ private:
         if (m.indexed) glDrawElementsInstanced(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
         else glDrawArraysInstanced(GL_TRIANGLES, 0, m.count, static_cast<GLsizei>(b.count));
         ++calls_;
+    }
+
+    // A chunked mesh drawn once takes only the chunks the pass can see (the element buffer
+    // is written again only when that choice changes); drawn more than once, it takes them all.
+    void chooseChunks(const MeshData& data, GpuMesh& m, const MeshBatch& b, std::span<const MeshInstance> instances) {
+        chunkChoice_.assign(data.chunks.size(), true);
+        if (b.count == 1 && b.first < instances.size()) {
+            const Mat4& model = instances[b.first].model;
+            float scale = axisScale(model);
+            for (std::size_t c = 0; c < data.chunks.size(); ++c)
+                chunkChoice_[c] = !passFrustum_->outside(model.transformPoint(data.chunks[c].centre), data.chunks[c].radius * scale);
+        }
+        if (chunkChoice_ == m.shown) return;
+        m.shown = chunkChoice_;
+        chosenIndices_.clear();
+        for (std::size_t c = 0; c < data.chunks.size(); ++c) {
+            if (!m.shown[c]) continue;
+            auto from = data.indices.begin() + data.chunks[c].firstIndex;
+            chosenIndices_.insert(chosenIndices_.end(), from, from + data.chunks[c].indexCount);
+        }
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(chosenIndices_.size() * sizeof(GLuint)), chosenIndices_.data(), GL_STATIC_DRAW);
+        m.count = static_cast<GLsizei>(chosenIndices_.size());
     }
 
     static void instanceAttribute(GLuint index, std::size_t offset) {
@@ -548,7 +580,9 @@ private:
         if (m.indexed) {
             glGenBuffers(1, &m.ibo);
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);  // the element binding lives in the VAO
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(GLuint)), data.indices.data(), GL_STATIC_DRAW);
+            // A chunked mesh's indices are sent as its chunks are chosen, at most all of them.
+            if (data.chunks.empty())
+                glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(GLuint)), data.indices.data(), GL_STATIC_DRAW);
             m.bytes += data.indices.size() * sizeof(GLuint);
         }
         glBindVertexArray(0);
@@ -637,6 +671,9 @@ private:
     std::unique_ptr<Texture> white_;
     std::unordered_map<std::uint64_t, GpuMesh> meshes_;
     std::unordered_map<std::uint64_t, GpuTexture> textures_;
+    std::optional<Frustum> passFrustum_;  // the view of the pass being drawn
+    std::vector<bool> chunkChoice_;
+    std::vector<GLuint> chosenIndices_;
     std::vector<std::uint32_t> batchOrder_;
     std::vector<float> batchReach_;
     std::uint64_t frameNumber_ = 0, passSerial_ = 0;
