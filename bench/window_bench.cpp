@@ -10,13 +10,15 @@
 // - BM_WindowedCoresAt60Hz: cores kept busy on the range when frames wait for the display's
 //   refresh as the game's own loop does.
 // - BM_WindowedSurvivalMemory: five minutes of a survival hunt played by the autoplay bot; the
-//   peak of our own share of memory: our heap (what is in use less what the driver took inside
-//   its calls) plus the GPU copies of our textures and buffers, and the whole process's peak.
+//   peak of our own share of memory: our heap (what is in use less what the driver took: in its
+//   calls, its window and context, its programs) plus the GPU copies of our textures and
+//   buffers as the backend counts them, and the whole process's peak.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -92,32 +94,54 @@ bool hasDisplay(benchmark::State& state) {
     return false;
 }
 
-// The program's engine and systems with a window, the first scene's frame, then `scene`.
-std::unique_ptr<WindowedGame> openGame(benchmark::State& state, const std::string& scene, bool autoplay = false) {
-    auto game = std::make_unique<WindowedGame>();
+// The program's engine with its systems, windowed or headless; null when the store fails.
+std::unique_ptr<Engine> gameEngine(const std::filesystem::path& dir, bool headless) {
     platform::EngineOptions o;
-    o.headless = false;
+    o.headless = headless;
     o.echoLog = false;
     o.seed = 5;
-    auto store = platform::PreferenceStore::open(game->dir.path());
-    if (!store) {
-        state.SkipWithError("the store could not be opened");
-        return nullptr;
-    }
-    game->engine = std::make_unique<Engine>(o);
-    Engine& e = *game->engine;
-    e.setPrefs(std::move(*store));
-    registerComponents(e.registry());
+    auto store = platform::PreferenceStore::open(dir);
+    if (!store) return nullptr;
+    auto e = std::make_unique<Engine>(o);
+    e->setPrefs(std::move(*store));
+    registerComponents(e->registry());
     platform::SystemChoice choice;
-    choice.headless = false;
-    choice.window = platform::WindowOptions{};
+    choice.headless = headless;
+    if (!headless) choice.window = platform::WindowOptions{};
     choice.http.onlyLoopback = true;
-    if (!platform::installSystems(e, std::move(choice))) {
-        state.SkipWithError("the systems could not be installed (no GL 3.3 context?)");
+    if (!platform::installSystems(*e, std::move(choice))) return nullptr;
+    return e;
+}
+
+// The heap our own systems take when installed: measured headless, where no driver is loaded,
+// and after a first install has made what a process makes once.
+std::int64_t ownInstallHeap() {
+    TempDir dir;
+    (void)gameEngine(dir.path(), true);
+    std::int64_t before = heapInUse();
+    auto engine = gameEngine(dir.path(), true);
+    std::int64_t taken = heapInUse() - before;
+    if (engine) engine->quit();
+    return taken;
+}
+
+// The program's engine and systems with a window, the first scene's frame, then `scene`. The
+// heap the window, its GL context and the first backend's programs take (what the windowed
+// install takes beyond the headless one) is counted as the driver's.
+std::unique_ptr<WindowedGame> openGame(benchmark::State& state, const std::string& scene, bool autoplay = false) {
+    auto game = std::make_unique<WindowedGame>();
+    std::int64_t ownInstall = ownInstallHeap();
+    std::int64_t before = heapInUse();
+    game->engine = gameEngine(game->dir.path(), false);
+    std::int64_t driverInstall = heapInUse() - before - ownInstall;
+    if (!game->engine) {
+        state.SkipWithError("the systems could not be installed (no store, or no GL 3.3 context?)");
         return nullptr;
     }
+    Engine& e = *game->engine;
     if (autoplay) installAutoplay(e);
     game->window = e.findSystem<platform::Window>();
+    std::int64_t beforeGl = heapInUse();
     auto gl = platform::makeGlBackend();
     if (!gl || !game->window) {
         state.SkipWithError("no GPU backend");
@@ -125,7 +149,8 @@ std::unique_ptr<WindowedGame> openGame(benchmark::State& state, const std::strin
     }
     auto metered = std::make_unique<MeteredBackend>(std::move(*gl));
     game->backend = metered.get();
-    e.findSystem<platform::Renderer>()->setBackend(std::move(metered));
+    e.findSystem<platform::Renderer>()->setBackend(std::move(metered));  // the first backend goes
+    game->backend->driverHeap = driverInstall + (heapInUse() - beforeGl);
     if (!e.loadSceneNow(e.buildOrder().front()).ok()) {
         state.SkipWithError("the first scene could not be loaded");
         return nullptr;
@@ -244,5 +269,32 @@ void BM_WindowedSurvivalMemory(benchmark::State& state) {
     state.counters["process_peak_rss_MB"] = static_cast<double>(peakResident()) / kMb;
 }
 BENCHMARK(BM_WindowedSurvivalMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same hunt headless, where no driver is loaded: the heap our engine takes at its peak
+// beyond what the process held before it, to set beside the windowed figure.
+void BM_HeadlessSurvivalMemory(benchmark::State& state) {
+    TempDir dir;
+    std::int64_t before = heapInUse(), peak = 0;
+    auto engine = gameEngine(dir.path(), true);
+    if (!engine) {
+        state.SkipWithError("the store could not be opened");
+        return;
+    }
+    installAutoplay(*engine);
+    if (!engine->loadSceneNow(engine->buildOrder().front()).ok()) {
+        state.SkipWithError("the first scene could not be loaded");
+        return;
+    }
+    engine->runFrames(1);
+    engine->loadScene("game_survival");
+    for (auto _ : state)
+        for (int i = 0; i < 5 * 60 * 60; ++i) {
+            engine->runFrame(Engine::kHeadlessFrameTime);
+            peak = std::max(peak, heapInUse() - before);
+        }
+    state.counters["heap_peak_MB"] = static_cast<double>(peak) / (1024.0 * 1024.0);
+    engine->quit();
+}
+BENCHMARK(BM_HeadlessSurvivalMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

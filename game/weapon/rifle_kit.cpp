@@ -100,6 +100,7 @@ std::shared_ptr<Texture> makeScope(int size) {
             t->setPixel(px, py, scopePixel(x, y));
         }
     t->mipmaps = false;  // shown larger than it is, never smaller
+    t->gpuOnly = true;   // nothing reads it back once drawn
     return t;
 }
 

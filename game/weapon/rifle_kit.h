@@ -30,7 +30,8 @@ std::shared_ptr<platform::Texture> makeCrosshair(int size = 64);
 inline constexpr float kScopeLensHeights = 0.972f;
 // The scope's lens, `size` pixels square: clear inside, a dark rim, a black reticle, and black
 // in the corners beyond the round lens (the field round it is the screen's black). A 720-line
-// screen shows it some 700 pixels wide, so 512 is as sharp there as the eye can tell.
+// screen shows it some 700 pixels wide, so 512 is as sharp there as the eye can tell. Once
+// drawn it lives on the GPU alone.
 std::shared_ptr<platform::Texture> makeScope(int size = 512);
 // Puts every sound and texture above where the engine's audio and renderer find them by name;
 // a headless run, which draws nothing, gets no scope overlay.

@@ -209,6 +209,9 @@ struct GpuTexture {
     std::uint64_t version = 0;  // 0: nothing sent yet
     std::size_t bytes = 0;
     std::uint64_t lastUsed = 0;
+    // Set when the texture dropped its pixels: the copy goes when the texture does, not by disuse.
+    std::weak_ptr<const void> soleCopyOf;
+    bool sole = false;
 };
 
 // The nearest a batch's meshes come to the eye (their bounding spheres), for drawing the
@@ -604,7 +607,7 @@ private:
     // only that will do), else just the changed rectangle, read out of the texture's rows.
     void upload(const Texture& t, GpuTexture& g) {
         std::optional<PixelRect> area = staleArea(t, g.version);
-        if (!area) return;
+        if (!area || !t.hasPixels()) return;
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         bool whole = g.version == 0 || (area->width == t.width() && area->height == t.height());
         if (whole) {
@@ -630,6 +633,10 @@ private:
         if (t.smooth && t.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
         g.version = t.version();
         uploads_.push_back({t.serial(), *area});
+        if (whole && t.gpuOnly) {
+            t.pixelsTaken();
+            g.soleCopyOf = t.lifetime(), g.sole = true;
+        }
     }
 
     static void release(GpuMesh& m) {
@@ -638,7 +645,8 @@ private:
         glDeleteVertexArrays(1, &m.vao);
     }
 
-    // Meshes and textures are known by serial only, so ones that are gone are found by disuse.
+    // Meshes and textures are known by serial only, so ones that are gone are found by disuse
+    // (or, for a texture whose copy is the only one, by its lifetime).
     void evict() {
         if (frameNumber_ % 60 != 0) return;
         for (auto it = meshes_.begin(); it != meshes_.end();) {
@@ -647,7 +655,9 @@ private:
             it = meshes_.erase(it);
         }
         for (auto it = textures_.begin(); it != textures_.end();) {
-            if (frameNumber_ - it->second.lastUsed < kEvictAfterFrames) { ++it; continue; }
+            const GpuTexture& g = it->second;
+            bool unused = g.sole ? g.soleCopyOf.expired() : frameNumber_ - g.lastUsed >= kEvictAfterFrames;
+            if (!unused) { ++it; continue; }
             glDeleteTextures(1, &it->second.id);
             it = textures_.erase(it);
         }

@@ -18,6 +18,7 @@ TEST(RifleKit, ScopeIsAClearRoundLensWithARimAndAReticle) {
     EXPECT_EQ(alpha(256 + 166, 256 + 166), 0);
     EXPECT_EQ(alpha(256 + 184, 256 + 184), 1);
     EXPECT_FALSE(scope->mipmaps) << "shown larger than it is";
+    EXPECT_TRUE(scope->gpuOnly) << "nothing reads it back: once drawn, the GPU copy is the only one";
 }
 
 TEST(RifleKit, CrosshairIsAnOpenCross) {
