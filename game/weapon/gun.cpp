@@ -166,7 +166,9 @@ void Gun::onGui() {
     if (scopeShown_) {
         platform::Vec2 screen = gui->screenSize();
         float s = rifle_kit::kScopeLensHeights * screen.y;
-        gui->drawBackdrop({screen.x / 2 - s / 2, screen.y / 2 - s / 2, s, s}, CrosshairZoom);  // the HUD stays above it
+        if (lensCover_.empty()) lensCover_ = rifle_kit::scopeCover();
+        // On the backdrop, so the HUD stays above it.
+        gui->drawBackdropPart({screen.x / 2 - s / 2, screen.y / 2 - s / 2, s, s}, CrosshairZoom, lensCover_);
         return;
     }
     Camera* cam = camera();

@@ -7,6 +7,7 @@
 #pragma once
 #include <array>
 #include <string>
+#include <vector>
 
 #include "platform/anim/anim.h"
 #include "platform/audio/audio.h"
@@ -83,6 +84,7 @@ private:
     double cooldowntime = 0;
     double bolttime = 0;
     bool scopeShown_ = false;  // this frame shows the scope's view
+    std::vector<platform::Vec2> lensCover_;  // where the scope's picture is not clear
 };
 
 class Crosshair : public platform::Component {

@@ -104,6 +104,44 @@ std::shared_ptr<Texture> makeScope(int size) {
     return t;
 }
 
+namespace {
+
+// Inside kClearFrom of the lens's radius the picture is clear but for the reticle, and the
+// reticle keeps within kBand of the hairs (posts and marks 0.0148 of the radius); both keep two
+// texels of a 512 picture clear of smooth sampling's reach.
+constexpr float kClearFrom = 0.945f, kBand = 0.024f;
+constexpr int kRingSegments = 48;  // a multiple of 8: the square's corners fall between segments
+
+void addQuad(std::vector<platform::Vec2>& out, platform::Vec2 a, platform::Vec2 b, platform::Vec2 c, platform::Vec2 d) {
+    for (platform::Vec2 p : {a, b, c, a, c, d}) out.push_back(p);
+}
+
+// A rectangle of lens coordinates (centre 0, radius 1) as fractions of the square.
+void addBand(std::vector<platform::Vec2>& out, float x0, float y0, float x1, float y1) {
+    auto f = [](float x, float y) { return platform::Vec2{0.5f + x * 0.5f, 0.5f + y * 0.5f}; };
+    addQuad(out, f(x0, y0), f(x1, y0), f(x1, y1), f(x0, y1));
+}
+
+}  // namespace
+
+std::vector<platform::Vec2> scopeCover() {
+    std::vector<platform::Vec2> out;
+    auto at = [](float radius, float angle) { return platform::Vec2{0.5f + 0.5f * radius * std::cos(angle), 0.5f + 0.5f * radius * std::sin(angle)}; };
+    for (int i = 0; i < kRingSegments; ++i) {
+        float a0 = 2 * platform::kPi * static_cast<float>(i) / kRingSegments, a1 = 2 * platform::kPi * static_cast<float>(i + 1) / kRingSegments;
+        // Out along each edge to the square's side it meets.
+        auto edge = [](float a) { return 1 / std::max(std::fabs(std::cos(a)), std::fabs(std::sin(a))); };
+        addQuad(out, at(kClearFrom, a0), at(edge(a0), a0), at(edge(a1), a1), at(kClearFrom, a1));
+    }
+    // The bands reach the ring's corners on the axes, a sliver past its chords: the reticle's
+    // posts run on unbroken, and the few pixels drawn twice are black or clear.
+    const float reach = kClearFrom;
+    addBand(out, -reach, -kBand, reach, kBand);
+    addBand(out, -kBand, -reach, kBand, -kBand);
+    addBand(out, -kBand, kBand, kBand, reach);
+    return out;
+}
+
 void install(platform::Engine& engine) {
     if (auto* audio = engine.findSystem<platform::Audio>())
         for (auto& clip : {makeShot(), makeBoltOpen(), makeBoltClose(), makeEmptyClick()}) audio->addClip(clip);

@@ -200,6 +200,23 @@ void GuiOverlay::drawBackdrop(Rect rect, std::string_view texture) {
     record(Item::Kind::Texture, rect, texture);
 }
 
+void GuiOverlay::drawBackdropPart(Rect rect, std::string_view texture, std::span<const Vec2> triangles) {
+    if (!inPass_) return;
+    ContextScope scope(impl_->context);
+    ImDrawList* list = ImGui::GetBackgroundDrawList();
+    const int count = static_cast<int>(triangles.size() / 3 * 3);
+    list->PushTextureID(impl_->textureId(texture));
+    list->PrimReserve(count, count);
+    const ImU32 tint = packed(color_);
+    for (int i = 0; i < count; ++i) {
+        Vec2 f = triangles[static_cast<std::size_t>(i)];
+        list->PrimWriteVtx({rect.x + f.x * rect.width, rect.y + f.y * rect.height}, {f.x, f.y}, tint);
+        list->PrimWriteIdx(static_cast<ImDrawIdx>(list->_VtxCurrentIdx - 1));
+    }
+    list->PopTextureID();
+    record(Item::Kind::Texture, rect, texture);
+}
+
 void GuiOverlay::label(Rect rect, std::string_view text) {
     if (!inPass_) return;
     ContextScope scope(impl_->context);

@@ -21,6 +21,38 @@ TEST(RifleKit, ScopeIsAClearRoundLensWithARimAndAReticle) {
     EXPECT_TRUE(scope->gpuOnly) << "nothing reads it back: once drawn, the GPU copy is the only one";
 }
 
+// The scope is drawn only on its cover: wherever the cover leaves a point out, the picture must
+// be clear there and at the texels smooth sampling reads beside it, or the reticle or the rim
+// would show a gap; and the cover must leave out most of the lens, or it saves nothing.
+TEST(RifleKit, TheScopesCoverHoldsAllOfItThatIsNotClear) {
+    constexpr int kSide = 512;
+    auto scope = rifle_kit::makeScope(kSide);
+    std::vector<platform::Vec2> cover = rifle_kit::scopeCover();
+    ASSERT_EQ(cover.size() % 3, 0u);
+    auto covered = [&](platform::Vec2 p) {
+        for (std::size_t t = 0; t < cover.size(); t += 3) {
+            platform::Vec2 a = cover[t], b = cover[t + 1], c = cover[t + 2];
+            auto side = [&](platform::Vec2 u, platform::Vec2 v) { return (v.x - u.x) * (p.y - u.y) - (v.y - u.y) * (p.x - u.x); };
+            float d0 = side(a, b), d1 = side(b, c), d2 = side(c, a);
+            if ((d0 >= 0 && d1 >= 0 && d2 >= 0) || (d0 <= 0 && d1 <= 0 && d2 <= 0)) return true;
+        }
+        return false;
+    };
+    constexpr int kGrid = 300;
+    int left = 0;
+    for (int gy = 0; gy < kGrid; ++gy)
+        for (int gx = 0; gx < kGrid; ++gx) {
+            platform::Vec2 p{(gx + 0.5f) / kGrid, (gy + 0.5f) / kGrid};
+            if (covered(p)) continue;
+            ++left;
+            int tx = static_cast<int>(p.x * kSide - 0.5f), ty = static_cast<int>(p.y * kSide - 0.5f);
+            for (int dy = 0; dy <= 1; ++dy)
+                for (int dx = 0; dx <= 1; ++dx)
+                    ASSERT_EQ(scope->pixel(tx + dx, ty + dy).a, 0) << "left out at " << p.x << "," << p.y;
+        }
+    EXPECT_GT(left, kGrid * kGrid * 6 / 10) << "the cover should leave out most of the square";
+}
+
 TEST(RifleKit, CrosshairIsAnOpenCross) {
     auto cross = rifle_kit::makeCrosshair(64);
     EXPECT_EQ(cross->pixel(32, 32).a, 1);  // the aiming point
