@@ -91,6 +91,12 @@ const unsigned char* GuiOverlay::fontAtlas(int& width, int& height) const {
     return pixels;
 }
 
+void GuiOverlay::releaseFontAtlas() {
+    if (inPass_) return;
+    ContextScope scope(impl_->context);
+    ImGui::GetIO().Fonts->ClearTexData();  // the glyphs' places stay: only the pixels go
+}
+
 // --- input ---
 
 void GuiOverlay::pointerMoved(Vec2 p) { impl_->events.push_back({PointerEvent::Kind::Move, p}); }

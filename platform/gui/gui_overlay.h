@@ -67,6 +67,9 @@ public:
     const DrawList& backdropList() const { return backdrop_; }
     // The font atlas as RGBA pixels, for the renderer to upload once.
     const unsigned char* fontAtlas(int& width, int& height) const;
+    // Frees the overlay's own copy of those pixels once the renderer has taken them (fontAtlas()
+    // draws them again if asked); outside a pass only.
+    void releaseFontAtlas();
 
     void render() override;  // opens the pass
     void gui() override;     // closes it
