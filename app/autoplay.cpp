@@ -4,12 +4,13 @@
 #include <cmath>
 #include <limits>
 
-#include "game/hunt/game.h"
+#include "game/hunt/hunt_counters.h"
 #include "game/hunt/hunting_ammo.h"
 #include "game/menu/main_script.h"
 #include "game/menu/message_button.h"
 #include "game/menu/scene_flow.h"
 #include "game/menu/stage_select.h"
+#include "game/pace.h"
 #include "game/quarry/status.h"
 #include "game/weapon/as_bullet.h"
 #include "game/weapon/as_bullet_hiter.h"
@@ -29,8 +30,8 @@ namespace {
 
 constexpr float kRaiseScopeWithin = 4;   // degrees off the target when the scope goes up
 constexpr float kBreathWithin = 1.5f;    // degrees off when the breath is held
-constexpr float kMaxFingerStep = 60;     // pixels per frame
-constexpr float kAimGain = 0.35f;        // fraction of the error taken out per frame
+constexpr float kMaxFingerStep = 60;     // pixels per frame of 1/60 s
+constexpr float kAimGain = 0.35f;        // fraction of the error taken out per frame of 1/60 s
 // A bullet leaves at about 750 m/s (its push of 1500 over one 0.02 s step on 0.04 kg) and
 // falls under gravity on its way: the bot holds over by the drop.
 constexpr float kMuzzleSpeed = 750, kGravity = 9.81f;
@@ -96,8 +97,8 @@ void AutoplayBot::beginFrame() {
         onMenu();
         return;
     }
-    if (Game::game_state == Game::kGameOver || Game::game_state == Game::kCleared) leaveEndedHunt();
-    else if (Game::game_state == Game::kPlaying) play();
+    if (Game::counters(engine_).game_state == Game::kGameOver || Game::counters(engine_).game_state == Game::kCleared) leaveEndedHunt();
+    else if (Game::counters(engine_).game_state == Game::kPlaying) play();
 }
 
 // An ad card over the game takes every input: it is closed by its close button once it shows one.
@@ -124,7 +125,7 @@ void AutoplayBot::waitFor(double seconds) { waitUntil_ = engine_.time().unscaled
 void AutoplayBot::leaveEndedHunt() {
     liftAimFinger();
     holdBreath(false);
-    bool cleared = Game::game_state == Game::kCleared;
+    bool cleared = Game::counters(engine_).game_state == Game::kCleared;
     bool mission = engine_.world().findComponent<hunting_ammo>() != nullptr;
     bool turnOver = huntsThisTurn_ + 1 >= (mission ? kMissionHuntsPerTurn : kSurvivalHuntsPerTurn);
     bool tapped = false;
@@ -264,7 +265,7 @@ void AutoplayBot::play() {
     holdBreath(gun->Zooming && s.off < kBreathWithin);
     // On when the error is well inside a head: a tenth of a metre at the target's range.
     bool on = s.off < std::atan2(0.1f, s.range) * platform::kRad2Deg;
-    bool ready = gun->state() == Gun::kReady && gun->chamber() > 0 && Game::ammo > 0;
+    bool ready = gun->state() == Gun::kReady && gun->chamber() > 0 && Game::counters(engine_).ammo > 0;
     if (gun->Zooming && breathHeld_ && ready && on && lineClear(eye, *target, s.range)) {
         if (tapButton("Shoot")) waitUntil_ = engine_.time().unscaledTime + kAfterShot;
         return;
@@ -272,14 +273,18 @@ void AutoplayBot::play() {
     aim(s.error, look->sensitivityX);
 }
 
-// The look turns by drag x sensitivity x frame time, the second (vertical) read of a frame
-// seeing half the drag of the first; the finger moves to take a share of the error out.
+// In a steady drag the look turns by 4/3 of the finger's step horizontally and 2/3 of it
+// vertically, times the sensitivity and a 1/60 s frame's game time, at any frame rate; the
+// finger moves to take a share of the error out, at the pace it takes at 60 frames a second.
 void AutoplayBot::aim(Vec2 error, float sensitivity) {
-    float dt = engine_.time().deltaTime;
-    if (sensitivity <= 0 || dt <= 0) return;
-    Vec2 step{error.x * kAimGain / (sensitivity * dt * 4.0f / 3.0f), error.y * kAimGain / (sensitivity * dt * 2.0f / 3.0f)};
-    step.x = std::clamp(step.x, -kMaxFingerStep, kMaxFingerStep);
-    step.y = std::clamp(step.y, -kMaxFingerStep, kMaxFingerStep);  // input y is up: up looks up
+    const platform::GameTime& clock = engine_.time();
+    float turn = pace::gameFrame(clock);
+    if (sensitivity <= 0 || turn <= 0) return;
+    float gain = pace::share(kAimGain, clock.unscaledDeltaTime);
+    float most = kMaxFingerStep * pace::frames(clock.unscaledDeltaTime);
+    Vec2 step{error.x * gain / (sensitivity * turn * 4.0f / 3.0f), error.y * gain / (sensitivity * turn * 2.0f / 3.0f)};
+    step.x = std::clamp(step.x, -most, most);
+    step.y = std::clamp(step.y, -most, most);  // input y is up: up looks up
     auto w = static_cast<float>(input_.screenWidth()), h = static_cast<float>(input_.screenHeight());
     Vec2 anchor{w * 0.75f, h * 0.5f};
     if (!aimDown_) {

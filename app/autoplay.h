@@ -8,7 +8,7 @@
 // on the next map (again after a loss, once), back to the main menu, and so on. A screen it
 // does not know (the start scene, the logo, a loading screen, any other) it waits through.
 // It reads the world to decide, never to act. It draws nothing at random, so a headless run
-// with --seed repeats exactly.
+// with --seed repeats exactly; its aim takes the same pace in time at any --frame-rate.
 #pragma once
 #include <cstdint>
 #include <deque>

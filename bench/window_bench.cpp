@@ -75,7 +75,7 @@ struct WindowedGame {
     MeteredBackend* backend = nullptr;
 
     void frame() {
-        engine->runFrame(Engine::kHeadlessFrameTime);
+        engine->runFrame(engine->headlessFrameTime());
         backend->metered([&] { window->swap(); });
     }
     void frames(int n) {
@@ -289,7 +289,7 @@ void BM_HeadlessSurvivalMemory(benchmark::State& state) {
     engine->loadScene("game_survival");
     for (auto _ : state)
         for (int i = 0; i < 5 * 60 * 60; ++i) {
-            engine->runFrame(Engine::kHeadlessFrameTime);
+            engine->runFrame(engine->headlessFrameTime());
             peak = std::max(peak, heapInUse() - before);
         }
     state.counters["heap_peak_MB"] = static_cast<double>(peak) / (1024.0 * 1024.0);

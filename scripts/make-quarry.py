@@ -20,7 +20,7 @@ import pathlib
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from scenefmt import dumps  # noqa: E402
+from scenefmt import dumps, output_folder  # noqa: E402
 
 FRAME_RATE = 60  # a mover's `speed` is metres per second times this: it is scaled by the frame time
 
@@ -259,6 +259,8 @@ def flap_clip():
 
 # ---------------------------------------------------------------- templates
 
+MONSTER_HERD = 1  # the physics herd of every monster's body (Rigidbody "herd")
+
 
 def zones(name):
     """The body and head hit zones of the target whose root is `name`."""
@@ -274,9 +276,14 @@ def living(g, parts, shape, tag, movers, clip, mass):
     for p in parts:
         if p["name"] == "Head":
             p["components"] += [{"type": "SphereCollider", "radius": 0.5}, head_zone]
+    body = {"type": "Rigidbody", "mass": mass, "drag": 0, "angularDrag": 0, "freezeRotation": True}
+    if tag == "Enemy":
+        # Monsters walk through one another: no rule reads a contact between two of them, and
+        # a crowd on the lanes would otherwise cost every pair that touches.
+        body["herd"] = MONSTER_HERD
     root_components = [
         {"type": "Status", "hp": g["hp"], "gold": g["gold"], "deadbody": f"Quarry/{name}Dead"},
-        {"type": "Rigidbody", "mass": mass, "drag": 0, "angularDrag": 0, "freezeRotation": True},
+        body,
         {"type": "CapsuleCollider", "center": rnd(shape["center"]), "radius": round(shape["radius"], 3),
          "height": round(shape["height"], 3), "direction": shape["direction"]},
         body_zone,
@@ -394,7 +401,8 @@ def ammo_box(quarry):
 
 def main(argv):
     quarry = "--bare" not in argv
-    root = pathlib.Path(__file__).resolve().parent.parent / "assets" / "templates" / "Quarry"
+    root = output_folder(argv) / "templates" / "Quarry"
+    root.mkdir(parents=True, exist_ok=True)
     out = {}
     for g in ROSTER:
         alive, body = monster(g, quarry)
@@ -407,7 +415,7 @@ def main(argv):
         out[g["name"]], out[g["name"] + "Dead"] = alive, body
     out["AmmoBox"] = ammo_box(quarry)
     for name, data in out.items():
-        (root / f"{name}.json").write_text(dumps(data))
+        (root / f"{name}.json").write_text(dumps(data), encoding="utf-8")
 
 
 if __name__ == "__main__":

@@ -31,6 +31,8 @@ constexpr float kFirstSensitivity = 4;
 Game::Game() = default;
 Game::~Game() = default;
 
+HuntCounters& Game::counters(platform::Engine& engine) { return engine.state<HuntCounters>(); }
+
 void Game::describe(platform::TypeBuilder<Game>& t) {
     t.field("ammo2", &Game::ammo2).field("killed_mon2", &Game::killed_mon2).field("gold2", &Game::gold2);
     t.field("PasueForm", &Game::PasueForm).field("OtherForm", &Game::OtherForm);
@@ -45,9 +47,9 @@ void Game::describe(platform::TypeBuilder<Game>& t) {
 }
 
 void Game::onCreate() {
-    gold = 0;
-    killed_mon = 0;
-    game_state = kPlaying;
+    hunt().gold = 0;
+    hunt().killed_mon = 0;
+    hunt().game_state = kPlaying;
     gameover = gameclear = false;
     engine().time().releaseTimeScale();
     engine().time().setTimeScale(1);
@@ -60,20 +62,20 @@ void Game::GetPlayerData() {
     const auto& levels = Singleton<DataManager>::Instance(engine())->gameData.Weapon_Lv;
     int level = weapon >= 0 && weapon < static_cast<int>(levels.size()) ? levels[weapon] : 0;
     auto figures = weaponFigures(weapon, level);
-    damage = static_cast<int>(figures[0]);
-    ammo = static_cast<int>(figures[1]);
-    zoom = static_cast<float>(30 - static_cast<int>(figures[2]));
-    cooldowntime = figures[3];
-    log("DAMAGE : " + std::to_string(damage));
-    log("AMMO : " + std::to_string(ammo));
-    log("RANGE : " + shortest(zoom));
-    log("AT_SPEED : " + shortest(cooldowntime));
+    hunt().damage = static_cast<int>(figures[0]);
+    hunt().ammo = static_cast<int>(figures[1]);
+    hunt().zoom = static_cast<float>(30 - static_cast<int>(figures[2]));
+    hunt().cooldowntime = figures[3];
+    log("DAMAGE : " + std::to_string(hunt().damage));
+    log("AMMO : " + std::to_string(hunt().ammo));
+    log("RANGE : " + shortest(hunt().zoom));
+    log("AT_SPEED : " + shortest(hunt().cooldowntime));
 }
 
 // A range started on its own (--scene range) has no catalogue from the start scene; the
 // figures are the catalogue's own constants, so a stand-in copy gives the same hunt.
 std::array<float, 4> Game::weaponFigures(int weapon, int level) const {
-    if (const DataBaseScript* live = DataBaseScript::instance.get()) return live->DataGetWeapon(weapon, level);
+    if (const DataBaseScript* live = DataBaseScript::instance.in(engine())) return live->DataGetWeapon(weapon, level);
     log("Game: no weapon catalogue is live (the start scene brings it); the catalogue's own figures are used");
     return DataBaseScript().DataGetWeapon(weapon, level);
 }
@@ -116,23 +118,23 @@ void Game::onFrame() {
     showCounters();
     runEndActions();
     applyState();
-    if (game_state == kPlaying && backPressed()) game_state = kPaused;
+    if (hunt().game_state == kPlaying && backPressed()) hunt().game_state = kPaused;
 }
 
 void Game::showCounters() {
-    if (ammo2) ammo2->text = std::to_string(ammo);
-    if (killed_mon2) killed_mon2->text = std::to_string(killed_mon);
-    if (gold2) gold2->text = std::to_string(gold);
+    if (ammo2) ammo2->text = std::to_string(hunt().ammo);
+    if (killed_mon2) killed_mon2->text = std::to_string(hunt().killed_mon);
+    if (gold2) gold2->text = std::to_string(hunt().gold);
 }
 
 void Game::runEndActions() {
-    if (game_state == kCleared && !gameclear) {
+    if (hunt().game_state == kCleared && !gameclear) {
         endHunt(sfx_gameclear);
         auto& prefs = engine().prefs();
         if (prefs.getInt("clear_stage") < prefs.getInt("stage")) prefs.setInt("clear_stage", prefs.getInt("stage"));
         gameclear = true;
         AdManager::requestInterstitial(engine());
-    } else if (game_state == kGameOver && !gameover) {
+    } else if (hunt().game_state == kGameOver && !gameover) {
         endHunt(sfx_gameover);
         gameover = true;
         AdManager::requestInterstitial(engine());
@@ -142,32 +144,35 @@ void Game::runEndActions() {
 // What both ends share: the hunt's gold is banked and saved, and its end sounds.
 void Game::endHunt(const platform::AudioClipRef& sound) {
     DataManager* data = Singleton<DataManager>::Instance(engine());
-    data->gameData.gold = addGold(data->gameData.gold, gold);
+    data->gameData.gold = addGold(data->gameData.gold, hunt().gold);
     data->SaveData();
     if (auto* source = getComponent<platform::AudioSource>()) source->playOneShot(sound);
 }
 
 // The hold on the clock follows the state each frame; the clock itself (time.h) makes the hold
-// win over the cinematic camera's easing in whatever order the two run.
+// win over the cinematic camera's easing in whatever order the two run. States of no name
+// leave the forms and the clock as they are.
 void Game::applyState() {
+    showForms();
     platform::GameTime& time = engine().time();
-    switch (game_state) {
+    if (holdsClock(hunt().game_state)) time.holdTimeScale();
+    else if (hunt().game_state == kPlaying) time.releaseTimeScale();
+}
+
+void Game::showForms() {
+    switch (hunt().game_state) {
     case kPlaying:
         setShown(OtherForm, true), setShown(PasueForm, false), setShown(GameOverForm, false);
-        time.releaseTimeScale();
         break;
     case kPaused:
         setShown(PasueForm, true), setShown(OtherForm, false), setShown(GameOverForm, false);
-        time.holdTimeScale();
         break;
     case kCleared:
         setShown(GameClearForm, true), setShown(OtherForm, false), setShown(PasueForm, false);
-        time.holdTimeScale();
         break;
     case kGameOver:
         setShown(GameOverForm, true), setShown(redback, true);
         setShown(OtherForm, false), setShown(PasueForm, false);
-        time.holdTimeScale();
         break;
     default:
         break;
@@ -182,11 +187,11 @@ bool Game::backPressed() const {
 }
 
 void Game::pause() {
-    if (game_state == kPlaying) game_state = kPaused;
+    if (hunt().game_state == kPlaying) hunt().game_state = kPaused;
 }
 
 void Game::resume() {
-    game_state = kPlaying;
+    hunt().game_state = kPlaying;
     engine().time().releaseTimeScale();
     engine().time().setTimeScale(1);
     if (senscroll) senfloat = senscroll->value();
@@ -198,8 +203,8 @@ void Game::leave(bool raiseMaxScore, bool advanceStage, bool interstitial, const
     engine().time().releaseTimeScale();
     engine().time().setTimeScale(1);
     auto& prefs = engine().prefs();
-    prefs.setInt("killed_monster", prefs.getInt("killed_monster") + killed_mon);
-    if (raiseMaxScore && prefs.getInt("max_score") < killed_mon) prefs.setInt("max_score", killed_mon);
+    prefs.setInt("killed_monster", prefs.getInt("killed_monster") + hunt().killed_mon);
+    if (raiseMaxScore && prefs.getInt("max_score") < hunt().killed_mon) prefs.setInt("max_score", hunt().killed_mon);
     if (advanceStage) prefs.setInt("stage", prefs.getInt("stage") + 1);
     if (interstitial) AdManager::requestInterstitial(engine());
     engine().loadScene(scene);

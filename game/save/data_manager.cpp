@@ -71,7 +71,7 @@ void DataManager::loadStoredRecord() {
 // says it is due.
 void DataManager::completeFirstRun() {
     if (engine().activeSceneName() != ThisScene) return;
-    FirstRun_Script* firstRun = FirstRun_Script::instance.get();
+    FirstRun_Script* firstRun = FirstRun_Script::instance.in(engine());
     const int state = engine().prefs().getInt("firstrun");
     if (firstRun && (state == 0 || state == 1)) firstRun->GETOLDDATA();
 }
@@ -91,7 +91,7 @@ void DataManager::createFirstRecord() {
     gameData.InventoryWeapon[1] = 1;
     gameData.InventoryWeapon[2] = 2;
     SaveData();
-    if (FirstRun_Script* firstRun = FirstRun_Script::instance.get()) firstRun->GETOLDDATA();
+    if (FirstRun_Script* firstRun = FirstRun_Script::instance.in(engine())) firstRun->GETOLDDATA();
     log("NotFound : gameData Key");
     log("Data Create : 데이터 생성");
 }

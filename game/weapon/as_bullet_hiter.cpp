@@ -43,12 +43,12 @@ void AS_BulletHiter::strike(const platform::RaycastHit& hit, int damage, platfor
 }
 
 void Hit_Body::OnHit(const platform::RaycastHit& hit, AS_Bullet& bullet) {
-    strike(hit, Game::damage, bullet.transform().forward() * kBodyThrow);
+    strike(hit, Game::counters(engine()).damage, bullet.transform().forward() * kBodyThrow);
     AS_BulletHiter::OnHit(hit, bullet);
 }
 
 void Hit_Head::OnHit(const platform::RaycastHit& hit, AS_Bullet& bullet) {
-    strike(hit, 2 * Game::damage, bullet.transform().forward() * kHeadThrow);
+    strike(hit, 2 * Game::counters(engine()).damage, bullet.transform().forward() * kHeadThrow);
     AS_BulletHiter::OnHit(hit, bullet);
 }
 
@@ -73,12 +73,12 @@ void AS_SoundOnHit::onStart() {
     auto* source = getComponent<platform::AudioSource>();
     if (!source || Sounds.empty()) return;
     audiosource = platform::Ref<platform::AudioSource>(source);
-    source->pitch = pitchFor(engine().time().timeScale);
+    source->pitch = pitchFor(engine().time().timeScale());
     playRandom(*source, Sounds, engine().random());
 }
 
 void AS_SoundOnHit::onFrame() {
-    if (audiosource && !Sounds.empty()) audiosource->pitch = pitchFor(engine().time().timeScale);
+    if (audiosource && !Sounds.empty()) audiosource->pitch = pitchFor(engine().time().timeScale());
 }
 
 void ShellDrop::describe(platform::TypeBuilder<ShellDrop>& t) {
@@ -93,7 +93,7 @@ void ShellDrop::onStart() {
 }
 
 void ShellDrop::onFrame() {
-    if (audiosource && !Sounds.empty()) audiosource->pitch = AS_SoundOnHit::pitchFor(engine().time().timeScale);
+    if (audiosource && !Sounds.empty()) audiosource->pitch = AS_SoundOnHit::pitchFor(engine().time().timeScale());
 }
 
 void ShellDrop::onCollisionBegin(const platform::Contact& contact) {

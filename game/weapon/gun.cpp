@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/hunt/hunt_counters.h"
+#include "game/pace.h"
 #include "game/weapon/mouse_looking.h"
 #include "game/weapon/rifle_kit.h"
 #include "platform/gui/gui.h"
@@ -10,6 +11,10 @@
 
 using platform::Camera;
 using platform::Engine;
+
+namespace {
+constexpr float kZoomSteps = 10;  // a tenth of the way to the zoom's field of view, each tuning frame
+}  // namespace
 
 void Gun::describe(platform::TypeBuilder<Gun>& t) {
     t.field("Bullets", &Gun::Bullets).field("NormalCamera", &Gun::NormalCamera).field("FireRate", &Gun::FireRate);
@@ -31,8 +36,8 @@ MouseLooking* Gun::look() const {
 }
 
 void Gun::onStart() {
-    CooldownTime = Game::cooldowntime;
-    ZoomFOVLists.fill(Game::zoom);
+    CooldownTime = Game::counters(engine()).cooldowntime;
+    ZoomFOVLists.fill(Game::counters(engine()).zoom);
     if (Camera* cam = camera()) fovTemp = cam->fieldOfView;
     Zooming = false;
     audiosource = getComponent<platform::AudioSource>();
@@ -51,14 +56,14 @@ void Gun::ZoomDelta(int plus) {
 void Gun::Shoot() {
     double now = engine().time().time;
     if (now <= timefire + FireRate) return;
-    if (Game::ammo <= 0) {
+    if (Game::counters(engine()).ammo <= 0) {
         // The magazine is empty: every press clicks, and the hunt goes on.
         if (audiosource) audiosource->playOneShot(sfx_bulleterror);
         return;
     }
     if (gunState != kReady || ammoin <= 0) return;
     startRoutine(muzzle());
-    Game::ammo -= 1;
+    Game::counters(engine()).ammo -= 1;
     if (MouseLooking* l = look()) l->Stun(10);
     play(SoundGunFire);
     fireBullet();
@@ -118,13 +123,15 @@ void Gun::lookStep() {
 void Gun::fovStep() {
     Camera* cam = camera();
     if (!cam) return;
-    // One tenth of the way per frame, so the zoom eases in at the frame rate.
+    // One tenth of the way each tuning frame, on the unscaled clock: the scope comes up at the
+    // same pace at any frame rate, and goes on coming up in a pause and in slow motion.
+    float seconds = engine().time().unscaledDeltaTime;
     if (Zooming) {
         float z = ZoomFOVLists[static_cast<std::size_t>(std::clamp(IndexZoom, 0, 3))];
         MouseSensitiveZoom = z * (MouseSensitive * 0.16f / 10);
-        cam->fieldOfView += (z - cam->fieldOfView) / 10;
+        cam->fieldOfView = pace::approach(cam->fieldOfView, z, kZoomSteps, seconds);
     } else {
-        cam->fieldOfView += (fovTemp - cam->fieldOfView) / 10;
+        cam->fieldOfView = pace::approach(cam->fieldOfView, fovTemp, kZoomSteps, seconds);
     }
 }
 
@@ -133,12 +140,12 @@ void Gun::onFrame() {
     lookStep();
     fovStep();
     // Slow motion slows the rifle's sounds, but never below half pitch.
-    if (audiosource) audiosource->pitch = std::max(engine().time().timeScale, 0.5f);
+    if (audiosource) audiosource->pitch = std::max(engine().time().timeScale(), 0.5f);
 }
 
 void Gun::onLateFrame() {
     Camera* cam = camera();
-    scopeShown_ = Zooming && !CrosshairZoom.empty() && Game::game_state == Game::kPlaying && cam && cam->isActiveAndEnabled();
+    scopeShown_ = Zooming && !CrosshairZoom.empty() && Game::counters(engine()).game_state == Game::kPlaying && cam && cam->isActiveAndEnabled();
     if (cam) cutToLens(*cam, scopeShown_);
 }
 
@@ -172,7 +179,7 @@ void Gun::onGui() {
         return;
     }
     Camera* cam = camera();
-    if (Zooming || Game::game_state != Game::kPlaying || !cam || !cam->isActiveAndEnabled()) return;
+    if (Zooming || Game::counters(engine()).game_state != Game::kPlaying || !cam || !cam->isActiveAndEnabled()) return;
     if (!CrosshairImg.empty()) drawCentredCrosshair(engine(), CrosshairImg);
 }
 

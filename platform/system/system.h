@@ -1,11 +1,15 @@
 // What the game asks of the machine it runs on: a stable identifier for naming the player, the
-// OS language for the first choice of text language, and opening a web page in the system
-// browser. This folder owns those questions; it uses OpenSSL's SHA-256, reads /etc/machine-id
-// and the locale environment, and starts the desktop's opener (xdg-open) as a program with its
-// own argument list, never through a shell. It never writes anything nor hands out the raw
-// machine id.
+// OS language for the first choice of text language, where the running program's file is (so
+// an installed copy finds the data installed beside it), and opening a web page in the system
+// browser.
+// Owns: those questions.
+// Uses: platform/core (the result type), OpenSSL's SHA-256, /etc/machine-id, /proc/self/exe and
+// the locale environment (read), and the desktop's opener (xdg-open), started as a program with
+// its own argument list, never through a shell.
+// Never touches: anything to write; it never hands out the raw machine id.
 #pragma once
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,6 +34,10 @@ std::string deviceUniqueIdentifierFrom(std::string_view machineId);
 std::string osLanguageName();
 // The English language name for a locale such as "en_US.UTF-8", "pt-BR" or "sr@latin".
 std::string languageNameFromLocale(std::string_view locale);
+
+// The running program's own file, symbolic links resolved (from /proc/self/exe); none when the
+// system does not say.
+std::optional<std::filesystem::path> executableFile();
 
 // Whether `address` may be handed to the browser: https only, with a host, no spaces or
 // control bytes, and at most 2048 bytes; the failure says why.

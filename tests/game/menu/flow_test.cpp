@@ -22,7 +22,11 @@ TEST_F(MenuTest, StartPromotionLogoMainStageSelectAndBackThroughTheButtons) {
     ASSERT_NE(driver, nullptr);
     driver->URL_ORIGIN = testing_support::nothingListensOrigin();
     const double promoted = engine->time().time;
-    ASSERT_TRUE(reach("logo", 9));
+    // The refused download is told from the network's own thread: frames paced in real time, as a
+    // player's are, give it the moments it takes on a loaded machine.
+    while (engine->activeSceneName() == "promotion" && engine->time().time - promoted < 9)
+        testing_support::runPaced(*engine, 1.0 / 60, 3);
+    ASSERT_TRUE(reach("logo", 0.1));
     EXPECT_LE(engine->time().time - promoted, 8.1) << "at most 7 s and 1 on the promotion screen";
     EXPECT_TRUE(logged("NO INTERNET"));
     EXPECT_TRUE(logged("Internet Error"));
@@ -188,10 +192,10 @@ TEST_F(MenuTest, TheMenuShowsTheChosenRifleAndDressesTheHunterInTheChosenSkin) {
     boot();
     prefs().setInt("gunnum", 3);
     prefs().setInt("char", 2);
-    engine->time().timeScale = 0;  // as a finished hunt leaves it
+    engine->time().setTimeScale(0);  // as a finished hunt leaves it
     open("main");
     auto& menu = *engine->world().findComponent<Main_Script>();
-    EXPECT_EQ(engine->time().timeScale, 1);
+    EXPECT_EQ(engine->time().timeScale(), 1);
     for (int g = 0; g < static_cast<int>(menu.gunob.size()); ++g) EXPECT_EQ(menu.gunob[g]->activeSelf(), g == 3) << g;
     ASSERT_GE(menu.playerob.size(), 6u);
     for (int i = 0; i < 6; ++i)

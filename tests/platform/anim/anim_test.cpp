@@ -9,7 +9,7 @@ using namespace platform;
 
 namespace {
 
-constexpr float kFrame = Engine::kHeadlessFrameTime;
+constexpr float kFrame = 1.0f / 60;  // the test engines' headless frame
 
 void expectNear(Vec3 a, Vec3 b, const std::string& what) {
     EXPECT_NEAR(a.x, b.x, 1e-4) << what;
@@ -86,7 +86,7 @@ TEST_F(RifleTest, OnceClipEndsOnItsLastPose) {
 TEST_F(RifleTest, GameClockStopsClips) {
     engine->runFrames(30);
     Vec3 before = bolt->localPosition;
-    engine->time().timeScale = 0;
+    engine->time().setTimeScale(0);
     engine->runFrames(30);
     EXPECT_EQ(bolt->localPosition, before);
     EXPECT_NEAR(animation->state("Idle")->time, 0.5f, 1e-4);
