@@ -25,6 +25,7 @@
 #include <thread>
 
 #include "app/autoplay.h"
+#include "bench/bench_support.h"
 #include "game/component_table.h"
 #include "game/weapon/gun.h"
 #include "platform/core/core.h"
@@ -94,24 +95,8 @@ bool hasDisplay(benchmark::State& state) {
     return false;
 }
 
-// The program's engine with its systems, windowed or headless; null when the store fails.
-std::unique_ptr<Engine> gameEngine(const std::filesystem::path& dir, bool headless) {
-    platform::EngineOptions o;
-    o.headless = headless;
-    o.echoLog = false;
-    o.seed = 5;
-    auto store = platform::PreferenceStore::open(dir);
-    if (!store) return nullptr;
-    auto e = std::make_unique<Engine>(o);
-    e->setPrefs(std::move(*store));
-    registerComponents(e->registry());
-    platform::SystemChoice choice;
-    choice.headless = headless;
-    if (!headless) choice.window = platform::WindowOptions{};
-    choice.http.onlyLoopback = true;
-    if (!platform::installSystems(*e, std::move(choice))) return nullptr;
-    return e;
-}
+// The program's engine with its systems, windowed or headless, seeded; null when it cannot be had.
+std::unique_ptr<Engine> gameEngine(const std::filesystem::path& dir, bool headless) { return programEngine(dir, headless, 5); }
 
 // The heap our own systems take when installed: measured headless, where no driver is loaded,
 // and after a first install has made what a process makes once.
