@@ -9,6 +9,7 @@
 //   after a warm-up in which the hunt's quarry comes out and the scope eases in.
 // - BM_WindowedCoresAt60Hz: cores kept busy on the range when frames wait for the display's
 //   refresh as the game's own loop does.
+// - BM_WindowedBackendStart: making the GPU backend, every shader variant compiled.
 // - BM_WindowedSurvivalMemory: five minutes of a survival hunt played by the autoplay bot; the
 //   peak of our own share of memory: our heap (what is in use less what the driver took: in its
 //   calls, its window and context, its programs) plus the GPU copies of our textures and
@@ -189,6 +190,28 @@ WINDOWED_FRAME(main, "main", false);
 WINDOWED_FRAME(weapon, "weapon", false);
 
 namespace {
+
+// Making the GPU backend: every variant of the mesh program compiled and linked, as the window
+// build does once at start.
+void BM_WindowedBackendStart(benchmark::State& state) {
+    if (!hasDisplay(state)) return;
+    TempDir dir;
+    auto engine = gameEngine(dir.path(), false);
+    if (!engine) {
+        state.SkipWithError("no window");
+        return;
+    }
+    for (auto _ : state) {
+        auto gl = platform::makeGlBackend();
+        if (!gl) {
+            state.SkipWithError(gl.error().c_str());
+            return;
+        }
+    }
+    engine->findSystem<platform::Renderer>()->setBackend(nullptr);
+    engine->quit();
+}
+BENCHMARK(BM_WindowedBackendStart)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 double processCpuSeconds() {
     timespec t{};
