@@ -86,7 +86,7 @@ struct MeshVariant {
     int points = 0;  // live lighting only
     bool fog = false;
 
-    // Dense index among kMeshVariants.
+    // Its slot among kMeshVariants (unlit and baked looks leave their point-light slots empty).
     int index() const { return ((static_cast<int>(lighting) * (kMaxPointLights + 1) + points) * 2 + textured) * 2 + fog; }
     std::string defines() const {
         std::string d;
