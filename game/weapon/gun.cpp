@@ -154,9 +154,10 @@ void Gun::onDisable() {
     scopeShown_ = false;
 }
 
-// Round the lens the scope's field is black: the camera draws only the lens's square, and the
+// Round the lens the scope's field is black: the camera draws only inside the lens, and the
 // black beyond it is the frame's own clear, never shaded and never painted over.
 void Gun::cutToLens(Camera& cam, bool cut) const {
+    cam.roundScissor = cut;
     if (!cut) {
         cam.scissorPosition = {0, 0}, cam.scissorSize = {1, 1};
         return;

@@ -110,6 +110,8 @@ namespace {
 // reticle keeps within kBand of the hairs (posts and marks 0.0148 of the radius); both keep two
 // texels of a 512 picture clear of smooth sampling's reach.
 constexpr float kClearFrom = 0.945f, kBand = 0.024f;
+// The ring's outer polygon holds the lens's circle with two texels to spare.
+constexpr float kRimOut = 1.012f;
 constexpr int kRingSegments = 48;  // a multiple of 8: the square's corners fall between segments
 
 void addQuad(std::vector<platform::Vec2>& out, platform::Vec2 a, platform::Vec2 b, platform::Vec2 c, platform::Vec2 d) {
@@ -129,8 +131,9 @@ std::vector<platform::Vec2> scopeCover() {
     auto at = [](float radius, float angle) { return platform::Vec2{0.5f + 0.5f * radius * std::cos(angle), 0.5f + 0.5f * radius * std::sin(angle)}; };
     for (int i = 0; i < kRingSegments; ++i) {
         float a0 = 2 * platform::kPi * static_cast<float>(i) / kRingSegments, a1 = 2 * platform::kPi * static_cast<float>(i + 1) / kRingSegments;
-        // Out along each edge to the square's side it meets.
-        auto edge = [](float a) { return 1 / std::max(std::fabs(std::cos(a)), std::fabs(std::sin(a))); };
+        // Out past the rim's outer edge (beyond it the camera draws nothing and the screen is
+        // black already), but not past the square's side.
+        auto edge = [](float a) { return std::min(kRimOut, 1 / std::max(std::fabs(std::cos(a)), std::fabs(std::sin(a)))); };
         addQuad(out, at(kClearFrom, a0), at(edge(a0), a0), at(edge(a1), a1), at(kClearFrom, a1));
     }
     // The bands reach the ring's corners on the axes, a sliver past its chords: the reticle's

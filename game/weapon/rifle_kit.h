@@ -34,10 +34,10 @@ inline constexpr float kScopeLensHeights = 0.972f;
 // screen shows it some 700 pixels wide, so 512 is as sharp there as the eye can tell. Once
 // drawn it lives on the GPU alone.
 std::shared_ptr<platform::Texture> makeScope(int size = 512);
-// Where makeScope's picture is not clear, as triangles (corners three by three, fractions of
-// its square): the ring from the square's edge to just inside the clear lens, and the bands of
-// the reticle across the lens. Drawn on these alone, the picture is what it is whole, and the
-// clear lens between them costs nothing.
+// Where makeScope's picture is not clear within its round lens, as triangles (corners three by
+// three, fractions of its square): the rim's ring and the reticle's bands across the lens.
+// Drawn on these alone over a view cut round the lens (the black corners are the screen's own),
+// the picture is what it is whole, and the clear lens between them costs nothing.
 std::vector<platform::Vec2> scopeCover();
 // Puts every sound and texture above where the engine's audio and renderer find them by name;
 // a headless run, which draws nothing, gets no scope overlay.

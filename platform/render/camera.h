@@ -23,6 +23,9 @@ public:
     // the whole rectangle's: a scope's lens cuts the view without moving it.
     Vec2 scissorPosition{0, 0};
     Vec2 scissorSize{1, 1};
+    // Draws only inside the ellipse the scissor rectangle holds (a scope's round lens); beyond
+    // it, as beyond the rectangle, what lay under stays.
+    bool roundScissor = false;
 
     static void describe(TypeBuilder<Camera>& t);
 

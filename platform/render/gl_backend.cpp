@@ -377,6 +377,7 @@ private:
         glScissor(s[0], s[1], s[2], s[3]);
         glDepthMask(GL_TRUE);
         glClear(GL_DEPTH_BUFFER_BIT);
+        if (pass.roundScissor) maskOutsideEllipse(pass);
         Mat4 viewProj = pass.projection * pass.view;
         passFrustum_.emplace(viewProj);
         glEnable(GL_DEPTH_TEST);
@@ -393,6 +394,41 @@ private:
         drawQuads(pass, viewProj);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
+    }
+
+    // A round scissor: the scissor rectangle beyond its ellipse takes the nearest depth and no
+    // colour, so nothing of the pass is shaded there (the ellipse's edge held by a polygon
+    // round it, the rectangle's corners falling between its segments).
+    void maskOutsideEllipse(const CameraPass& pass) {
+        constexpr int kSegments = 64;
+        const int* v = pass.viewport;
+        const int* s = pass.scissor;
+        float cx = s[0] + s[2] * 0.5f, cy = s[1] + s[3] * 0.5f, rx = s[2] * 0.5f, ry = s[3] * 0.5f;
+        auto ndc = [&](float x, float y) { return Vec3{(x - v[0]) / v[2] * 2 - 1, (y - v[1]) / v[3] * 2 - 1, -1}; };
+        const float around = 1 / std::cos(kPi / kSegments);
+        maskQuads_.clear();
+        for (int i = 0; i < kSegments; ++i) {
+            float a0 = 2 * kPi * static_cast<float>(i) / kSegments, a1 = 2 * kPi * static_cast<float>(i + 1) / kSegments;
+            auto on = [&](float a, float r) { return ndc(cx + rx * r * std::cos(a), cy + ry * r * std::sin(a)); };
+            auto edge = [](float a) { return 1 / std::max(std::fabs(std::cos(a)), std::fabs(std::sin(a))); };
+            for (Vec3 p : {on(a0, around), on(a1, around), on(a1, edge(a1)), on(a0, edge(a0))})
+                maskQuads_.push_back({p, {0.5f, 0.5f}, Color::white()});
+        }
+        glUseProgram(quad_.id);
+        const Mat4 identity;
+        glUniformMatrix4fv(quadViewProj_, 1, GL_FALSE, identity.m.data());
+        glBindVertexArray(quadVao_);
+        prepareQuadBuffers(kSegments);
+        streamBuffer(GL_ARRAY_BUFFER, quadVbo_, quadVboBytes_, maskQuads_.size() * sizeof(QuadVertex), maskQuads_.data());
+        bindTexture(0, nullptr);
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_ALWAYS);
+        glDrawElements(GL_TRIANGLES, kSegments * 6, GL_UNSIGNED_INT, nullptr);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        ++calls_;
     }
 
     // The opaque batches by the nearest their meshes come to the eye, nearest first.
@@ -684,6 +720,7 @@ private:
     std::optional<Frustum> passFrustum_;  // the view of the pass being drawn
     std::vector<bool> chunkChoice_;
     std::vector<GLuint> chosenIndices_;
+    std::vector<QuadVertex> maskQuads_;
     std::vector<std::uint32_t> batchOrder_;
     std::vector<float> batchReach_;
     std::uint64_t frameNumber_ = 0, passSerial_ = 0;

@@ -73,7 +73,7 @@ constexpr std::size_t kMaxLooks = 4096;
 std::uint32_t drawCallsOf(const FrameData& frame) {
     std::uint32_t calls = 0;
     for (const CameraPass& pass : frame.passes) {
-        calls += pass.clearSky ? 1 : 0;
+        calls += (pass.clearSky ? 1 : 0) + (pass.roundScissor ? 1 : 0);
         calls += static_cast<std::uint32_t>(pass.opaqueBatches.size() + pass.transparentBatches.size() + pass.batches.size());
     }
     return calls;
@@ -469,6 +469,7 @@ void Renderer::buildPass(Camera& camera, CameraPass& pass) {
     pass.aspect = camera.aspect();
     camera.pixelRect(pass.viewport[0], pass.viewport[1], pass.viewport[2], pass.viewport[3]);
     camera.scissorRect(pass.scissor[0], pass.scissor[1], pass.scissor[2], pass.scissor[3]);
+    pass.roundScissor = camera.roundScissor;
     pass.clearSky = camera.clearSky;
     pass.opaque.clear();
     pass.culled = 0;

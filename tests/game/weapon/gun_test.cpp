@@ -31,7 +31,7 @@ protected:
     bool drawsWhole() {
         int x, y, w, h;
         camera->scissorRect(x, y, w, h);
-        return x == 0 && y == 0 && w == 1280 && h == 720;
+        return x == 0 && y == 0 && w == 1280 && h == 720 && !camera->roundScissor;
     }
 };
 
@@ -224,6 +224,7 @@ TEST_F(GunTest, CrosshairUnzoomedAndScopeZoomedOnlyWhilePlayingWithTheMaincam) {
     EXPECT_LE(y, 360 - lens / 2);
     EXPECT_GE(y + h, 360 + lens / 2);
     EXPECT_LT(w, 720);
+    EXPECT_TRUE(camera->roundScissor) << "the lens is round";
 
     camera->setEnabled(false);  // the bullet camera has the view
     EXPECT_TRUE(drawn().empty());

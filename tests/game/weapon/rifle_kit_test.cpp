@@ -21,9 +21,10 @@ TEST(RifleKit, ScopeIsAClearRoundLensWithARimAndAReticle) {
     EXPECT_TRUE(scope->gpuOnly) << "nothing reads it back: once drawn, the GPU copy is the only one";
 }
 
-// The scope is drawn only on its cover: wherever the cover leaves a point out, the picture must
-// be clear there and at the texels smooth sampling reads beside it, or the reticle or the rim
-// would show a gap; and the cover must leave out most of the lens, or it saves nothing.
+// The scope is drawn only on its cover, over a view cut round the lens: wherever the cover
+// leaves a point of the lens out, the picture must be clear there and at the texels smooth
+// sampling reads beside it, or the reticle or the rim would show a gap; and the cover must leave
+// out most of the square, or it saves nothing.
 TEST(RifleKit, TheScopesCoverHoldsAllOfItThatIsNotClear) {
     constexpr int kSide = 512;
     auto scope = rifle_kit::makeScope(kSide);
@@ -45,12 +46,14 @@ TEST(RifleKit, TheScopesCoverHoldsAllOfItThatIsNotClear) {
             platform::Vec2 p{(gx + 0.5f) / kGrid, (gy + 0.5f) / kGrid};
             if (covered(p)) continue;
             ++left;
+            float dx = p.x * 2 - 1, dy = p.y * 2 - 1;
+            if (dx * dx + dy * dy > 1) continue;  // beyond the lens: the screen's black
             int tx = static_cast<int>(p.x * kSide - 0.5f), ty = static_cast<int>(p.y * kSide - 0.5f);
             for (int dy = 0; dy <= 1; ++dy)
                 for (int dx = 0; dx <= 1; ++dx)
                     ASSERT_EQ(scope->pixel(tx + dx, ty + dy).a, 0) << "left out at " << p.x << "," << p.y;
         }
-    EXPECT_GT(left, kGrid * kGrid * 6 / 10) << "the cover should leave out most of the square";
+    EXPECT_GT(left, kGrid * kGrid * 8 / 10) << "the cover should leave out most of the square";
 }
 
 TEST(RifleKit, CrosshairIsAnOpenCross) {
