@@ -214,17 +214,24 @@ struct GpuTexture {
     bool sole = false;
 };
 
-// The nearest a batch's meshes come to the eye (their bounding spheres), for drawing the
-// opaque ones front to back: what is drawn first hides what lies behind it from shading.
-float nearestReach(const MeshBatch& b, std::span<const MeshInstance> instances, Vec3 eye) {
+// How near and how far from the eye a batch's meshes reach (their bounding spheres): the
+// opaque ones are drawn nearest first (what is drawn first hides what lies behind it from
+// shading), and a batch wholly nearer than the fog's start takes a program without fog.
+struct Reach {
+    float nearest = std::numeric_limits<float>::max(), farthest = 0;
+};
+
+Reach reachOf(const MeshBatch& b, std::span<const MeshInstance> instances, Vec3 eye) {
     Vec3 centre = b.mesh->centre();
     float radius = (b.mesh->boundsMax - b.mesh->boundsMin).length() * 0.5f;
-    float best = std::numeric_limits<float>::max();
+    Reach r;
     for (std::uint32_t i = b.first; i < b.first + b.count && i < instances.size(); ++i) {
         const Mat4& m = instances[i].model;
-        best = std::min(best, (m.transformPoint(centre) - eye).length() - radius * axisScale(m));
+        float distance = (m.transformPoint(centre) - eye).length(), size = radius * axisScale(m);
+        r.nearest = std::min(r.nearest, distance - size);
+        r.farthest = std::max(r.farthest, distance + size);
     }
-    return best;
+    return r;
 }
 
 class GlBackend : public RenderBackend {
@@ -385,12 +392,13 @@ private:
         glDisable(GL_CULL_FACE);  // ground quads and sprites are seen from both sides
         glDisable(GL_BLEND);
         uploadInstances(pass);
-        for (std::uint32_t b : frontToBack(pass)) drawBatch(frame.environment, pass, viewProj, pass.opaqueBatches[b]);
+        for (std::uint32_t b : frontToBack(pass)) drawBatch(frame.environment, pass, viewProj, pass.opaqueBatches[b], batchReach_[b]);
         if (pass.clearSky) drawSky(frame.environment, pass);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        for (const MeshBatch& b : pass.transparentBatches) drawBatch(frame.environment, pass, viewProj, b);
+        for (const MeshBatch& b : pass.transparentBatches)
+            drawBatch(frame.environment, pass, viewProj, b, reachOf(b, pass.instances, pass.position));
         drawQuads(pass, viewProj);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
@@ -437,9 +445,9 @@ private:
         batchReach_.resize(pass.opaqueBatches.size());
         for (std::uint32_t b = 0; b < batchOrder_.size(); ++b) {
             batchOrder_[b] = b;
-            batchReach_[b] = nearestReach(pass.opaqueBatches[b], pass.instances, pass.position);
+            batchReach_[b] = reachOf(pass.opaqueBatches[b], pass.instances, pass.position);
         }
-        std::stable_sort(batchOrder_.begin(), batchOrder_.end(), [&](std::uint32_t a, std::uint32_t b) { return batchReach_[a] < batchReach_[b]; });
+        std::stable_sort(batchOrder_.begin(), batchOrder_.end(), [&](std::uint32_t a, std::uint32_t b) { return batchReach_[a].nearest < batchReach_[b].nearest; });
         return batchOrder_;
     }
 
@@ -460,12 +468,12 @@ private:
         ++calls_;
     }
 
-    MeshVariant variantOf(const Environment& env, const MeshBatch& b) const {
+    MeshVariant variantOf(const Environment& env, const MeshBatch& b, const Reach& reach) const {
         MeshVariant v;
         v.textured = b.texture != nullptr;
         v.lighting = b.lightmap ? Lighting::Baked : b.lit ? Lighting::Live : Lighting::Unlit;
         if (v.lighting == Lighting::Live) v.points = static_cast<int>(std::min<std::size_t>(env.pointLights.size(), kMaxPointLights));
-        v.fog = env.fog;
+        v.fog = env.fog && reach.farthest > env.fogStart;  // nearer, the fog's share is none
         return v;
     }
 
@@ -510,10 +518,10 @@ private:
         streamBuffer(GL_ARRAY_BUFFER, instanceVbo_, instanceBytes_, pass.instances.size() * sizeof(MeshInstance), pass.instances.data());
     }
 
-    void drawBatch(const Environment& env, const CameraPass& pass, const Mat4& viewProj, const MeshBatch& b) {
+    void drawBatch(const Environment& env, const CameraPass& pass, const Mat4& viewProj, const MeshBatch& b, const Reach& reach) {
         GpuMesh& m = gpuMesh(*b.mesh);
         if (b.count == 0 || (m.count == 0 && b.mesh->chunks.empty())) return;
-        MeshVariant variant = variantOf(env, b);
+        MeshVariant variant = variantOf(env, b, reach);
         useProgram(env, pass, viewProj, variant);
         if (variant.textured) bindTexture(0, b.texture);
         if (variant.lighting == Lighting::Baked) bindTexture(1, b.lightmap);
@@ -722,7 +730,7 @@ private:
     std::vector<GLuint> chosenIndices_;
     std::vector<QuadVertex> maskQuads_;
     std::vector<std::uint32_t> batchOrder_;
-    std::vector<float> batchReach_;
+    std::vector<Reach> batchReach_;
     std::uint64_t frameNumber_ = 0, passSerial_ = 0;
     int width_ = 1, height_ = 1;
     std::string name_;
