@@ -36,7 +36,7 @@ MouseLooking* Gun::look() const {
 }
 
 void Gun::onStart() {
-    CooldownTime = Game::counters(engine()).cooldowntime;
+    cooldownLength = Game::counters(engine()).cooldowntime;
     ZoomFOVLists.fill(Game::counters(engine()).zoom);
     if (Camera* cam = camera()) fovTemp = cam->fieldOfView;
     Zooming = false;
@@ -72,7 +72,7 @@ void Gun::Shoot() {
         anim->play("Shoot");
     }
     timefire = now;
-    cooldowntime = now;
+    cooldownStart = now;
     if (!SemiAuto) {
         gunState = kCooling;
         ammoin -= 1;
@@ -103,7 +103,7 @@ void Gun::stateStep(double now) {
         if (anim) anim->crossFade("Idle");
         play(SoundBoltEnd);
     } else if (gunState == kCooling) {
-        if (now < cooldowntime + CooldownTime) return;
+        if (now < cooldownStart + cooldownLength) return;
         gunState = kReady;
         bolttime = now;
     } else if (ammoin <= 0) {

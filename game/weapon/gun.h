@@ -59,7 +59,7 @@ public:
     int state() const { return gunState; }
     int chamber() const { return ammoin; }
     float zoomedSensitivity() const { return MouseSensitiveZoom; }
-    float cooldown() const { return CooldownTime; }
+    float cooldown() const { return cooldownLength; }
     const std::array<float, 4>& zoomLevels() const { return ZoomFOVLists; }
 
 private:
@@ -74,14 +74,14 @@ private:
     void cutToLens(platform::Camera& cam, bool cut) const;
 
     std::array<float, 4> ZoomFOVLists{};
-    float CooldownTime = 0;
+    float cooldownLength = 0;  // seconds the bolt waits after a shot: the hunt's cool-down
     float MouseSensitiveZoom = 0.5f;
     double timefire = 0;
     int gunState = kReady;
     int ammoin = 1;
     platform::Ref<platform::AudioSource> audiosource;
     float fovTemp = 60;
-    double cooldowntime = 0;
+    double cooldownStart = 0;  // game clock of the shot the cool-down runs from
     double bolttime = 0;
     bool scopeShown_ = false;  // this frame shows the scope's view
     std::vector<platform::Vec2> lensCover_;  // where the scope's picture is not clear
