@@ -227,7 +227,7 @@ void BM_WindowedCoresAt60Hz(benchmark::State& state) {
     game->frames(kWarmUpFrames);
     using Clock = std::chrono::steady_clock;
     const auto refresh = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(game->window->minimumFrameSeconds()));
-    double cpu = 0, wall = 0;
+    double cpu = 0, wall = 0, frames = 0;
     for (auto _ : state) {
         double cpu0 = processCpuSeconds();
         auto start = Clock::now();
@@ -238,8 +238,10 @@ void BM_WindowedCoresAt60Hz(benchmark::State& state) {
         }
         cpu += processCpuSeconds() - cpu0;
         wall += std::chrono::duration<double>(Clock::now() - start).count();
+        frames += 300;
     }
     state.counters["cores"] = wall > 0 ? cpu / wall : 0;
+    state.counters["fps"] = wall > 0 ? frames / wall : 0;  // the display's rate, unless a frame takes longer
 }
 BENCHMARK(BM_WindowedCoresAt60Hz)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
