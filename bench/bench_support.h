@@ -1,11 +1,16 @@
 // What every benchmark engine shares: a silent log and a fixed device.
 #pragma once
 #include <cstdint>
+#include <filesystem>
+#include <memory>
 #include <optional>
 
+#include "game/component_table.h"
 #include "platform/core/core.h"
 #include "platform/physics/physics.h"
+#include "platform/prefs/prefs.h"
 #include "platform/systems/systems.h"
+#include "platform/window/window.h"
 
 inline platform::EngineOptions quietEngine(std::optional<std::uint32_t> seed = std::nullopt) {
     platform::EngineOptions o;
@@ -47,4 +52,25 @@ inline platform::GameObject* fireFromTheStand(platform::Engine& engine, platform
     float x = r.range(low.x, high.x), y = r.range(low.y, high.y), z = r.range(low.z, high.z);
     platform::Vec3 from{0, 1.6f, 0};
     return engine.instantiate(platform::TemplateRef{"Weapon/Bullet"}, from, platform::Quat::lookRotation(platform::Vec3{x, y, z} - from));
+}
+
+// The program's engine (as app/run.cpp builds it) on a fresh store in `dataDir`, headless or
+// with its window; null when the store or a system cannot be had.
+inline std::unique_ptr<platform::Engine> programEngine(const std::filesystem::path& dataDir, bool headless,
+                                                       std::optional<std::uint32_t> seed = std::nullopt) {
+    platform::EngineOptions o;
+    o.headless = headless;
+    o.echoLog = false;
+    o.seed = seed;
+    auto store = platform::PreferenceStore::open(dataDir);
+    if (!store) return nullptr;
+    auto engine = std::make_unique<platform::Engine>(o);
+    engine->setPrefs(std::move(*store));
+    registerComponents(engine->registry());
+    platform::SystemChoice choice;
+    choice.headless = headless;
+    if (!headless) choice.window = platform::WindowOptions{};
+    choice.http.onlyLoopback = true;
+    if (!platform::installSystems(*engine, std::move(choice))) return nullptr;
+    return engine;
 }

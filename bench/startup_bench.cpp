@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "bench/bench_support.h"
 #include "game/component_table.h"
 #include "platform/core/core.h"
 #include "platform/prefs/prefs.h"
@@ -31,22 +32,10 @@ private:
     platform::Engine& engine_;
 };
 
-// The program's engine (as app/run.cpp builds it) on a fresh store; false when the store fails.
+// The program's engine on a fresh store, stopping at the main menu; null when the store fails.
 std::unique_ptr<platform::Engine> gameEngine(const std::filesystem::path& dataDir, bool headless) {
-    platform::EngineOptions o;
-    o.headless = headless;
-    o.echoLog = false;
-    auto store = platform::PreferenceStore::open(dataDir);
-    if (!store) return nullptr;
-    auto engine = std::make_unique<platform::Engine>(o);
-    engine->setPrefs(std::move(*store));
-    registerComponents(engine->registry());
-    platform::SystemChoice choice;
-    choice.headless = headless;
-    if (!headless) choice.window = platform::WindowOptions{};
-    choice.http.onlyLoopback = true;
-    if (!platform::installSystems(*engine, std::move(choice))) return nullptr;
-    engine->addSystem(std::make_unique<StopAtMainMenu>(*engine));
+    auto engine = programEngine(dataDir, headless);
+    if (engine) engine->addSystem(std::make_unique<StopAtMainMenu>(*engine));
     return engine;
 }
 

@@ -7,6 +7,7 @@
 #include "game/pace.h"
 #include "game/weapon/as_bullet.h"
 #include "game/weapon/mouse_looking.h"
+#include "game/weapon/rifle_kit.h"
 #include "platform/gui/gui.h"
 #include "platform/render/render.h"
 
@@ -155,18 +156,45 @@ void Gun::onFrame() {
     if (audiosource) audiosource->pitch = std::max(engine().time().timeScale(), 0.5f);
 }
 
-void Gun::onGui() {
+void Gun::onLateFrame() {
     Camera* cam = camera();
-    auto* gui = engine().findSystem<platform::GuiOverlay>();
-    if (Game::counters(engine()).game_state != Game::kPlaying || !cam || !cam->isActiveAndEnabled() || !gui) return;
-    if (!Zooming) {
-        if (!CrosshairImg.empty()) drawCentredCrosshair(engine(), CrosshairImg);
+    scopeShown_ = Zooming && !CrosshairZoom.empty() && Game::counters(engine()).game_state == Game::kPlaying && cam && cam->isActiveAndEnabled();
+    if (cam) cutToLens(*cam, scopeShown_);
+}
+
+void Gun::onDisable() {
+    if (Camera* cam = camera()) cutToLens(*cam, false);
+    scopeShown_ = false;
+}
+
+// Round the lens the scope's field is black: the camera draws only inside the lens, and the
+// black beyond it is the frame's own clear, never shaded and never painted over.
+void Gun::cutToLens(Camera& cam, bool cut) const {
+    cam.roundScissor = cut;
+    if (!cut) {
+        cam.scissorPosition = {0, 0}, cam.scissorSize = {1, 1};
         return;
     }
-    if (CrosshairZoom.empty()) return;
-    platform::Vec2 screen = gui->screenSize();
-    float s = 1.8f * screen.y;
-    gui->drawBackdrop({screen.x / 2 - s / 2, screen.y / 2 - s / 2, s, s}, CrosshairZoom);  // the HUD stays above it
+    platform::Screen screen = platform::screenOf(engine());
+    float w = rifle_kit::kScopeLensHeights * static_cast<float>(screen.height) / static_cast<float>(std::max(1, screen.width));
+    float h = rifle_kit::kScopeLensHeights;
+    cam.scissorPosition = {(1 - w) / 2, (1 - h) / 2}, cam.scissorSize = {w, h};
+}
+
+void Gun::onGui() {
+    auto* gui = engine().findSystem<platform::GuiOverlay>();
+    if (!gui) return;
+    if (scopeShown_) {
+        platform::Vec2 screen = gui->screenSize();
+        float s = rifle_kit::kScopeLensHeights * screen.y;
+        if (lensCover_.empty()) lensCover_ = rifle_kit::scopeCover();
+        // On the backdrop, so the HUD stays above it.
+        gui->drawBackdropPart({screen.x / 2 - s / 2, screen.y / 2 - s / 2, s, s}, CrosshairZoom, lensCover_);
+        return;
+    }
+    Camera* cam = camera();
+    if (Zooming || Game::counters(engine()).game_state != Game::kPlaying || !cam || !cam->isActiveAndEnabled()) return;
+    if (!CrosshairImg.empty()) drawCentredCrosshair(engine(), CrosshairImg);
 }
 
 void drawCentredCrosshair(Engine& engine, const std::string& texture) {

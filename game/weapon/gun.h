@@ -1,10 +1,13 @@
 // Gun: the rifle the player holds in a hunt. Zooms the view camera, fires within its fire
 // rate and cool-down, spends the hunt's ammunition, cycles the bolt with its clips and sounds,
 // sets the look's sensitivity and sway, kicks the view on each shot and draws the crosshair
-// or the scope overlay. Crosshair draws the unzoomed crosshair whatever the hunt is doing.
+// or the scope overlay, the view camera then drawing only the lens's square (whether the scope
+// shows is decided once a frame, after the frame's rules, so the cut and the overlay agree).
+// Crosshair draws the unzoomed crosshair whatever the hunt is doing.
 #pragma once
 #include <array>
 #include <string>
+#include <vector>
 
 #include "platform/anim/anim.h"
 #include "platform/audio/audio.h"
@@ -42,7 +45,9 @@ public:
     static void describe(platform::TypeBuilder<Gun>& t);
     void onStart() override;
     void onFrame() override;
+    void onLateFrame() override;
     void onGui() override;
+    void onDisable() override;
 
     // Fires one shot if the clock, the ammunition and the bolt allow it.
     void Shoot();
@@ -71,6 +76,7 @@ private:
     platform::Routine muzzle();
     platform::Camera* camera() const;
     MouseLooking* look() const;
+    void cutToLens(platform::Camera& cam, bool cut) const;
 
     std::array<float, 4> ZoomFOVLists{};
     float cooldownLength = 0;  // seconds the bolt waits after a shot: the hunt's cool-down
@@ -83,6 +89,8 @@ private:
     double cooldownStart = 0;  // game clock of the shot the cool-down runs from
     double bolttime = 0;
     int hipShown_ = -1;  // whether HipView's renderers are on (-1: not set yet)
+    bool scopeShown_ = false;  // this frame shows the scope's view
+    std::vector<platform::Vec2> lensCover_;  // where the scope's picture is not clear
 };
 
 class Crosshair : public platform::Component {

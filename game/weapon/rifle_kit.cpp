@@ -70,9 +70,12 @@ std::shared_ptr<Texture> makeCrosshair(int size) {
 
 namespace {
 
-// What the scope shows at one pixel, in units of the texture side with the centre at 0.
+// The lens's radius in the units scopePixel takes.
+constexpr float kLens = 0.27f;
+
+// What the scope shows at one point, the lens's centre at 0 and its edge kLens away.
 Color scopePixel(float x, float y) {
-    constexpr float lens = 0.27f, rim = 0.012f;
+    constexpr float lens = kLens, rim = 0.012f;
     float r = std::sqrt(x * x + y * y);
     if (r > lens) return Color::black();
     if (r > lens - rim) return {0, 0, 0, (r - (lens - rim)) / rim * 0.5f + 0.5f};
@@ -90,15 +93,56 @@ Color scopePixel(float x, float y) {
 
 std::shared_ptr<Texture> makeScope(int size) {
     auto t = std::make_shared<Texture>(size, size, Color::black(), kScope);
-    // Only the lens's square needs drawing; the field around it is the black fill.
-    int from = static_cast<int>(static_cast<float>(size) * 0.22f), to = size - from;
-    for (int py = from; py < to; ++py)
-        for (int px = from; px < to; ++px) {
-            float x = (static_cast<float>(px) + 0.5f) / static_cast<float>(size) - 0.5f;
-            float y = (static_cast<float>(py) + 0.5f) / static_cast<float>(size) - 0.5f;
+    for (int py = 0; py < size; ++py)
+        for (int px = 0; px < size; ++px) {
+            float x = ((static_cast<float>(px) + 0.5f) / static_cast<float>(size) * 2 - 1) * kLens;
+            float y = ((static_cast<float>(py) + 0.5f) / static_cast<float>(size) * 2 - 1) * kLens;
             t->setPixel(px, py, scopePixel(x, y));
         }
+    t->mipmaps = false;  // shown larger than it is, never smaller
+    t->gpuOnly = true;   // nothing reads it back once drawn
     return t;
+}
+
+namespace {
+
+// Inside kClearFrom of the lens's radius the picture is clear but for the reticle, and the
+// reticle keeps within kBand of the hairs (posts and marks 0.0148 of the radius); both keep two
+// texels of a 512 picture clear of smooth sampling's reach.
+constexpr float kClearFrom = 0.945f, kBand = 0.024f;
+// The ring's outer polygon holds the lens's circle with two texels to spare.
+constexpr float kRimOut = 1.012f;
+constexpr int kRingSegments = 48;  // a multiple of 8: the square's corners fall between segments
+
+void addQuad(std::vector<platform::Vec2>& out, platform::Vec2 a, platform::Vec2 b, platform::Vec2 c, platform::Vec2 d) {
+    for (platform::Vec2 p : {a, b, c, a, c, d}) out.push_back(p);
+}
+
+// A rectangle of lens coordinates (centre 0, radius 1) as fractions of the square.
+void addBand(std::vector<platform::Vec2>& out, float x0, float y0, float x1, float y1) {
+    auto f = [](float x, float y) { return platform::Vec2{0.5f + x * 0.5f, 0.5f + y * 0.5f}; };
+    addQuad(out, f(x0, y0), f(x1, y0), f(x1, y1), f(x0, y1));
+}
+
+}  // namespace
+
+std::vector<platform::Vec2> scopeCover() {
+    std::vector<platform::Vec2> out;
+    auto at = [](float radius, float angle) { return platform::Vec2{0.5f + 0.5f * radius * std::cos(angle), 0.5f + 0.5f * radius * std::sin(angle)}; };
+    for (int i = 0; i < kRingSegments; ++i) {
+        float a0 = 2 * platform::kPi * static_cast<float>(i) / kRingSegments, a1 = 2 * platform::kPi * static_cast<float>(i + 1) / kRingSegments;
+        // Out past the rim's outer edge (beyond it the camera draws nothing and the screen is
+        // black already), but not past the square's side.
+        auto edge = [](float a) { return std::min(kRimOut, 1 / std::max(std::fabs(std::cos(a)), std::fabs(std::sin(a)))); };
+        addQuad(out, at(kClearFrom, a0), at(edge(a0), a0), at(edge(a1), a1), at(kClearFrom, a1));
+    }
+    // The bands reach the ring's corners on the axes, a sliver past its chords: the reticle's
+    // posts run on unbroken, and the few pixels drawn twice are black or clear.
+    const float reach = kClearFrom;
+    addBand(out, -reach, -kBand, reach, kBand);
+    addBand(out, -kBand, -reach, kBand, -kBand);
+    addBand(out, -kBand, kBand, kBand, reach);
+    return out;
 }
 
 void install(platform::Engine& engine) {
@@ -109,7 +153,7 @@ void install(platform::Engine& engine) {
         // Drawing the scope takes a moment, spent only where something will show it (a headless
         // run gets a small one, so the scope's backdrop still finds its texture); a second rig
         // in the same run keeps the first one's.
-        if (!renderer->hasTexture(kScope)) renderer->registerTexture(kScope, makeScope(engine.headless() ? 16 : 1024));
+        if (!renderer->hasTexture(kScope)) renderer->registerTexture(kScope, makeScope(engine.headless() ? 16 : 512));
     }
 }
 

@@ -91,6 +91,12 @@ const unsigned char* GuiOverlay::fontAtlas(int& width, int& height) const {
     return pixels;
 }
 
+void GuiOverlay::releaseFontAtlas() {
+    if (inPass_) return;
+    ContextScope scope(impl_->context);
+    ImGui::GetIO().Fonts->ClearTexData();  // the glyphs' places stay: only the pixels go
+}
+
 // --- input ---
 
 void GuiOverlay::pointerMoved(Vec2 p) { impl_->events.push_back({PointerEvent::Kind::Move, p}); }
@@ -197,6 +203,23 @@ void GuiOverlay::drawBackdrop(Rect rect, std::string_view texture) {
     ContextScope scope(impl_->context);
     ImGui::GetBackgroundDrawList()->AddImage(impl_->textureId(texture), {rect.x, rect.y}, {rect.right(), rect.bottom()},
                                              {0, 0}, {1, 1}, packed(color_));
+    record(Item::Kind::Texture, rect, texture);
+}
+
+void GuiOverlay::drawBackdropPart(Rect rect, std::string_view texture, std::span<const Vec2> triangles) {
+    if (!inPass_) return;
+    ContextScope scope(impl_->context);
+    ImDrawList* list = ImGui::GetBackgroundDrawList();
+    const int count = static_cast<int>(triangles.size() / 3 * 3);
+    list->PushTextureID(impl_->textureId(texture));
+    list->PrimReserve(count, count);
+    const ImU32 tint = packed(color_);
+    for (int i = 0; i < count; ++i) {
+        Vec2 f = triangles[static_cast<std::size_t>(i)];
+        list->PrimWriteVtx({rect.x + f.x * rect.width, rect.y + f.y * rect.height}, {f.x, f.y}, tint);
+        list->PrimWriteIdx(static_cast<ImDrawIdx>(list->_VtxCurrentIdx - 1));
+    }
+    list->PopTextureID();
     record(Item::Kind::Texture, rect, texture);
 }
 

@@ -4,6 +4,7 @@
 // closes in the engine's gui step, leaving a draw list for the renderer.
 #pragma once
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,10 @@ public:
     void drawTexture(Rect rect, std::string_view texture);
     // The same, on the backdrop: under the retained UI, so a scope or crosshair never hides the HUD.
     void drawBackdrop(Rect rect, std::string_view texture);
+    // drawBackdrop's picture on some of its triangles only, their corners three by three as
+    // fractions of `rect` (0,0 top-left, 1,1 bottom-right): where a texture is clear over wide
+    // parts, the pixels under them are left alone rather than blended with nothing.
+    void drawBackdropPart(Rect rect, std::string_view texture, std::span<const Vec2> triangles);
     // Text wrapped inside `rect` and clipped to it.
     void label(Rect rect, std::string_view text);
     // A push button; true in the pass in which a press on it was released over it.
@@ -62,6 +67,9 @@ public:
     const DrawList& backdropList() const { return backdrop_; }
     // The font atlas as RGBA pixels, for the renderer to upload once.
     const unsigned char* fontAtlas(int& width, int& height) const;
+    // Frees the overlay's own copy of those pixels once the renderer has taken them (fontAtlas()
+    // draws them again if asked); outside a pass only.
+    void releaseFontAtlas();
 
     void render() override;  // opens the pass
     void gui() override;     // closes it

@@ -255,10 +255,20 @@ private:
     template <class Collector>
     void castTerrains(Collector& collector, const btVector3& from, const btVector3& to) const;
 
+    // Bullet's contact and pair pools are made up front (4,096 of each by default, 4 MB held by
+    // every world); a hunt's contacts fit in far fewer, and past the pools Bullet takes from
+    // the heap, so a busier scene only allocates where the pools run out.
+    static btDefaultCollisionConstructionInfo smallPools() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 512;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+        return info;
+    }
+
     friend class physics_detail::ContactTracker;
     PhysicsWorld& owner_;
     Engine& engine_;
-    btDefaultCollisionConfiguration config_;
+    btDefaultCollisionConfiguration config_{smallPools()};
     physics_detail::CapsuleTerrainFuncs capsuleTerrain_;
     btCollisionDispatcher dispatcher_{&config_};
     btDbvtBroadphase broadphase_;

@@ -27,6 +27,15 @@ void Camera::pixelRect(int& x, int& y, int& w, int& h) const {
     h = std::max(1, static_cast<int>(std::lround(viewportSize.y * s.height)));
 }
 
+void Camera::scissorRect(int& x, int& y, int& w, int& h) const {
+    int vx, vy, vw, vh;
+    pixelRect(vx, vy, vw, vh);
+    float x0 = std::clamp(scissorPosition.x, 0.0f, 1.0f), y0 = std::clamp(scissorPosition.y, 0.0f, 1.0f);
+    float x1 = std::clamp(scissorPosition.x + scissorSize.x, x0, 1.0f), y1 = std::clamp(scissorPosition.y + scissorSize.y, y0, 1.0f);
+    x = vx + static_cast<int>(std::floor(x0 * vw)), y = vy + static_cast<int>(std::floor(y0 * vh));
+    w = vx + static_cast<int>(std::ceil(x1 * vw)) - x, h = vy + static_cast<int>(std::ceil(y1 * vh)) - y;
+}
+
 float Camera::aspect() const {
     int x, y, w, h;
     pixelRect(x, y, w, h);

@@ -18,6 +18,14 @@ public:
     Vec2 viewportPosition{0, 0};    // lower-left corner, fraction of the screen
     Vec2 viewportSize{1, 1};        // fraction of the screen
     bool clearSky = true;           // false: keeps what earlier cameras drew, clears depth only
+    // The part of its rectangle the camera draws into, as fractions of it (lower-left corner and
+    // size); the rest keeps what lay under it (black under the first camera). The projection is
+    // the whole rectangle's: a scope's lens cuts the view without moving it.
+    Vec2 scissorPosition{0, 0};
+    Vec2 scissorSize{1, 1};
+    // Draws only inside the ellipse the scissor rectangle holds (a scope's round lens); beyond
+    // it, as beyond the rectangle, what lay under stays.
+    bool roundScissor = false;
 
     static void describe(TypeBuilder<Camera>& t);
 
@@ -27,6 +35,8 @@ public:
     Vec3 worldToScreenPoint(Vec3 world) const;
     // The camera's rectangle on the screen in pixels: x, y (lower-left), width, height.
     void pixelRect(int& x, int& y, int& w, int& h) const;
+    // The part of pixelRect drawn into, in the same pixels: the scissor fractions rounded outward.
+    void scissorRect(int& x, int& y, int& w, int& h) const;
     float aspect() const;
     Mat4 viewMatrix() const;
     Mat4 projectionMatrix() const;

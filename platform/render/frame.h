@@ -84,6 +84,8 @@ struct CameraPass {
     Vec3 position, forward, right, up;
     float tanHalfFov = 0.5f, aspect = 1;
     int viewport[4] = {0, 0, 1, 1};  // x, y (lower-left), width, height in pixels
+    int scissor[4] = {0, 0, 1, 1};   // the part of the viewport drawn into, in the same pixels
+    bool roundScissor = false;       // only the ellipse inside the scissor rectangle
     bool clearSky = true;
     // Items the camera can see (the rest lie wholly outside its view and are left out).
     std::vector<std::uint32_t> opaque;       // indices into FrameData::items, grouped by look
@@ -103,8 +105,9 @@ struct FrameData {
     std::vector<CameraPass> passes;  // in camera depth order
 };
 
-// The draw calls a backend makes for `frame`: per pass the sky, each mesh batch and each
-// quad batch (the GPU backend makes exactly these; headless it is the same count).
+// The draw calls a backend makes for `frame`: per pass the mask of a round scissor, the sky,
+// each mesh batch and each quad batch (the GPU backend makes exactly these; headless it is the
+// same count).
 std::uint32_t drawCallsOf(const FrameData& frame);
 
 // Pixels of one texture sent to the GPU copy: which texture (by serial) and what area of it.
@@ -129,6 +132,9 @@ public:
     // Texture pixels sent for the last frame drawn, in the order sent (the null backend keeps
     // the screen layers' textures as a GPU copy would, and sends nothing).
     virtual std::span<const TextureUpload> uploads() const { return {}; }
+    // Bytes of the GPU copies this backend holds: textures (with their smaller copies) and
+    // vertex and index buffers; 0 where there is no GPU.
+    virtual std::size_t gpuBytes() const { return 0; }
 };
 
 }  // namespace platform

@@ -1,5 +1,16 @@
 // Shader bodies without their #version line, which the backend puts first: "330 core" on
 // desktops, "300 es" with precision lines on phones. Written to the common subset of both.
+//
+// The mesh shader is built in variants, one per look, by the defines the backend puts after the
+// version line: TEXTURED, LIGHTMAPPED, LIT (ambient and sun), POINT_LIGHTS (0 to 4) and FOG. A
+// rasteriser pays for both sides of a branch on a uniform (phones' GPUs and a software one run
+// them under a mask), so every look runs only the code it needs.
+//
+// Faces are flat (one normal and one colour per triangle), so what depends on them alone is
+// worked out per vertex and handed on unblended (`flat`, from the triangle's last vertex): the
+// sun's light is exact that way. Fog follows distance, which is smooth: it is worked out per
+// vertex and blended, and the clamp is left to each pixel, so a face crossing the fog's start
+// carries no crease. Point lights fall off within a face and stay per pixel.
 #pragma once
 
 namespace platform::gl_shaders {
@@ -14,89 +25,126 @@ layout(location = 4) in mat4 iModel;
 layout(location = 8) in vec4 iColor;
 layout(location = 9) in vec4 iLightmapST;
 uniform mat4 uViewProj;
-out vec3 vWorld;
-out vec3 vNormal;
+flat out vec4 vBase;  // tint x vertex colour, times the light when it is all per face
+#ifdef TEXTURED
 out vec2 vUV;
-out vec4 vColor;
-flat out vec4 vTint;
-flat out vec4 vLightmapST;
+#endif
+#ifdef LIGHTMAPPED
+out vec2 vLightmapUV;
+#endif
+#ifdef LIT
+uniform vec3 uAmbient;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;  // colour x intensity
+#endif
+#if POINT_LIGHTS > 0
+flat out vec3 vLight;   // ambient + sun, the point lights are added per pixel
+flat out vec3 vNormal;
+out vec3 vWorld;
+#endif
+#ifdef FOG
+uniform vec3 uEye;
+uniform vec2 uFog;      // start, 1 / (end - start)
+out float vFog;         // unclamped: the pixel clamps
+#endif
 void main() {
     vec4 world = iModel * vec4(aPos, 1.0);
+    vec4 base = iColor * aColor;
+#ifdef LIT
+    vec3 n = normalize(mat3(iModel) * aNormal);
+    vec3 light = uAmbient + uSunColor * max(dot(n, -uSunDir), 0.0);
+#if POINT_LIGHTS > 0
+    vLight = light;
+    vNormal = n;
     vWorld = world.xyz;
-    vNormal = mat3(iModel) * aNormal;
+#else
+    base.rgb *= light;
+#endif
+#endif
+    vBase = base;
+#ifdef TEXTURED
     vUV = aUV;
-    vColor = aColor;
-    vTint = iColor;
-    vLightmapST = iLightmapST;
+#endif
+#ifdef LIGHTMAPPED
+    vLightmapUV = aUV * iLightmapST.xy + iLightmapST.zw;
+#endif
+#ifdef FOG
+    vFog = (length(world.xyz - uEye) - uFog.x) * uFog.y;
+#endif
     gl_Position = uViewProj * world;
 }
 )";
 
 inline constexpr const char* kMeshFragment = R"(
-in vec3 vWorld;
-in vec3 vNormal;
+flat in vec4 vBase;
+#ifdef TEXTURED
 in vec2 vUV;
-in vec4 vColor;
-flat in vec4 vTint;
-flat in vec4 vLightmapST;
 uniform sampler2D uTex;
+#endif
+#ifdef LIGHTMAPPED
+in vec2 vLightmapUV;
 uniform sampler2D uLightmap;
-uniform vec3 uModes;          // x: textured, y: lit, z: lightmapped
-uniform vec3 uAmbient;
-uniform vec3 uSunDir;
-uniform vec3 uSunColor;       // colour x intensity
-uniform vec4 uPointPos[4];    // xyz position, w range
-uniform vec4 uPointColor[4];  // colour x intensity
-uniform int uPointCount;
-uniform vec3 uEye;
-uniform vec3 uFog;            // start, end, on
+#endif
+#if POINT_LIGHTS > 0
+flat in vec3 vLight;
+flat in vec3 vNormal;
+in vec3 vWorld;
+uniform vec4 uPointPos[POINT_LIGHTS];    // xyz position, w range
+uniform vec4 uPointColor[POINT_LIGHTS];  // colour x intensity
+#endif
+#ifdef FOG
+in float vFog;
 uniform vec3 uFogColor;
+#endif
 out vec4 fragColor;
 void main() {
-    vec4 base = vTint * vColor;
-    if (uModes.x > 0.5) base *= texture(uTex, vUV);
-    vec3 light = vec3(1.0);
-    if (uModes.z > 0.5) {
-        light = texture(uLightmap, vUV * vLightmapST.xy + vLightmapST.zw).rgb;
-    } else if (uModes.y > 0.5) {
-        vec3 n = normalize(vNormal);
-        light = uAmbient + uSunColor * max(dot(n, -uSunDir), 0.0);
-        for (int i = 0; i < 4; ++i) {
-            if (i >= uPointCount) break;
-            vec3 d = uPointPos[i].xyz - vWorld;
-            float dist = length(d);
-            float fall = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);
-            light += uPointColor[i].rgb * fall * fall * max(dot(n, d / max(dist, 0.0001)), 0.0);
-        }
+    vec4 c = vBase;
+#ifdef TEXTURED
+    c *= texture(uTex, vUV);
+#endif
+#ifdef LIGHTMAPPED
+    c.rgb *= texture(uLightmap, vLightmapUV).rgb;
+#endif
+#if POINT_LIGHTS > 0
+    vec3 light = vLight;
+    for (int i = 0; i < POINT_LIGHTS; ++i) {
+        vec3 d = uPointPos[i].xyz - vWorld;
+        float dist = length(d);
+        float fall = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);
+        light += uPointColor[i].rgb * fall * fall * max(dot(vNormal, d / max(dist, 0.0001)), 0.0);
     }
-    vec3 c = base.rgb * light;
-    if (uFog.z > 0.5) c = mix(c, uFogColor, clamp((length(vWorld - uEye) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0));
-    fragColor = vec4(c, base.a);
+    c.rgb *= light;
+#endif
+#ifdef FOG
+    c.rgb = mix(c.rgb, uFogColor, clamp(vFog, 0.0, 1.0));
+#endif
+    fragColor = c;
 }
 )";
 
+// The sky: a dome of rings round the eye, its gradient worked out at the rings' vertices
+// (dense near the horizon, where it turns fastest) and blended between them, so a pixel only
+// takes its colour. Drawn on the far plane after the opaque meshes, so covered pixels are
+// never shaded.
 inline constexpr const char* kSkyVertex = R"(
-out vec2 vNdc;
+layout(location = 0) in vec3 aDir;  // a point of the unit sphere
+uniform mat4 uTurnProj;             // projection x the view's turn, without its move
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uBottom;
+out vec3 vColor;
 void main() {
-    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    vNdc = p;
-    gl_Position = vec4(p, 0.999, 1.0);
+    float y = aDir.y;
+    vColor = y >= 0.0 ? mix(uHorizon, uTop, pow(y, 0.6)) : mix(uHorizon, uBottom, min(1.0, -y * 4.0));
+    gl_Position = (uTurnProj * vec4(aDir, 1.0)).xyww;
 }
 )";
 
 inline constexpr const char* kSkyFragment = R"(
-in vec2 vNdc;
-uniform vec3 uForward;
-uniform vec3 uRight;   // scaled by the half-width at depth 1
-uniform vec3 uUp;      // scaled by the half-height at depth 1
-uniform vec3 uTop;
-uniform vec3 uHorizon;
-uniform vec3 uBottom;
+in vec3 vColor;
 out vec4 fragColor;
 void main() {
-    vec3 ray = normalize(uForward + vNdc.x * uRight + vNdc.y * uUp);
-    vec3 c = ray.y >= 0.0 ? mix(uHorizon, uTop, pow(ray.y, 0.6)) : mix(uHorizon, uBottom, min(1.0, -ray.y * 4.0));
-    fragColor = vec4(c, 1.0);
+    fragColor = vec4(vColor, 1.0);
 }
 )";
 

@@ -19,9 +19,24 @@ struct MeshVertex {
     Color color;  // per-vertex tint (terrain height colours); white elsewhere
 };
 
+// A part of an indexed mesh that can be drawn or left out on its own: a run of its index
+// triples and the sphere (in the mesh's own space) holding their corners.
+struct MeshChunk {
+    std::uint32_t firstIndex = 0, indexCount = 0;
+    Vec3 centre;
+    float radius = 0;
+};
+
 struct MeshData {
     MeshData();
-    std::vector<MeshVertex> vertices;  // three per triangle
+    std::vector<MeshVertex> vertices;  // three per triangle, unless `indices` says otherwise
+    // Index triples into `vertices` (empty: the vertices are the triangles, three each, in order).
+    // An indexed mesh shares its corners; each triangle's face values (normal, colour) are those of
+    // its last vertex, which no other triangle ends on.
+    std::vector<std::uint32_t> indices;
+    // Runs of `indices`, in order and covering them all, for a mesh large enough that a view
+    // takes only some of it (a terrain); empty: it is drawn whole.
+    std::vector<MeshChunk> chunks;
     Vec3 boundsMin, boundsMax;
     // Distinguishes meshes for GPU caches that outlive them.
     std::uint64_t serial;

@@ -7,7 +7,11 @@
 // the screen layers (UI and GUI overlay draw lists) drawn over them, the UI's glyphs, small
 // images and plain colour from one atlas texture so a screen is few batches. Draw calls and the
 // texture pixels sent to the GPU (only the changed area of a texture changed by area) are
-// counted by every backend, the null one included.
+// counted by every backend, the null one included. The GPU backend draws each look with a
+// program built for it alone (no branch on a uniform: a phone's GPU or a software rasteriser
+// pays for both sides), opaque meshes front to back, then the sky where nothing covers it, then
+// what blends; a terrain by the chunks its view can see; and a camera only inside its scissor
+// (the raised scope draws the world only under its lens).
 // Uses: platform/core, platform/ui's draw list and font (plain data and text metrics),
 // libpng and libjpeg-turbo (texture_codec.cpp only: PNG and JPEG, nothing else), stb_truetype (ui_atlas.cpp only) and OpenGL 3.3
 // core / GLES 3.0 (only inside the GPU backend, gl_backend.cpp).
@@ -16,6 +20,7 @@
 #pragma once
 #include "platform/render/camera.h"
 #include "platform/render/frame.h"
+#include "platform/render/frustum.h"
 #include "platform/render/ui_atlas.h"
 #include "platform/render/material.h"
 #include "platform/render/matrix.h"

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "platform/render/camera.h"
+#include "platform/render/frustum.h"
 #include "platform/render/ui_atlas.h"
 #include "platform/render/particles.h"
 #include "platform/render/renderers.h"
@@ -43,51 +44,6 @@ private:
     std::vector<TextureUpload> uploads_;
 };
 
-// The camera's view as six planes (normal inward, xyz; offset w), from clip = viewProj * world:
-// a point is inside when -w <= x, y, z <= w.
-std::array<Vec4, 6> frustumPlanes(const Mat4& viewProj) {
-    auto row = [&](int r) { return Vec4{viewProj.at(r, 0), viewProj.at(r, 1), viewProj.at(r, 2), viewProj.at(r, 3)}; };
-    Vec4 w = row(3);
-    std::array<Vec4, 6> planes;
-    for (int axis = 0; axis < 3; ++axis) {
-        Vec4 a = row(axis);
-        planes[axis * 2] = {w.x + a.x, w.y + a.y, w.z + a.z, w.w + a.w};
-        planes[axis * 2 + 1] = {w.x - a.x, w.y - a.y, w.z - a.z, w.w - a.w};
-    }
-    for (Vec4& p : planes) {
-        float len = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
-        if (len > 0) p = {p.x / len, p.y / len, p.z / len, p.w / len};
-    }
-    return planes;
-}
-
-// The six planes as two groups of four lanes (the second group repeats its last plane), so a
-// sphere is tested against four planes in one go.
-struct PlaneLanes {
-    Lanes x[2], y[2], z[2], w[2];
-};
-
-PlaneLanes planeLanes(const std::array<Vec4, 6>& planes) {
-    PlaneLanes out;
-    for (int lane = 0; lane < 8; ++lane) {
-        const Vec4& p = planes[std::min(lane, 5)];
-        out.x[lane / 4][lane % 4] = p.x, out.y[lane / 4][lane % 4] = p.y;
-        out.z[lane / 4][lane % 4] = p.z, out.w[lane / 4][lane % 4] = p.w;
-    }
-    return out;
-}
-
-// Whether a sphere lies wholly on the outer side of one of the planes (each plane's sum made in
-// the same order as one at a time would).
-bool outside(const PlaneLanes& planes, Vec3 centre, float radius) {
-    for (int g = 0; g < 2; ++g) {
-        Lanes side = planes.x[g] * centre.x + planes.y[g] * centre.y + planes.z[g] * centre.z + planes.w[g];
-        auto out = side < -radius;
-        if (out[0] | out[1] | out[2] | out[3]) return true;
-    }
-    return false;
-}
-
 // The model matrix of a world pose. The pose's frame vectors are padded to four floats with
 // spare lanes that stay 0, so its axes are the matrix's first three columns as they lie.
 Mat4 modelOf(const Transform::WorldPose& pose) {
@@ -117,7 +73,7 @@ constexpr std::size_t kMaxLooks = 4096;
 std::uint32_t drawCallsOf(const FrameData& frame) {
     std::uint32_t calls = 0;
     for (const CameraPass& pass : frame.passes) {
-        calls += pass.clearSky ? 1 : 0;
+        calls += (pass.clearSky ? 1 : 0) + (pass.roundScissor ? 1 : 0);
         calls += static_cast<std::uint32_t>(pass.opaqueBatches.size() + pass.transparentBatches.size() + pass.batches.size());
     }
     return calls;
@@ -512,14 +468,16 @@ void Renderer::buildPass(Camera& camera, CameraPass& pass) {
     pass.tanHalfFov = std::tan(std::clamp(camera.fieldOfView, 0.01f, 179.0f) * kDeg2Rad * 0.5f);
     pass.aspect = camera.aspect();
     camera.pixelRect(pass.viewport[0], pass.viewport[1], pass.viewport[2], pass.viewport[3]);
+    camera.scissorRect(pass.scissor[0], pass.scissor[1], pass.scissor[2], pass.scissor[3]);
+    pass.roundScissor = camera.roundScissor;
     pass.clearSky = camera.clearSky;
     pass.opaque.clear();
     pass.culled = 0;
     sortScratch_.clear();
-    const PlaneLanes planes = planeLanes(frustumPlanes(pass.projection * pass.view));
+    const Frustum frustum(pass.projection * pass.view);
     for (std::uint32_t i = 0; i < culls_.size(); ++i) {
         const ItemCull& item = culls_[i];
-        if (outside(planes, item.centre, item.radius)) ++pass.culled;
+        if (frustum.outside(item.centre, item.radius)) ++pass.culled;
         else if (!item.transparent) pass.opaque.push_back(i);
         else sortScratch_.push_back({(item.centre - pass.position).sqrLength(), i});
     }

@@ -47,24 +47,65 @@ TerrainData makeHills(int resolution, Vec3 size, std::uint32_t seed) {
     return d;
 }
 
+namespace {
+
+// Each grid corner twice: its first copy ends the cell whose far corner it is on the first of
+// the cell's triangles, its second the cell before it in x on the second.
+std::uint32_t cornerIndex(const TerrainData& d, int ix, int iz, int copy) {
+    return (static_cast<std::uint32_t>(iz) * static_cast<std::uint32_t>(d.resolution + 1) + static_cast<std::uint32_t>(ix)) * 2 +
+           static_cast<std::uint32_t>(copy);
+}
+
+void addTerrainCell(MeshData& m, const TerrainData& d, int ix, int iz, Color low, Color high) {
+    auto at = [&](int x, int z, int copy) -> MeshVertex& { return m.vertices[cornerIndex(d, x, z, copy)]; };
+    // The cell's two triangles (a, e, c) and (a, c, b), each ending on a corner copy of its own.
+    const int tris[2][3][3] = {{{ix, iz, 0}, {ix, iz + 1, 0}, {ix + 1, iz + 1, 0}}, {{ix, iz, 0}, {ix + 1, iz + 1, 0}, {ix + 1, iz, 1}}};
+    for (const auto& tri : tris) {
+        Vec3 a = at(tri[0][0], tri[0][1], 0).position, b = at(tri[1][0], tri[1][1], 0).position;
+        MeshVertex& last = at(tri[2][0], tri[2][1], tri[2][2]);
+        Vec3 n = cross(b - a, last.position - a).normalized();
+        if (n.y < 0) n = -n;
+        float t = clamp01((a.y + b.y + last.position.y) / (3.0f * std::max(1e-6f, d.size.y)));
+        last.normal = n;
+        last.color = {lerp(low.r, high.r, t), lerp(low.g, high.g, t), lerp(low.b, high.b, t), 1};
+        for (const auto& corner : tri) m.indices.push_back(cornerIndex(d, corner[0], corner[1], corner[2]));
+    }
+}
+
+// The chunk's sphere round the corners its indices name.
+void closeChunk(MeshData& m, MeshChunk& chunk) {
+    chunk.indexCount = static_cast<std::uint32_t>(m.indices.size()) - chunk.firstIndex;
+    Vec3 lo = m.vertices[m.indices[chunk.firstIndex]].position, hi = lo;
+    for (std::uint32_t k = chunk.firstIndex; k < chunk.firstIndex + chunk.indexCount; ++k) {
+        Vec3 p = m.vertices[m.indices[k]].position;
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+    }
+    chunk.centre = (lo + hi) * 0.5f;
+    chunk.radius = (hi - lo).length() * 0.5f;
+    m.chunks.push_back(chunk);
+}
+
+}  // namespace
+
 std::shared_ptr<const MeshData> makeTerrainMesh(const TerrainData& d, Color low, Color high) {
     auto m = std::make_shared<MeshData>();
     if (d.resolution <= 0) return m;
     float cx = d.size.x / d.resolution, cz = d.size.z / d.resolution;
-    auto corner = [&](int ix, int iz) { return Vec3{ix * cx, d.sample(ix, iz) * d.size.y, iz * cz}; };
-    auto tri = [&](Vec3 a, Vec3 b, Vec3 c) {
-        Vec3 n = cross(b - a, c - a).normalized();
-        if (n.y < 0) n = -n;
-        float t = clamp01((a.y + b.y + c.y) / (3.0f * std::max(1e-6f, d.size.y)));
-        Color col{lerp(low.r, high.r, t), lerp(low.g, high.g, t), lerp(low.b, high.b, t), 1};
-        for (Vec3 p : {a, b, c}) m->vertices.push_back({p, n, {p.x / d.size.x, p.z / d.size.z}, col});
-    };
-    m->vertices.reserve(static_cast<std::size_t>(d.resolution) * d.resolution * 6);
-    for (int iz = 0; iz < d.resolution; ++iz)
-        for (int ix = 0; ix < d.resolution; ++ix) {
-            Vec3 a = corner(ix, iz), b = corner(ix + 1, iz), c = corner(ix + 1, iz + 1), e = corner(ix, iz + 1);
-            tri(a, e, c);
-            tri(a, c, b);
+    m->vertices.resize(static_cast<std::size_t>(d.resolution + 1) * (d.resolution + 1) * 2);
+    for (int iz = 0; iz <= d.resolution; ++iz)
+        for (int ix = 0; ix <= d.resolution; ++ix)
+            for (int copy = 0; copy < 2; ++copy) {
+                Vec3 p{ix * cx, d.sample(ix, iz) * d.size.y, iz * cz};
+                m->vertices[cornerIndex(d, ix, iz, copy)] = {p, {0, 1, 0}, {p.x / d.size.x, p.z / d.size.z}, Color::white()};
+            }
+    m->indices.reserve(static_cast<std::size_t>(d.resolution) * d.resolution * 6);
+    for (int z0 = 0; z0 < d.resolution; z0 += kTerrainChunkCells)
+        for (int x0 = 0; x0 < d.resolution; x0 += kTerrainChunkCells) {
+            MeshChunk chunk{static_cast<std::uint32_t>(m->indices.size())};
+            for (int iz = z0; iz < std::min(d.resolution, z0 + kTerrainChunkCells); ++iz)
+                for (int ix = x0; ix < std::min(d.resolution, x0 + kTerrainChunkCells); ++ix) addTerrainCell(*m, d, ix, iz, low, high);
+            closeChunk(*m, chunk);
         }
     m->updateBounds();
     return m;

@@ -21,7 +21,10 @@ struct TerrainData {
 
 // Rolling hills from a seed: smooth value noise in three octaves, 0..1.
 TerrainData makeHills(int resolution, Vec3 size, std::uint32_t seed);
-// Flat-shaded mesh, each triangle coloured between `low` and `high` by its mean height.
+// Flat-shaded mesh, each triangle coloured between `low` and `high` by its mean height;
+// indexed, each grid corner held twice so that each triangle ends on a vertex of its own with
+// the face's normal and colour, in square chunks of kTerrainChunkCells cells a side.
 std::shared_ptr<const MeshData> makeTerrainMesh(const TerrainData& data, Color low, Color high);
+inline constexpr int kTerrainChunkCells = 12;
 
 }  // namespace platform

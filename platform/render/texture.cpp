@@ -72,14 +72,20 @@ Result<std::shared_ptr<Texture>> Texture::load(const std::filesystem::path& file
     return decode(bytes, file.string(), maxSize);
 }
 
+void Texture::pixelsTaken() const {
+    if (!gpuOnly) return;
+    pixels_.clear();
+    pixels_.shrink_to_fit();
+}
+
 Color Texture::pixel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::clear();
+    if (x < 0 || y < 0 || x >= width_ || y >= height_ || pixels_.empty()) return Color::clear();
     const std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
 void Texture::setPixel(int x, int y, Color c) {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    if (x < 0 || y < 0 || x >= width_ || y >= height_ || pixels_.empty()) return;
     std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
     p[0] = toByte(c.r), p[1] = toByte(c.g), p[2] = toByte(c.b), p[3] = toByte(c.a);
     changedWhole();
@@ -104,7 +110,7 @@ void Texture::changedWhole() {
 
 void Texture::setPixels(const PixelRect& rect, std::span<const std::uint8_t> rgba) {
     if (rect.empty() || rect.x < 0 || rect.y < 0 || rect.x + rect.width > width_ || rect.y + rect.height > height_ ||
-        rgba.size() < static_cast<std::size_t>(rect.width) * rect.height * 4)
+        rgba.size() < static_cast<std::size_t>(rect.width) * rect.height * 4 || pixels_.empty())
         return;
     const std::size_t row = static_cast<std::size_t>(rect.width) * 4;
     for (int j = 0; j < rect.height; ++j)
@@ -135,6 +141,7 @@ std::optional<PixelRect> staleArea(const Texture& texture, std::uint64_t have) {
 
 // Converted once, copied everywhere: atlases of a million pixels are filled at start-up.
 void Texture::fill(Color c) {
+    if (pixels_.empty()) return;
     const std::uint8_t rgba[4] = {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)};
     for (std::size_t i = 0; i < pixels_.size(); i += 4) std::memcpy(&pixels_[i], rgba, 4);
     changedWhole();

@@ -67,11 +67,25 @@ public:
     // Smooth sampling through a chain of smaller copies (for textures drawn far smaller than
     // they are); off for atlases, whose neighbouring cells would bleed into one another.
     bool mipmaps = true;
+    // The GPU copy is to be the only one (a texture nothing reads back, drawn once and kept):
+    // once a GPU backend holds every pixel, the pixels here are dropped. Headless, with no GPU
+    // copy, they stay.
+    bool gpuOnly = false;
+    // Called by a GPU backend whose copy holds every pixel: drops them when gpuOnly. Then
+    // pixels() is empty, pixel() reads clear and changes are ignored.
+    void pixelsTaken() const;
+    // Whether the pixels are here to be sent.
+    bool hasPixels() const { return !pixels_.empty(); }
+    // Reads empty once the texture is gone: a GPU copy whose texture dropped its pixels cannot
+    // be made again, so it is kept while the texture lives, and no longer.
+    std::weak_ptr<const void> lifetime() const { return life_; }
 
 private:
     Texture(int width, int height, std::vector<std::uint8_t> pixels, std::string name);
     int width_, height_;
-    std::vector<std::uint8_t> pixels_;
+    // Mutable as the staging copy for the GPU: a gpuOnly texture gives it up once sent.
+    mutable std::vector<std::uint8_t> pixels_;
+    std::shared_ptr<const char> life_ = std::make_shared<const char>(0);
     std::string name_;
     void changedWhole();
     std::uint64_t version_ = 1;

@@ -155,7 +155,9 @@ void UiBridge::registerFontAtlas(Renderer& renderer) {
             atlas->setPixel(x, y, {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f});
         }
     atlas->smooth = false;  // ImGui places its glyphs on whole pixels: drawn 1:1, unfiltered
+    atlas->gpuOnly = true;  // never read back: once drawn, the GPU copy is the only one
     renderer.registerTexture(kGuiFontTexture, std::move(atlas));
+    gui->releaseFontAtlas();  // the texture holds them now
     atlasFor_ = &renderer;
 }
 

@@ -27,6 +27,12 @@ protected:
         frames(1);
         return gui().items();
     }
+    // Whether the view camera draws its whole rectangle.
+    bool drawsWhole() {
+        int x, y, w, h;
+        camera->scissorRect(x, y, w, h);
+        return x == 0 && y == 0 && w == 1280 && h == 720 && !camera->roundScissor;
+    }
 };
 
 TEST_F(GunTest, BoltActionShotWaitsForTheCoolDownThenTheBolt) {
@@ -198,20 +204,44 @@ TEST_F(GunTest, CrosshairUnzoomedAndScopeZoomedOnlyWhilePlayingWithTheMaincam) {
     EXPECT_EQ(items[0].rect, (platform::Rect{640 - 32, 360 - 32, 64, 64}));
     EXPECT_FLOAT_EQ(items[0].color.a, 0.8f);
 
+    EXPECT_TRUE(drawsWhole());
+
     gun->Zoom();
     items = drawn();
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].text, "weapon/scope");
-    EXPECT_EQ(items[0].rect, (platform::Rect{640 - 648, 360 - 648, 1296, 1296}));
+    const float lens = 0.972f * 720;  // the lens alone, nearly the screen's height
+    EXPECT_NEAR(items[0].rect.x, 640 - lens / 2, 0.01f);
+    EXPECT_NEAR(items[0].rect.y, 360 - lens / 2, 0.01f);
+    EXPECT_NEAR(items[0].rect.width, lens, 0.01f);
+    EXPECT_NEAR(items[0].rect.height, lens, 0.01f);
     EXPECT_FLOAT_EQ(items[0].color.a, 1);
+    // The view is drawn only under the lens: beyond it the screen stays black.
+    int x, y, w, h;
+    camera->scissorRect(x, y, w, h);
+    EXPECT_LE(x, 640 - lens / 2);
+    EXPECT_GE(x + w, 640 + lens / 2);
+    EXPECT_LE(y, 360 - lens / 2);
+    EXPECT_GE(y + h, 360 + lens / 2);
+    EXPECT_LT(w, 720);
+    EXPECT_TRUE(camera->roundScissor) << "the lens is round";
 
     camera->setEnabled(false);  // the bullet camera has the view
     EXPECT_TRUE(drawn().empty());
+    EXPECT_TRUE(drawsWhole()) << "a camera whose scope is not shown draws its whole view";
     camera->setEnabled(true);
     for (int state : {Game::kPaused, Game::kCleared, Game::kGameOver}) {
         Game::counters(*engine).game_state = state;
         EXPECT_TRUE(drawn().empty()) << state;
+        EXPECT_TRUE(drawsWhole()) << state;
     }
+    Game::counters(*engine).game_state = Game::kPlaying;
+    drawn();
+    EXPECT_FALSE(drawsWhole());
+    gun->setEnabled(false);  // a rifle put away leaves the camera whole
+    EXPECT_TRUE(drawsWhole());
+    gun->setEnabled(true);
+    Game::counters(*engine).game_state = Game::kPaused;
     // The plain crosshair component draws whatever the hunt is doing.
     find("Rifle")->addComponent<Crosshair>()->CrosshairImg = "weapon/crosshair";
     items = drawn();

@@ -76,4 +76,17 @@ TEST(RangeShot, TheRaisedScopeIsABlackFieldRoundARoundLens) {
     EXPECT_LT(luminance(mean(t, kCx + 100, kCx + 140, kCy - 1, kCy + 1)), 0.05f);
 }
 
+// The range's terrain behind the stand is out of the first frames' view, so the chunks there
+// are left out; once the view turns round to face that way, they must be drawn again.
+TEST(RangeShot, TheGroundBehindTheStandIsThereOnceTheViewTurnsToIt) {
+    auto shot = testing_support::probeScreenshot("range", 8, {.turn = true});
+    if (shot.noDisplay) GTEST_SKIP() << "no X server could be started (Xvfb missing or failing): the range is not seen";
+    ASSERT_TRUE(shot.picture) << shot.error;
+    const Texture& t = *shot.picture;
+    // Level, the horizon is the middle row; some 25 to 100 m behind the stand, the ground's far
+    // edge shows just below it.
+    Rgb farGround = mean(t, 0, t.width(), kCy + 25, kCy + 65);
+    EXPECT_GT(farGround.g, farGround.b + 0.15f) << "the rows below the horizon are the range's ground, not the sky";
+}
+
 }  // namespace

@@ -5,18 +5,55 @@ using platform::Color;
 
 namespace {
 
-TEST(RifleKit, ScopeIsBlackAroundAClearLensWithAReticle) {
+TEST(RifleKit, ScopeIsAClearRoundLensWithARimAndAReticle) {
     auto scope = rifle_kit::makeScope(512);
     ASSERT_EQ(scope->width(), 512);
     auto alpha = [&](int x, int y) { return scope->pixel(x, y).a; };
-    EXPECT_EQ(scope->pixel(0, 0), Color::black());
-    EXPECT_EQ(alpha(256, 5), 1);           // above the lens
-    EXPECT_EQ(alpha(256 + 60, 256 + 60), 0);  // in the lens, off the hairs
-    EXPECT_EQ(alpha(256, 256 + 60), 1);    // on the vertical hair
-    EXPECT_EQ(alpha(256 + 60, 255), 1);    // on the horizontal hair
+    EXPECT_EQ(scope->pixel(0, 0), Color::black());  // the corner beyond the lens
+    EXPECT_GT(alpha(256, 1), 0.5f);                 // the rim darkens the lens's edge
+    EXPECT_EQ(alpha(256 + 110, 256 + 110), 0);      // in the lens, off the hairs
+    EXPECT_EQ(alpha(256, 256 + 110), 1);            // on the vertical hair
+    EXPECT_EQ(alpha(256 + 110, 255), 1);            // on the horizontal hair
     // The lens is round: as far on the diagonal as on the axis.
-    EXPECT_EQ(alpha(256 + 90, 256 + 90), 0);
-    EXPECT_EQ(alpha(256 + 102, 256 + 102), 1);
+    EXPECT_EQ(alpha(256 + 166, 256 + 166), 0);
+    EXPECT_EQ(alpha(256 + 184, 256 + 184), 1);
+    EXPECT_FALSE(scope->mipmaps) << "shown larger than it is";
+    EXPECT_TRUE(scope->gpuOnly) << "nothing reads it back: once drawn, the GPU copy is the only one";
+}
+
+// The scope is drawn only on its cover, over a view cut round the lens: wherever the cover
+// leaves a point of the lens out, the picture must be clear there and at the texels smooth
+// sampling reads beside it, or the reticle or the rim would show a gap; and the cover must leave
+// out most of the square, or it saves nothing.
+TEST(RifleKit, TheScopesCoverHoldsAllOfItThatIsNotClear) {
+    constexpr int kSide = 512;
+    auto scope = rifle_kit::makeScope(kSide);
+    std::vector<platform::Vec2> cover = rifle_kit::scopeCover();
+    ASSERT_EQ(cover.size() % 3, 0u);
+    auto covered = [&](platform::Vec2 p) {
+        for (std::size_t t = 0; t < cover.size(); t += 3) {
+            platform::Vec2 a = cover[t], b = cover[t + 1], c = cover[t + 2];
+            auto side = [&](platform::Vec2 u, platform::Vec2 v) { return (v.x - u.x) * (p.y - u.y) - (v.y - u.y) * (p.x - u.x); };
+            float d0 = side(a, b), d1 = side(b, c), d2 = side(c, a);
+            if ((d0 >= 0 && d1 >= 0 && d2 >= 0) || (d0 <= 0 && d1 <= 0 && d2 <= 0)) return true;
+        }
+        return false;
+    };
+    constexpr int kGrid = 300;
+    int left = 0;
+    for (int gy = 0; gy < kGrid; ++gy)
+        for (int gx = 0; gx < kGrid; ++gx) {
+            platform::Vec2 p{(gx + 0.5f) / kGrid, (gy + 0.5f) / kGrid};
+            if (covered(p)) continue;
+            ++left;
+            float dx = p.x * 2 - 1, dy = p.y * 2 - 1;
+            if (dx * dx + dy * dy > 1) continue;  // beyond the lens: the screen's black
+            int tx = static_cast<int>(p.x * kSide - 0.5f), ty = static_cast<int>(p.y * kSide - 0.5f);
+            for (int dy = 0; dy <= 1; ++dy)
+                for (int dx = 0; dx <= 1; ++dx)
+                    ASSERT_EQ(scope->pixel(tx + dx, ty + dy).a, 0) << "left out at " << p.x << "," << p.y;
+        }
+    EXPECT_GT(left, kGrid * kGrid * 8 / 10) << "the cover should leave out most of the square";
 }
 
 TEST(RifleKit, CrosshairIsAnOpenCross) {
@@ -51,7 +88,7 @@ TEST(RifleKit, AnEngineThatDrawsGetsTheScopeToo) {
     auto& renderer = platform::installRenderer(engine);
     rifle_kit::install(engine);
     ASSERT_TRUE(renderer.hasTexture(rifle_kit::kScope));
-    EXPECT_EQ(renderer.texture(rifle_kit::kScope)->width(), 1024);
+    EXPECT_EQ(renderer.texture(rifle_kit::kScope)->width(), 512);
     EXPECT_TRUE(renderer.hasTexture(rifle_kit::kCrosshair));
 }
 

@@ -66,9 +66,46 @@ TEST(Terrain, HeightsAreBilinearAndClampedAtTheEdges) {
         EXPECT_NEAR(d.heightAt(c.x, c.z), c.h, 1e-4f) << c.x << "," << c.z;
     }
     auto mesh = makeTerrainMesh(d, Color::black(), Color::white());
-    ASSERT_EQ(mesh->vertices.size(), 6u);
-    for (const auto& v : mesh->vertices) EXPECT_GT(v.normal.y, 0);
-    EXPECT_LT(mesh->vertices[0].color.r, mesh->vertices[3].color.r);  // the triangle with the high corner is lighter
+    ASSERT_EQ(mesh->indices.size(), 6u);
+    // A triangle's face values are those of its last vertex.
+    const MeshVertex& first = mesh->vertices[mesh->indices[2]];
+    const MeshVertex& second = mesh->vertices[mesh->indices[5]];
+    EXPECT_GT(first.normal.y, 0);
+    EXPECT_GT(second.normal.y, 0);
+    EXPECT_LT(first.color.r, second.color.r);  // the triangle with the high corner is lighter
+}
+
+// Flat shading from shared corners holds only if no two triangles end on one vertex and each
+// ends on one carrying its own face; the chunks a view may leave out must hold every triangle
+// once, inside their spheres.
+TEST(Terrain, EachTriangleEndsOnItsOwnFaceAndTheChunksHoldThemAll) {
+    TerrainData d = makeHills(30, {300, 20, 300}, 3);  // chunks of 12, 12 and 6 cells a side
+    auto mesh = makeTerrainMesh(d, Color::black(), Color::white());
+    ASSERT_EQ(mesh->indices.size(), 30u * 30u * 6u);
+    std::vector<bool> ends(mesh->vertices.size(), false);
+    for (std::size_t t = 0; t < mesh->indices.size(); t += 3) {
+        Vec3 a = mesh->vertices[mesh->indices[t]].position, b = mesh->vertices[mesh->indices[t + 1]].position;
+        std::uint32_t lastIndex = mesh->indices[t + 2];
+        const MeshVertex& last = mesh->vertices[lastIndex];
+        ASSERT_FALSE(ends[lastIndex]) << "two triangles end on vertex " << lastIndex;
+        ends[lastIndex] = true;
+        Vec3 face = cross(b - a, last.position - a).normalized();
+        if (face.y < 0) face = -face;
+        EXPECT_NEAR(dot(face, last.normal), 1, 1e-4f) << t / 3;
+        for (std::size_t k = 0; k < 3; ++k) {
+            Vec3 p = mesh->vertices[mesh->indices[t + k]].position;
+            EXPECT_NEAR(p.y, d.heightAt(p.x, p.z), 1e-3f);  // on the surface the collider uses
+        }
+    }
+    ASSERT_EQ(mesh->chunks.size(), 9u);
+    std::uint32_t next = 0;
+    for (const MeshChunk& c : mesh->chunks) {
+        EXPECT_EQ(c.firstIndex, next);
+        next += c.indexCount;
+        for (std::uint32_t k = c.firstIndex; k < c.firstIndex + c.indexCount; ++k)
+            EXPECT_LE((mesh->vertices[mesh->indices[k]].position - c.centre).length(), c.radius + 1e-3f);
+    }
+    EXPECT_EQ(next, mesh->indices.size());
 }
 
 TEST(Terrain, HillsAreRepeatableAndStayInRange) {

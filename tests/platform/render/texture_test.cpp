@@ -129,6 +129,34 @@ TEST(Texture, TexturesDrawnInCodeKeepTheirPixelsAndCountChanges) {
     EXPECT_NE(Texture(1, 1).serial(), t.serial());
 }
 
+// A texture whose GPU copy is to be the only one gives up its pixels when a GPU backend says it
+// holds them all (and only then), takes no change afterwards, and says when it is gone, which is
+// when that copy may go too.
+TEST(Texture, AGpuOnlyTextureDropsItsPixelsOnceSentAndSaysWhenItIsGone) {
+    Texture kept(4, 4, Color::red(), "kept");
+    kept.pixelsTaken();
+    EXPECT_TRUE(kept.hasPixels()) << "an ordinary texture keeps its pixels";
+
+    auto sole = std::make_shared<Texture>(4, 4, Color::red(), "scope");
+    sole->gpuOnly = true;
+    EXPECT_TRUE(sole->hasPixels()) << "kept until a GPU copy has them";
+    std::weak_ptr<const void> life = sole->lifetime();
+    sole->pixelsTaken();
+    EXPECT_FALSE(sole->hasPixels());
+    EXPECT_TRUE(sole->pixels().empty());
+    auto v = sole->version();
+    sole->setPixel(1, 1, Color::white());
+    sole->fill(Color::white());
+    const std::uint8_t block[4 * 4] = {};
+    sole->setPixels({0, 0, 2, 2}, block);
+    EXPECT_EQ(sole->version(), v) << "nothing to change any more";
+    EXPECT_EQ(sole->pixel(1, 1), Color::clear());
+    EXPECT_EQ(sole->width(), 4);
+    EXPECT_FALSE(life.expired());
+    sole.reset();
+    EXPECT_TRUE(life.expired());
+}
+
 // A copy that last took version `have` catches up with the area changed since: blocks written
 // by area unite into one rectangle; whole changes, never-taken copies and areas too old to be
 // kept mean the whole texture.
