@@ -6,8 +6,9 @@
 // images and plain colour from one atlas texture so a screen is few batches. Draw calls and the
 // texture pixels sent to the GPU (only the changed area of a texture changed by area) are
 // counted by every backend, the null one included.
-// Uses: platform/core, platform/ui's draw list and font (plain data and text metrics),
-// libpng and libjpeg-turbo (texture_codec.cpp only: PNG and JPEG, nothing else), stb_truetype (ui_atlas.cpp only) and OpenGL 3.3
+// Uses: platform/core, platform/ui's draw list and font (plain data, shaped lines and their
+// glyphs drawn by the font),
+// libpng and libjpeg-turbo (texture_codec.cpp only: PNG and JPEG, nothing else), and OpenGL 3.3
 // core / GLES 3.0 (only inside the GPU backend, gl_backend.cpp).
 // Never touches: the window, input or audio devices (platform/window owns the GL context and
 // hands the renderer its GPU backend), physics, or any game rule.

@@ -20,7 +20,9 @@
 //   "OnDoubleClick"        a second click on it within kDoubleClickTime of unscaled time
 //   "OnValueChanged" float a drag changed its Slider or ScrollBar value
 #pragma once
+#include <map>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -32,6 +34,7 @@
 namespace platform {
 
 class Font;
+class StringTable;
 class UiVisual;
 class ScrollBar;
 class Slider;
@@ -87,12 +90,26 @@ public:
     // The topmost widget object with a hit area at `screen`, or null.
     GameObject* hitTest(Vec2 screen);
 
+    // --- language ---
+    // The language the UI's text is set in, by tag ("en", "ko", "ja", "zh-cn", "th", ...): its
+    // face chain (Font::forLanguage) and its string table (strings/TAG.json in the scene data),
+    // each made on first use and kept for the next switch; lays every screen out again. A
+    // language whose faces cannot be found keeps the current faces (logged); one without a
+    // table shows English.
+    void setLanguage(const std::string& tag);
+    const std::string& language() const { return language_; }
+    // The text for `id` in the current language, else the English one, else the id itself.
+    std::string text(std::string_view id) const;
+    // The current language's table and the English one (null when there is none).
+    const StringTable* strings() const;
+    const StringTable* englishStrings() const;
+
     // --- frame output ---
     // Lays out the roots and writes the draw list, each only when something changed (done
     // each frame in the render step).
     void refresh();
     const DrawList& drawList() const { return drawList_; }
-    const Font* font() const { return font_.get(); }
+    const Font* font() const { return font_; }
 
     void render() override;
 
@@ -131,8 +148,14 @@ private:
     void send(GameObject* target, std::string_view message, const MessageArg& arg = {});
     std::vector<GameObject*> selectables();
 
+    struct Language;
+    // The language `tag`, made on first use.
+    Language& languageFor(const std::string& tag);
+
     Engine& engine_;
-    std::unique_ptr<Font> font_;
+    std::map<std::string, std::unique_ptr<Language>> languages_;  // by tag; kept, the atlas keys glyphs by face
+    std::string language_;
+    const Font* font_ = nullptr;  // the current language's faces, or the last that could be found
     Vec2 screen_{1280, 720};
     ControlScheme scheme_ = ControlScheme::Mouse;
     std::vector<Node> nodes_;  // laid-out widgets, in draw order
