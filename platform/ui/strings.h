@@ -2,6 +2,7 @@
 // JSON object of strings: the UI's string tables, one file per language.
 #pragma once
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -10,6 +11,10 @@
 #include "platform/core/result.h"
 
 namespace platform {
+
+// `pattern` with "{0}", "{1}", ... replaced by the arguments of those places (a place without
+// an argument stays as written), so each language orders a sentence its own way.
+std::string fillIn(std::string_view pattern, std::initializer_list<std::string_view> args);
 
 class StringTable {
 public:

@@ -122,6 +122,17 @@ void UiSystem::setLanguage(const std::string& tag) {
     laidOut_ = false;  // every label with a text id shows another text, measured with other faces
 }
 
+void UiSystem::setLanguageSource(std::function<std::string()> source) {
+    languageSource_ = std::move(source);
+    sceneLoaded();
+}
+
+void UiSystem::sceneLoaded() {
+    if (!languageSource_) return;
+    std::string tag = languageSource_();
+    if (tag != language_) setLanguage(tag);
+}
+
 const StringTable* UiSystem::strings() const {
     auto it = languages_.find(language_);
     return it != languages_.end() && it->second->strings ? &*it->second->strings : nullptr;
@@ -136,6 +147,15 @@ std::string UiSystem::text(std::string_view id) const {
     for (const StringTable* table : {strings(), englishStrings()})
         if (const std::string* found = table ? table->find(id) : nullptr) return *found;
     return std::string(id);
+}
+
+std::string UiSystem::text(std::string_view id, std::initializer_list<std::string_view> args) const {
+    return fillIn(text(id), args);
+}
+
+std::string uiText(Engine& engine, std::string_view id, std::initializer_list<std::string_view> args) {
+    auto* ui = engine.findSystem<UiSystem>();
+    return ui ? ui->text(id, args) : std::string(id);
 }
 
 // --- layout ---

@@ -20,6 +20,8 @@
 //   "OnDoubleClick"        a second click on it within kDoubleClickTime of unscaled time
 //   "OnValueChanged" float a drag changed its Slider or ScrollBar value
 #pragma once
+#include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -98,8 +100,14 @@ public:
     // table shows English.
     void setLanguage(const std::string& tag);
     const std::string& language() const { return language_; }
+    // Where the language comes from: asked now and at every scene load, and set when it gives
+    // another tag than the current one (the game keeps the player's choice).
+    void setLanguageSource(std::function<std::string()> source);
+    void sceneLoaded() override;
     // The text for `id` in the current language, else the English one, else the id itself.
     std::string text(std::string_view id) const;
+    // The same with its places ("{0}", ...) filled in (fillIn).
+    std::string text(std::string_view id, std::initializer_list<std::string_view> args) const;
     // The current language's table and the English one (null when there is none).
     const StringTable* strings() const;
     const StringTable* englishStrings() const;
@@ -155,6 +163,7 @@ private:
     Engine& engine_;
     std::map<std::string, std::unique_ptr<Language>> languages_;  // by tag; kept, the atlas keys glyphs by face
     std::string language_;
+    std::function<std::string()> languageSource_;
     const Font* font_ = nullptr;  // the current language's faces, or the last that could be found
     Vec2 screen_{1280, 720};
     ControlScheme scheme_ = ControlScheme::Mouse;
@@ -180,5 +189,9 @@ private:
     double lastClickTime_ = -1e9;
     DrawList drawList_;
 };
+
+// The text `id` of the engine's UI language with its places filled in (UiSystem::text); the
+// id itself on an engine without a UI.
+std::string uiText(Engine& engine, std::string_view id, std::initializer_list<std::string_view> args = {});
 
 }  // namespace platform

@@ -137,12 +137,14 @@ private:
 };
 
 // Text: UTF-8, '\n' breaks lines; alignment as a 3x3 grid (0 upper-left ... 8 lower-right).
-// A label with a `textId` shows that string of the current language's table (UiSystem::text)
-// in place of `text` each time it is drawn; code that writes `text` itself leaves it empty.
+// A label with a `textId` shows that string of the current language's table (UiSystem::text),
+// `textArg` in its "{0}", in place of `text` each time it is drawn; code that writes `text`
+// itself leaves `textId` empty.
 class Label : public UiVisual {
 public:
     std::string text;
     std::string textId;
+    std::string textArg;
     float fontSize = 24;  // virtual pixels
     Color color = Color::white();
     int alignment = 0;
@@ -160,9 +162,11 @@ public:
 private:
     void remeasure(const Font* font, float pixelSize);
     void emitLines(UiDrawContext& ctx, Vec2 offset, Color colour);
-    auto look() const { return std::tie(text, textId, fontSize, color, alignment, outline, outlineColor, outlineWidth); }
+    auto look() const {
+        return std::tie(text, textId, textArg, fontSize, color, alignment, outline, outlineColor, outlineWidth);
+    }
     // Next to the fields it copies: both are read every frame, the measurements only on a change.
-    KeptLook<std::string, std::string, float, Color, int, bool, Color, float> kept_;
+    KeptLook<std::string, std::string, std::string, float, Color, int, bool, Color, float> kept_;
     std::string measuredText_;
     float measuredSize_ = -1;
     std::vector<std::string> lines_;
