@@ -281,7 +281,7 @@ def options_panel(menu):
                              {"type": "OptionsPanel", "sensitivity": f"{o}/Sensitivity", "volume": f"{o}/Volume",
                               "musicLabel": f"{o}/Music/Caption", "fullscreenLabel": f"{o}/Fullscreen/Caption",
                               "leftHandedLabel": f"{o}/LeftHanded/Caption", "bulletCameraLabel": f"{o}/BulletCamera/Caption",
-                              "languageLabels": [f"{o}/Language{i}/Caption" for i in range(len(LANGUAGES))]}], [
+                              "languageButtons": [f"{o}/Language{i}" for i in range(len(LANGUAGES))]}], [
         text("Heading", "Options", anchor=(0.5, 0), pos=(0, 24), size=(800, 50), font=36, color=INK, outline=False),
         text("LanguageCaption", "Language", anchor=(0.5, 0), pos=(-180, 78), size=(500, 30), font=22, color=INK, outline=False),
         *rows,

@@ -52,7 +52,7 @@ void OptionsPanel::describe(platform::TypeBuilder<OptionsPanel>& t) {
     t.field("musicLabel", &OptionsPanel::musicLabel).field("fullscreenLabel", &OptionsPanel::fullscreenLabel);
     t.field("leftHandedLabel", &OptionsPanel::leftHandedLabel);
     t.field("bulletCameraLabel", &OptionsPanel::bulletCameraLabel);
-    t.field("languageLabels", &OptionsPanel::languageLabels).field("languageMark", &OptionsPanel::languageMark);
+    t.field("languageButtons", &OptionsPanel::languageButtons).field("languageMark", &OptionsPanel::languageMark);
     t.message("sensitivityDown", &OptionsPanel::sensitivityDown).message("sensitivityUp", &OptionsPanel::sensitivityUp);
     t.message("volumeDown", &OptionsPanel::volumeDown).message("volumeUp", &OptionsPanel::volumeUp);
     t.message("toggleMusic", &OptionsPanel::toggleMusic).message("toggleFullscreen", &OptionsPanel::toggleFullscreen);
@@ -75,8 +75,8 @@ void OptionsPanel::onStart() {
 void OptionsPanel::markLanguage() {
     int stored = engine().prefs().getInt(settings::kLanguage);
     if (stored < 0 || stored >= settings::kLanguageCount) stored = settings::kLanguageCount - 1;
-    if (stored < static_cast<int>(languageLabels.size()) && languageLabels[static_cast<std::size_t>(stored)])
-        languageLabels[static_cast<std::size_t>(stored)]->color = languageMark;
+    if (stored < static_cast<int>(languageButtons.size()) && languageButtons[static_cast<std::size_t>(stored)])
+        languageButtons[static_cast<std::size_t>(stored)]->color = languageMark;
 }
 
 void OptionsPanel::onFrame() {

@@ -58,8 +58,8 @@ public:
     platform::Ref<platform::Slider> sensitivity;  // 0..1 shows "sensity" / 10
     platform::Ref<platform::Slider> volume;       // "sound_volume"
     platform::Ref<platform::Label> musicLabel, fullscreenLabel, leftHandedLabel, bulletCameraLabel;
-    std::vector<platform::Ref<platform::Label>> languageLabels;  // by language index
-    platform::Color languageMark{0.94f, 0.78f, 0.31f, 1};       // the stored language's text colour
+    std::vector<platform::Ref<platform::Sprite>> languageButtons;  // by language index
+    platform::Color languageMark{0.94f, 0.78f, 0.31f, 1};         // the stored language's button tint
 
     static void describe(platform::TypeBuilder<OptionsPanel>& t);
 

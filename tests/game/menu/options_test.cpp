@@ -160,8 +160,8 @@ TEST_F(OptionsTest, AChosenLanguageAppliesAtOnceAndIsMarked) {
     ui->refresh();
     EXPECT_EQ(caption("Music").text, "음악: 켜짐");
     const auto& panel = *engine->world().findComponent<OptionsPanel>();
-    EXPECT_EQ(caption("Language1").color, panel.languageMark);
-    EXPECT_NE(caption("Language0").color, panel.languageMark);
+    EXPECT_EQ(widget("Canvas/Options/Language1").getComponent<Sprite>()->color, panel.languageMark);
+    EXPECT_NE(widget("Canvas/Options/Language0").getComponent<Sprite>()->color, panel.languageMark);
     EXPECT_EQ(caption("Language2").text, "日本語") << "each language named in its own";
 
     tap("Canvas/Options/Language8");  // any other language: English
