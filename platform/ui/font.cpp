@@ -138,14 +138,14 @@ Font::~Font() = default;
 
 namespace {
 // The file and face index fontconfig picks for sans-serif text in `language`.
-Result<std::pair<std::string, int>> matchFor(std::string_view language) {
+Result<std::pair<std::string, int>> matchFor(FcConfig* config, std::string_view language) {
     std::string query = "sans-serif:lang=" + std::string(language);
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(query.c_str()));
     if (!pattern) return fail("fontconfig cannot read the pattern " + query);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPattern* match = FcFontMatch(config, pattern, &result);
     FcPatternDestroy(pattern);
     FcChar8* file = nullptr;
     int index = 0;
@@ -172,10 +172,14 @@ Result<std::unique_ptr<Font>> Font::forLanguage(std::string_view language) {
     auto impl = std::make_unique<Impl>();
     if (FT_Init_FreeType(&impl->library) != 0) return fail("FreeType could not start");
     impl->language = hb_language_from_string(language.data(), static_cast<int>(language.size()));
+    // A configuration of our own, gone with the lookup: fontconfig's process-wide one is never
+    // given back, and a few milliseconds per language is what it costs.
+    std::unique_ptr<FcConfig, decltype(&FcConfigDestroy)> config(FcInitLoadConfigAndFonts(), &FcConfigDestroy);
+    if (!config) return fail("fontconfig could not read its configuration");
     std::vector<std::string_view> wanted{language};
     wanted.insert(wanted.end(), std::begin(kFallbackLanguages), std::end(kFallbackLanguages));
     for (std::string_view lang : wanted) {
-        auto found = matchFor(lang);
+        auto found = matchFor(config.get(), lang);
         if (!found) return fail(found.error());
         if (Status s = impl->open(found->first, found->second); !s.ok()) return fail(s.error());
     }
