@@ -5,9 +5,10 @@
 // which leads to the survival map the player chose ("SM") — and their bars, SceneTo,
 // ToBackBtn, the surviving holders and the empty classes of an earlier menu); the music and its
 // per-scene switch (bgm, BGM_SET, MenuTheme), BackGroundManager, FontManager; and the player's
-// settings with the options panel (PlayerSettings, OptionsPanel, HandedLayout).
+// settings with the options panel (PlayerSettings, OptionsPanel, HandedLayout), among them the
+// language the UI follows ("Language", read at every scene load).
 // Uses: platform/core (components, named messages, scene loading, the build order),
-// platform/ui (widgets, highlight, control scheme), platform/prefs (the plain keys that carry
+// platform/ui (widgets, highlight, control scheme, the UI language and its texts), platform/prefs (the plain keys that carry
 // choices between scenes), platform/audio, platform/window (fullscreen), platform/system
 // (the browser), platform/input (the back key), platform/render (the menu's skin materials).
 // Never touches: widget layout or drawing, the input devices, the player record, nor the
