@@ -9,8 +9,9 @@
 // language the UI follows ("Language", read at every scene load).
 // Uses: platform/core (components, named messages, scene loading, the build order),
 // platform/ui (widgets, highlight, control scheme, the UI language and its texts),
-// platform/prefs (the plain keys that carry choices between scenes), platform/audio, platform/window (fullscreen), platform/system
-// (the browser), platform/input (the back key), platform/render (the menu's skin materials).
+// platform/prefs (the plain keys that carry choices between scenes), platform/audio,
+// platform/window (fullscreen), platform/system (the browser), platform/input (the back key),
+// platform/render (the menu's skin materials).
 // Never touches: widget layout or drawing, the input devices, the player record, nor the
 // rules of a hunt.
 #pragma once
