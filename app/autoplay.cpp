@@ -29,6 +29,7 @@ using platform::Vec3;
 namespace {
 
 constexpr float kRaiseScopeWithin = 4;   // degrees off the target when the scope goes up
+constexpr float kSettledRecoil = 0.05f;  // degrees of kick left when the view counts as settled
 constexpr float kBreathWithin = 1.5f;    // degrees off when the breath is held
 constexpr float kMaxFingerStep = 60;     // pixels per frame of 1/60 s
 constexpr float kAimGain = 0.35f;        // fraction of the error taken out per frame of 1/60 s
@@ -38,6 +39,7 @@ constexpr float kMuzzleSpeed = 750, kGravity = 9.81f;
 constexpr double kAfterShot = 0.4, kAfterTap = 0.25, kAfterRestart = 2.0;
 // A new screen is looked at for a moment before its first button is pressed, as a player would.
 constexpr double kOnNewScreen = 0.5, kAfterPage = 0.3;
+constexpr double kReadCard = 1.5;  // seconds an ended hunt's results card is read before its exit
 
 float wrapDegrees(float a) {
     while (a > 180) a -= 360;
@@ -98,7 +100,7 @@ void AutoplayBot::beginFrame() {
         return;
     }
     if (Game::counters(engine_).game_state == Game::kGameOver || Game::counters(engine_).game_state == Game::kCleared) leaveEndedHunt();
-    else if (Game::counters(engine_).game_state == Game::kPlaying) play();
+    else if (Game::counters(engine_).game_state == Game::kPlaying) cardRead_ = false, play();
 }
 
 // An ad card over the game takes every input: it is closed by its close button once it shows one.
@@ -125,6 +127,11 @@ void AutoplayBot::waitFor(double seconds) { waitUntil_ = engine_.time().unscaled
 void AutoplayBot::leaveEndedHunt() {
     liftAimFinger();
     holdBreath(false);
+    if (!cardRead_) {
+        cardRead_ = true;
+        waitFor(kReadCard);
+        return;
+    }
     bool cleared = Game::counters(engine_).game_state == Game::kCleared;
     bool mission = engine_.world().findComponent<hunting_ammo>() != nullptr;
     bool turnOver = huntsThisTurn_ + 1 >= (mission ? kMissionHuntsPerTurn : kSurvivalHuntsPerTurn);
@@ -257,6 +264,9 @@ void AutoplayBot::play() {
         if (gun->Zooming && tapButton("Zoom")) waitUntil_ = engine_.time().unscaledTime + kAfterTap;
         return;
     }
+    // A shot's kick settles back by itself: a player lets it, rather than dragging against it
+    // and finding the view below the target once it has settled.
+    if (look->recoil() > kSettledRecoil) return;
     Sight s = sight(eye, *target);
     if (!gun->Zooming && s.off < kRaiseScopeWithin) {
         if (tapButton("Zoom")) waitUntil_ = engine_.time().unscaledTime + kAfterTap;

@@ -71,6 +71,7 @@ private:
     std::string scene_;     // the scene of the last decision
     Turn turn_ = Turn::Campaign;
     int huntsThisTurn_ = 0;  // hunts ended in this turn
+    bool cardRead_ = false;  // the ended hunt's results card has been looked at
     int survivalMap_ = 0;    // the map of the next survival turn
 };
 

@@ -8,7 +8,9 @@
                                           their spawn points on the map's lanes, and an item
                                           maker dropping ammunition on the firing platform
                                           (the stage progress's layouts, stage n at entry n - 1)
-  assets/templates/Mission/Brisk, Swift   the roster walking faster, for chapters 2 and 3
+  assets/templates/Mission/Brisk, Swift   the roster walking faster, for chapters 2 and 3: each
+                                          a copy of the roster's template (Quarry/*) that
+                                          overrides Monster_Follow's speed alone
 
   scripts/make-missions.py   write them (after make-quarry.py and make-maps.py: it reads the
                              roster, the maps' lanes and ground and the rifles' prices)
@@ -290,13 +292,13 @@ def layout(stage):
 
 
 def paced_copy(kind, pace):
-    """The roster's template of `kind`, walking `pace` times as fast."""
+    """The roster's template of `kind` with its walk `pace` times as fast: a copy of it whose
+    only change is Monster_Follow's speed."""
     data = json.loads((ASSETS / "templates" / "Quarry" / f"{kind}.json").read_text(encoding="utf-8"))
     follow = [c for c in data.get("components", []) if c["type"] == "Monster_Follow"]
-    assert follow, f"Quarry/{kind} has no Monster_Follow (run make-quarry.py first)"
-    for c in follow:
-        c["speed"] = round(c["speed"] * pace, 1)
-    return data
+    assert len(follow) == 1, f"Quarry/{kind} has no single Monster_Follow (run make-quarry.py first)"
+    speed = round(follow[0]["speed"] * pace, 1)
+    return {"template": f"Quarry/{kind}", "overrides": [{"components": [{"type": "Monster_Follow", "speed": speed}]}]}
 
 
 # ---------------------------------------------------------------- the mission hunt
@@ -307,8 +309,12 @@ def text_rect(pos, size):
 
 
 def mission_scene():
-    target = {"name": "MissionHud", "components": [{"type": "UiRoot", "referenceResolution": [1280, 720], "sortOrder": -1}],
-              "children": [
+    # The panel shows only in play, as the hunt's own HUD does: no end form shows it through.
+    target = {"name": "MissionHud", "components": [{"type": "UiRoot", "referenceResolution": [1280, 720], "sortOrder": -1},
+                                                   {"type": "PlayingOnly", "panel": "MissionHud/Panel"}],
+              "children": [{"name": "Panel", "components": [
+                  {"type": "UiRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0, 0], "position": [0, 0], "size": [0, 0]}],
+                  "children": [
         {"name": "TargetBack", "components": [text_rect([12, 344], [310, 56]),
                                               {"type": "Sprite", "color": [0.05, 0.06, 0.08, 0.55]}]},
         {"name": "TargetCaption", "components": [text_rect([24, 350], [130, 44]),
@@ -316,11 +322,11 @@ def mission_scene():
                                                   "outline": True, "color": [0.6, 0.85, 1]}]},
         {"name": "Target", "components": [text_rect([150, 350], [160, 44]),
                                           {"type": "Label", "text": "0", "fontSize": 34, "alignment": 3, "outline": True}]},
-    ]}
+    ]}]}
     return {"objects": [
         {"template": "Hunt/Hunt"},
         {"name": "Mission", "components": [
-            {"type": "hunting_ammo", "mission_max": "MissionHud/Target",
+            {"type": "hunting_ammo", "mission_max": "MissionHud/Panel/Target",
              "stage_map": [f"Mission/Stage{s}" for s in CAMPAIGN], "max_stage": CAMPAIGN[-1],
              "end_nextob": "Hunt/Canvas/GameClearForm/Card/Next"}]},
         target,

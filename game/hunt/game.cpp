@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "game/ads/ad_manager.h"
+#include "game/hunt/hunt_stats.h"
 #include "game/save/data_manager.h"
 #include "game/weapon/data_base_script.h"
 #include "platform/input/input.h"
@@ -50,6 +51,7 @@ void Game::onCreate() {
     hunt().gold = 0;
     hunt().killed_mon = 0;
     hunt().game_state = kPlaying;
+    HuntStats::of(engine()).reset(engine().time().time);
     gameover = gameclear = false;
     engine().time().releaseTimeScale();
     engine().time().setTimeScale(1);
@@ -143,6 +145,7 @@ void Game::runEndActions() {
 
 // What both ends share: the hunt's gold is banked and saved, and its end sounds.
 void Game::endHunt(const platform::AudioClipRef& sound) {
+    HuntStats::of(engine()).ended = engine().time().time;
     DataManager* data = Singleton<DataManager>::Instance(engine());
     data->gameData.gold = addGold(data->gameData.gold, hunt().gold);
     data->SaveData();

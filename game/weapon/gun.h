@@ -31,6 +31,10 @@ public:
     platform::Ref<platform::Animator> gunani;  // first-person model; flag "gunshot" marks a shot
     platform::TemplateRef fx_gunfire;   // muzzle flash, one copy per shot
     platform::ObjectRef pos_gunfire;    // muzzle point
+    // What only the hip view shows (the rifle's models): the scope's picture is the view
+    // camera zoomed, so while the scope is up their renderers are off and no muzzle flash is
+    // made, or the barrel and the flash would fill the scope.
+    platform::ObjectRef HipView;
 
     // The bolt states: ready (or about to cycle with a spent chamber), cooling after a shot, cycling.
     enum State { kReady = 0, kCooling = 1, kBolt = 2 };
@@ -54,13 +58,14 @@ public:
     int state() const { return gunState; }
     int chamber() const { return ammoin; }
     float zoomedSensitivity() const { return MouseSensitiveZoom; }
-    float cooldown() const { return CooldownTime; }
+    float cooldown() const { return cooldownLength; }
     const std::array<float, 4>& zoomLevels() const { return ZoomFOVLists; }
 
 private:
     void stateStep(double now);
     void lookStep();
     void fovStep();
+    void hipViewStep();
     void play(platform::AudioClipRef& clip);
     void fireBullet();
     platform::Routine muzzle();
@@ -68,15 +73,16 @@ private:
     MouseLooking* look() const;
 
     std::array<float, 4> ZoomFOVLists{};
-    float CooldownTime = 0;
+    float cooldownLength = 0;  // seconds the bolt waits after a shot: the hunt's cool-down
     float MouseSensitiveZoom = 0.5f;
     double timefire = 0;
     int gunState = kReady;
     int ammoin = 1;
     platform::Ref<platform::AudioSource> audiosource;
     float fovTemp = 60;
-    double cooldowntime = 0;
+    double cooldownStart = 0;  // game clock of the shot the cool-down runs from
     double bolttime = 0;
+    int hipShown_ = -1;  // whether HipView's renderers are on (-1: not set yet)
 };
 
 class Crosshair : public platform::Component {
