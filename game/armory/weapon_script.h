@@ -8,6 +8,8 @@
 #include "platform/core/core.h"
 #include "platform/ui/widgets.h"
 
+class PurchasePrompt;
+
 class weapon_script : public platform::Component {
 public:
     static constexpr int kMaxLevel = 10;  // the upgrade control hides from this level on
@@ -19,6 +21,8 @@ public:
     platform::ObjectRef lockob, buyob, upgradeob;
     platform::Ref<platform::Label> price_label, upgrade_label, upgrade_num;
     platform::AudioClipRef sfx_buy, sfx_error, sfx_click;
+    platform::Ref<platform::Label> name_label, about_label;  // the catalogue's name and line for the shown rifle
+    platform::Ref<PurchasePrompt> prompt;  // says what a refused purchase needs, asks before a dear one
 
     static void describe(platform::TypeBuilder<weapon_script>& t);
 
@@ -28,6 +32,9 @@ public:
     void buygun();      // buys the shown weapon if the gold reaches its price
     void upgradegun();  // raises the shown weapon's level if the gold reaches the price
     void tomain();      // on an owned weapon: choose it and go to the menu; else show weapon 0
+    // The prompt's YES: the purchase asked about, with the gold checked again.
+    void confirmbuy();
+    void confirmupgrade();
 
     // Shows weapon `numb` (an index the screen cannot show falls back to 0, logged).
     void change_gun(int numb);
@@ -48,6 +55,8 @@ public:
 private:
     bool showable(int numb) const { return numb >= 0 && numb < offered(); }
     bool owned() const;
+    // The catalogue's row for the shown weapon, or null.
+    const struct WeaponPriceData* row() const;
 
     int gunnum = 0;
     int damage = 0, ammo = 0, range = 0;

@@ -39,6 +39,7 @@ void MouseLooking::describe(platform::TypeBuilder<MouseLooking>& t) {
     t.field("minimumY", &MouseLooking::minimumY).field("maximumY", &MouseLooking::maximumY);
     t.field("noiseX", &MouseLooking::noiseX).field("noiseY", &MouseLooking::noiseY).field("Noise", &MouseLooking::Noise);
     t.message("Holdbreath", &MouseLooking::Holdbreath).message("Stun", &MouseLooking::Stun);
+    t.message("breathButton", &MouseLooking::breathButton);
 }
 
 void MouseLooking::onStart() {

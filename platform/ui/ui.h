@@ -2,10 +2,11 @@
 // Owns: UI roots with their virtual resolution and anchors, widget layout and depth order,
 // the widgets (label, sprite, texture, slider / progress bar, scroll bar, hit area), pointer
 // hit testing and the pointer, selection and drag events sent to widget objects as named
-// messages, controller navigation and the ring around the focused widget, the control
-// scheme, the UI's language (its string tables by text id, English the fallback, and its
-// face chain), shaped text and its glyphs, and the per-frame draw list of quads and text runs (layout
-// and draw list kept until something they depend on changes; widgets off the screen left out).
+// messages, controller navigation (kept inside a shown dialog, Modal) and the ring around the
+// focused widget, the control scheme, the UI's language (its string tables by text id, English
+// the fallback, and its face chain), shaped text and its glyphs, and the per-frame draw list of
+// quads and text runs (layout and draw list kept until something they depend on changes;
+// widgets off the screen left out).
 // Uses: platform/core (scene objects, components, messages, EngineSystem), platform/codec (UTF-8
 // decoding of the text shaped, the string tables' JSON), HarfBuzz, FreeType and fontconfig
 // with Debian's Noto faces (inside font.cpp only).

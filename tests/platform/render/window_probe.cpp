@@ -18,7 +18,7 @@
 // SCENE is loaded on the second frame. With "small" the window is 960 x 540, a phone's size.
 // With "browse" the armory screen ("Screen") is sent its next-item messages twice a few frames
 // in, as two presses of its next button do: the third rifle or skin, which a first run does not own.
-// With "bodyhit" the hunt's record hears of a shot that hit a body on the third frame, as a hit
+// With "bodyhit" the hunt's record hears of a shot that hit a body on every frame from the third, as a hit
 // zone tells it (the probe runs no physics, so no bullet flies); with "cleared" it is given a
 // hunt of nine shots (hits, head shots, kills and misses over 70 s) and the hunt is cleared.
 // Exit 0 on success; 2 on a bad command line; 1 with one line on standard error otherwise.
@@ -76,12 +76,15 @@ class HuntScript : public platform::Component {
 public:
     bool clear = false;
     void onFrame() override {
-        if (!engine().world().findComponent<Game>() || ++frames_ != 3) return;  // after "boot", in the hunt
+        if (!engine().world().findComponent<Game>() || ++frames_ < 3) return;  // after "boot", in the hunt
         HuntStats& stats = HuntStats::of(engine());
         if (!clear) {
+            // A hit every frame from the third: the marker lasts a fraction of a real second, and
+            // a loaded machine may take longer than that for the frames up to the picture.
             stats.hit(stats.fired(engine().time().time, {}), false, false, 0);
             return;
         }
+        if (frames_ != 3) return;
         // seconds, metres, hit, head, kill, gold
         const struct { double t; float m; bool hit, head, kill; int gold; } shots[] = {
             {4, 62, true, true, true, 3},   {11, 180, false, false, false, 0}, {17, 75, true, false, false, 0},
