@@ -1,7 +1,8 @@
 // Armory figures: one frame of the weapon screen — the screen's own step, a hit test under a
 // moving pointer, the UI's layout and draw list and the renderer's screen batches — while the
 // player browses a rifle every frame (labels, bars and controls all change), and at rest;
-// and the batches of the UI gallery's screen.
+// and the batches of the UI gallery's screen; the browsing frame again in Japanese and Thai
+// (CJK and Thai faces, shaped lines) beside English.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -22,7 +23,7 @@ struct ScreenBench {
     std::filesystem::path dir;
     bool ok = false;
 
-    explicit ScreenBench(const std::string& scene) : engine(options()) {
+    explicit ScreenBench(const std::string& scene, const std::string& language = "en") : engine(options()) {
         registerComponents(engine.registry());
         // The frame's UI part is driven by hand below, so the bridge that would also draw it stays out.
         platform::SystemChoice choice;
@@ -36,6 +37,7 @@ struct ScreenBench {
         engine.setPrefs(std::move(*store));
         ok = engine.loadSceneNow("start").ok();
         engine.runFrames(1);
+        ui->setLanguage(language);
         ok = ok && engine.loadSceneNow(scene).ok();
         engine.runFrames(2);
     }
@@ -56,8 +58,8 @@ struct ScreenBench {
     double batches() const { return static_cast<double>(renderer->screenFrame().batches.size()); }
 };
 
-void BM_WeaponScreenFrameBrowsing(benchmark::State& state) {
-    ScreenBench b("weapon");
+void browseWeapons(benchmark::State& state, const std::string& language) {
+    ScreenBench b("weapon", language);
     if (!b.ok) return state.SkipWithError("the weapon screen could not be opened");
     auto* screen = b.engine.world().findComponent<weapon_script>();
     int frame = 0;
@@ -70,7 +72,15 @@ void BM_WeaponScreenFrameBrowsing(benchmark::State& state) {
     }
     state.counters["batches"] = b.batches();
 }
+
+void BM_WeaponScreenFrameBrowsing(benchmark::State& state) { browseWeapons(state, "en"); }
 BENCHMARK(BM_WeaponScreenFrameBrowsing)->Unit(benchmark::kMicrosecond);
+
+// The same frame in the languages whose text costs most to shape and draw: within 1.2x of English.
+void BM_WeaponScreenFrameBrowsingJapanese(benchmark::State& state) { browseWeapons(state, "ja"); }
+BENCHMARK(BM_WeaponScreenFrameBrowsingJapanese)->Unit(benchmark::kMicrosecond);
+void BM_WeaponScreenFrameBrowsingThai(benchmark::State& state) { browseWeapons(state, "th"); }
+BENCHMARK(BM_WeaponScreenFrameBrowsingThai)->Unit(benchmark::kMicrosecond);
 
 void BM_WeaponScreenFrameAtRest(benchmark::State& state) {
     ScreenBench b("weapon");

@@ -12,6 +12,7 @@ import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from scenefmt import dumps, output_folder  # noqa: E402
+from texts import localise  # noqa: E402
 
 BACKGROUND, PANEL, INK, PALE, GOLD, RED = "#1c2620", "#33443a", "#1b1b1b", "#eef2e6", "#f2c14e", "#b8322a"
 COIN_ON_GOLD = "#9a6a1c"  # a coin that stands out on a gold control
@@ -31,7 +32,7 @@ def fill(depth=0, inset=0):
 
 
 def label(text, size, align=4, color=PALE, outline=False):
-    out = {"type": "Label", "text": text, "fontSize": size, "alignment": align, "color": color}
+    out = localise({"type": "Label", "text": text, "fontSize": size, "alignment": align, "color": color})
     if outline:
         out.update({"outline": True, "outlineColor": "#000000"})
     return out

@@ -11,6 +11,7 @@ import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from scenefmt import dumps, output_folder  # noqa: E402
+from texts import localise, with_arg  # noqa: E402
 
 ASSETS = pathlib.Path(__file__).resolve().parent.parent / "assets"
 
@@ -20,8 +21,9 @@ BACKDROP, PANEL = "#1f2a22", "#c8d6c0"
 
 WEAPONS = 11         # rifles, one per weapon index
 STAND_OFFSET = -0.2  # along the stand, where a rifle's receiver lies
-# Nine languages, in the order of the game's language index.
-LANGUAGES = ["English", "Korean", "Japanese", "Chinese", "Thai", "Indonesian", "Russian", "Vietnamese", "Other"]
+# Nine languages, in the order of the game's language index, each named in its own language
+# (the last, any other language, plays in English and is named in the player's).
+LANGUAGES = ["English", "한국어", "日本語", "中文", "ไทย", "Indonesia", "Русский", "Tiếng Việt", "Other"]
 # The chapters follow the three maps: stages 1-8 on the first, 9-16 the second, 17-24 the third.
 # Stage 0 is only the stored stage's default and has no button: the button labelled "Stage N"
 # starts stage N, and the selection's unlock (buttons 0 to "clear_stage") then offers the stage
@@ -46,7 +48,7 @@ def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=None, stretch=Non
 
 
 def label(text, size=24, align=4, color=INK, outline=False):
-    lab = {"type": "Label", "text": text, "fontSize": size, "alignment": align, "color": color}
+    lab = localise({"type": "Label", "text": text, "fontSize": size, "alignment": align, "color": color})
     if outline:
         lab.update(outline=True, outlineColor="#000000")
     return lab
@@ -91,6 +93,11 @@ def button(name, caption, anchor, pos, size, target, function, num=None, font=24
     else:
         comps.append({"type": "UIButtonMessageInt", "target": target, "functionName": function, "trigger": 0, "num": num})
     return node(name, comps, [node("Caption", [rect(stretch=(0, 0)), label(caption, font, 4, INK)])])
+
+
+def caption_of(button_node):
+    """The Label of a button's caption."""
+    return next(c for c in button_node["children"][0]["components"] if c["type"] == "Label")
 
 
 def first_selected(widget):
@@ -260,6 +267,8 @@ def options_panel(menu):
         col, row = i % 3, i // 3
         rows.append(button(f"Language{i}", name, (0.5, 0), (-330 + col * 150, 110 + row * 56), (140, 48), menu, "tolanguage",
                            num=i, font=20))
+        if name == "Other":
+            caption_of(rows[-1])["textId"] = "options.language_other"
     def slider(name, caption, y, down, up):
         return [
             text(f"{name}Caption", caption, anchor=(0.5, 0), pos=(250, y - 30), size=(360, 30), font=22, color=INK, outline=False),
@@ -277,7 +286,8 @@ def options_panel(menu):
                              {"type": "OptionsPanel", "sensitivity": f"{o}/Sensitivity", "volume": f"{o}/Volume",
                               "musicLabel": f"{o}/Music/Caption", "fullscreenLabel": f"{o}/Fullscreen/Caption",
                               "leftHandedLabel": f"{o}/LeftHanded/Caption", "bulletCameraLabel": f"{o}/BulletCamera/Caption",
-                              "huntGuideLabel": f"{o}/HuntGuide/Caption"}], [
+                              "huntGuideLabel": f"{o}/HuntGuide/Caption",
+                              "languageButtons": [f"{o}/Language{i}" for i in range(len(LANGUAGES))]}], [
         text("Heading", "Options", anchor=(0.5, 0), pos=(0, 24), size=(800, 50), font=36, color=INK, outline=False),
         text("LanguageCaption", "Language", anchor=(0.5, 0), pos=(-180, 78), size=(500, 30), font=22, color=INK, outline=False),
         *rows,
@@ -303,6 +313,7 @@ def stage_select():
             slots.append(node(f"Locked{s}", [rect((0.5, 0.5), pos, (210, 90)), sprite("#3a463c", "ui/button")],
                               [node("Caption", [rect(stretch=(0, 0)), label("locked", 20, 4, "#8a968c")])]))
             buttons.append(button(f"Stage{s}", f"Stage {s}", (0.5, 0.5), pos, (210, 90), sel, "gamestart", num=s, font=28))
+            with_arg(caption_of(buttons[-1]), "stage.button", s)
             paths.append(f"Canvas/Chapter{c}/Stage{s}")
         pages.append(node(f"Chapter{c}", [rect(stretch=(0, 0))],
                           [text("Title", title, anchor=(0.5, 0), pos=(0, 40), size=(900, 60), font=40, color=GOLD)]

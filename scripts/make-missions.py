@@ -318,7 +318,7 @@ def mission_scene():
         {"name": "TargetBack", "components": [text_rect([12, 344], [310, 56]),
                                               {"type": "Sprite", "color": [0.05, 0.06, 0.08, 0.55]}]},
         {"name": "TargetCaption", "components": [text_rect([24, 350], [130, 44]),
-                                                 {"type": "Label", "text": "TARGET", "fontSize": 26, "alignment": 3,
+                                                 {"type": "Label", "text": "TARGET", "textId": "hud.target", "fontSize": 26, "alignment": 3,
                                                   "outline": True, "color": [0.6, 0.85, 1]}]},
         {"name": "Target", "components": [text_rect([150, 350], [160, 44]),
                                           {"type": "Label", "text": "0", "fontSize": 34, "alignment": 3, "outline": True}]},

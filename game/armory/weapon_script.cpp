@@ -8,6 +8,7 @@
 #include "game/armory/record_access.h"
 #include "game/weapon/data_base_script.h"
 #include "platform/prefs/prefs.h"
+#include "platform/ui/ui.h"
 
 void weapon_script::describe(platform::TypeBuilder<weapon_script>& t) {
     t.field("weapon", &weapon_script::weapon);
@@ -101,7 +102,7 @@ void weapon_script::onFrame() {
     if (range_bar) range_bar->setValue(static_cast<float>(range) * 0.04f);
     if (price_label) price_label->text = std::to_string(price_gun);
     if (upgrade_label) upgrade_label->text = std::to_string(price_upgrade);
-    if (upgrade_num) upgrade_num->text = "LV. " + std::to_string(W_Lv);
+    if (upgrade_num) upgrade_num->text = platform::uiText(engine(), "armory.level", {std::to_string(W_Lv)});
     const WeaponPriceData* shown = row();
     if (name_label) name_label->text = shown ? shown->Weapon_Name : "";
     if (about_label) about_label->text = shown ? shown->Weapon_About : "";

@@ -55,7 +55,7 @@ void HitFeedback::show(int shot) {
     setShown(bodyMarker, !s.head);
     setShown(headshotPop, s.head);
     if (goldPop) {
-        goldPop->text = "+" + std::to_string(s.gold) + " gold";
+        goldPop->text = platform::uiText(engine(), "hud.gold_pop", {std::to_string(s.gold)});
         goldPop->gameObject().setActive(s.kill && s.gold > 0);
     }
     if (s.kill)

@@ -71,7 +71,7 @@ void HuntResults::showMapBest() {
         beaten_ = kills > bestBefore_;
         if (beaten_) prefs.setInt(key, kills);
     }
-    if (best) best->text = "Map best: " + std::to_string(std::max(bestBefore_, kills));
+    if (best) best->text = platform::uiText(engine(), "hud.map_best", {std::to_string(std::max(bestBefore_, kills))});
     if (newBest) newBest->setActive(beaten_);
 }
 

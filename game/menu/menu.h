@@ -5,13 +5,15 @@
 // which leads to the survival map the player chose ("SM") — and their bars, SceneTo,
 // ToBackBtn, the surviving holders and the empty classes of an earlier menu); the music and its
 // per-scene switch (bgm, BGM_SET, MenuTheme), BackGroundManager, FontManager; and the player's
-// settings with the options panel (PlayerSettings, OptionsPanel, HandedLayout); and SchemeText,
+// settings with the options panel (PlayerSettings, OptionsPanel, HandedLayout), among them the
+// language the UI follows ("Language", read at every scene load); and SchemeText,
 // a label worded for the control scheme the player is using; ClickSound, a widget's click heard; BestKills,
 // a survival map's best kill count on its panel; LoadingDots, a ring of dots for a wait.
 // Uses: platform/core (components, named messages, scene loading, the build order),
-// platform/ui (widgets, highlight, control scheme), platform/prefs (the plain keys that carry
-// choices between scenes), platform/audio, platform/window (fullscreen), platform/system
-// (the browser), platform/input (the back key), platform/render (the menu's skin materials).
+// platform/ui (widgets, highlight, control scheme, the UI language and its texts),
+// platform/prefs (the plain keys that carry choices between scenes), platform/audio,
+// platform/window (fullscreen), platform/system (the browser), platform/input (the back key),
+// platform/render (the menu's skin materials).
 // Never touches: widget layout or drawing, the input devices, the player record, nor the
 // rules of a hunt.
 #pragma once

@@ -5,7 +5,7 @@
 
 #include "platform/audio/audio.h"
 #include "platform/prefs/prefs.h"
-#include "platform/ui/widgets.h"
+#include "platform/ui/ui.h"
 #include "platform/window/window.h"
 
 namespace settings {
@@ -36,6 +36,17 @@ void apply(platform::Engine& engine) {
     if (window) window->setFullscreen(engine.prefs().getInt(kFullscreen) != 0);
 }
 
+const char* languageTag(int index) {
+    static constexpr const char* kTags[kLanguageCount] = {"en", "ko", "ja", "zh-cn", "th", "id", "ru", "vi", "en"};
+    return index >= 0 && index < kLanguageCount ? kTags[index] : "en";
+}
+
+void followLanguage(platform::Engine& engine) {
+    auto* ui = engine.findSystem<platform::UiSystem>();
+    if (!ui) return;
+    ui->setLanguageSource([&engine] { return std::string(languageTag(engine.prefs().getInt(kLanguage))); });
+}
+
 }  // namespace settings
 
 namespace {
@@ -49,6 +60,7 @@ void OptionsPanel::describe(platform::TypeBuilder<OptionsPanel>& t) {
     t.field("musicLabel", &OptionsPanel::musicLabel).field("fullscreenLabel", &OptionsPanel::fullscreenLabel);
     t.field("leftHandedLabel", &OptionsPanel::leftHandedLabel);
     t.field("bulletCameraLabel", &OptionsPanel::bulletCameraLabel);
+    t.field("languageButtons", &OptionsPanel::languageButtons).field("languageMark", &OptionsPanel::languageMark);
     t.message("sensitivityDown", &OptionsPanel::sensitivityDown).message("sensitivityUp", &OptionsPanel::sensitivityUp);
     t.message("volumeDown", &OptionsPanel::volumeDown).message("volumeUp", &OptionsPanel::volumeUp);
     t.message("toggleMusic", &OptionsPanel::toggleMusic).message("toggleFullscreen", &OptionsPanel::toggleFullscreen);
@@ -66,6 +78,15 @@ void OptionsPanel::onStart() {
     if (sensitivity) sensitivity->setValue(shownSensitivity_);
     if (volume) volume->setValue(shownVolume_);
     showLabels();
+    markLanguage();
+}
+
+// The language buttons reload the menu, so marking once when the panel starts is enough.
+void OptionsPanel::markLanguage() {
+    int stored = engine().prefs().getInt(settings::kLanguage);
+    if (stored < 0 || stored >= settings::kLanguageCount) stored = settings::kLanguageCount - 1;
+    if (stored < static_cast<int>(languageButtons.size()) && languageButtons[static_cast<std::size_t>(stored)])
+        languageButtons[static_cast<std::size_t>(stored)]->color = languageMark;
 }
 
 void OptionsPanel::onFrame() {
@@ -109,13 +130,16 @@ void OptionsPanel::showHuntGuide() {
     showLabels();
 }
 
+// The switches' texts are the player's language's, with the state filled in.
 void OptionsPanel::showLabels() {
+    auto say = [this](const char* id, bool on) {
+        return platform::uiText(engine(), id, {platform::uiText(engine(), on ? "options.on" : "options.off")});
+    };
     auto& prefs = engine().prefs();
-    auto onOff = [](bool on) { return std::string(on ? "on" : "off"); };
-    if (musicLabel) musicLabel->text = "Music: " + onOff(prefs.getInt(settings::kMusicOff) == 0);
-    if (fullscreenLabel) fullscreenLabel->text = "Fullscreen: " + onOff(prefs.getInt(settings::kFullscreen) != 0);
-    if (leftHandedLabel) leftHandedLabel->text = "Left-handed: " + onOff(settings::leftHanded(engine()));
-    if (bulletCameraLabel) bulletCameraLabel->text = "Bullet camera: " + onOff(settings::bulletCamera(engine()));
+    if (musicLabel) musicLabel->text = say("options.music", prefs.getInt(settings::kMusicOff) == 0);
+    if (fullscreenLabel) fullscreenLabel->text = say("options.fullscreen", prefs.getInt(settings::kFullscreen) != 0);
+    if (leftHandedLabel) leftHandedLabel->text = say("options.left_handed", settings::leftHanded(engine()));
+    if (bulletCameraLabel) bulletCameraLabel->text = say("options.bullet_camera", settings::bulletCamera(engine()));
     if (huntGuideLabel)
         huntGuideLabel->text = settings::huntGuideDue(engine()) ? "Hunt guide: next hunt" : "Show the hunt guide";
 }

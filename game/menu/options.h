@@ -20,6 +20,10 @@ inline constexpr const char* kFullscreen = "fullscreen";
 inline constexpr const char* kLeftHanded = "left_handed";
 inline constexpr const char* kBulletCamera = "bullet_camera";
 inline constexpr const char* kHuntGuide = "hunt_guide";
+// The language index the data manager and the main menu's language buttons write.
+inline constexpr const char* kLanguage = "Language";
+// Languages by index (the data manager's order): the UI's language tags.
+inline constexpr int kLanguageCount = 9;
 // The sensitivity a hunt starts with when none is stored.
 inline constexpr float kFirstSensitivity = 4;
 
@@ -35,24 +39,35 @@ void huntGuideDone(platform::Engine& engine);
 // Hands the stored volume to the audio system and the stored screen mode to the window
 // (each only where there is one).
 void apply(platform::Engine& engine);
+// The UI language tag of a language index; 8 ("other") and any index out of range: English.
+const char* languageTag(int index);
+// Has the UI show the language stored under "Language", read now and at every scene load
+// (where there is a UI).
+void followLanguage(platform::Engine& engine);
 }  // namespace settings
 
-// On a surviving object of the start scene: applies the stored settings once at start-up.
+// On a surviving object of the start scene: applies the stored settings once at start-up and
+// has the UI follow the stored language from then on.
 class PlayerSettings : public platform::Component {
 public:
     static void describe(platform::TypeBuilder<PlayerSettings>&) {}
-    void onStart() override { settings::apply(engine()); }
+    void onStart() override {
+        settings::apply(engine());
+        settings::followLanguage(engine());
+    }
 };
 
 // The options panel: two sliders (aiming sensitivity, sound volume) with step buttons for keys
-// and gamepads, four switches whose labels say their state, and the button that brings the
-// first-hunt guide back.
+// and gamepads, four switches whose labels say their state, the button that brings the
+// first-hunt guide back, and the language buttons, the stored language's marked.
 class OptionsPanel : public platform::Component {
 public:
     platform::Ref<platform::Slider> sensitivity;  // 0..1 shows "sensity" / 10
     platform::Ref<platform::Slider> volume;       // "sound_volume"
     platform::Ref<platform::Label> musicLabel, fullscreenLabel, leftHandedLabel, bulletCameraLabel;
     platform::Ref<platform::Label> huntGuideLabel;  // says whether the next hunt shows the guide
+    std::vector<platform::Ref<platform::Sprite>> languageButtons;  // by language index
+    platform::Color languageMark{0.94f, 0.78f, 0.31f, 1};         // the stored language's button tint
 
     static void describe(platform::TypeBuilder<OptionsPanel>& t);
 
@@ -77,6 +92,7 @@ private:
     void storeVolume(float value);
     void toggle(const char* key, bool onWhenUnset);
     void showLabels();
+    void markLanguage();
     float shownSensitivity_ = -1, shownVolume_ = -1;
 };
 

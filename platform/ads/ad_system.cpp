@@ -104,6 +104,9 @@ void text(DrawList& list, const Font* font, std::string s, float size, Vec2 cent
 
 void AdSystem::layoutCard(const Font* font) {
     drawList_.clear();
+    auto* ui = engine_.findSystem<UiSystem>();
+    // The card's own texts in the player's language (the ad's title and body are the partner's).
+    auto say = [ui](const char* id, std::string_view arg = {}) { return ui ? ui->text(id, {arg}) : std::string(id); };
     Input* input = engine_.findSystem<Input>();
     float w = input ? static_cast<float>(input->screenWidth()) : 1280;
     float h = input ? static_cast<float>(input->screenHeight()) : 720;
@@ -115,7 +118,7 @@ void AdSystem::layoutCard(const Font* font) {
         Rect r{w / 2 - 160, h - 50, 320, 50};
         drawList_.quad(r, {0.1f, 0.12f, 0.1f, 0.92f});
         drawList_.quad({r.x, r.y, r.width, 2}, amber);
-        text(drawList_, font, "SCOPEHUNT  -  new rifles in the armory", 16, r.center(), ink);
+        text(drawList_, font, say("ad.banner"), 16, r.center(), ink);
     }
     const auto& card = network_->card();
     if (!card) return;
@@ -123,19 +126,18 @@ void AdSystem::layoutCard(const Font* font) {
     drawList_.quad({w * 0.1f, h * 0.18f, w * 0.8f, h * 0.5f}, {0.16f, 0.2f, 0.14f, 1});
     text(drawList_, font, card->title, 64, {w / 2, h * 0.32f}, amber);
     text(drawList_, font, card->body, 24, {w / 2, h * 0.48f}, ink);
-    if (card->test) text(drawList_, font, "Test Ad", 18, {70, 30}, {1, 0.4f, 0.4f, 1});
+    if (card->test) text(drawList_, font, say("ad.test"), 18, {70, 30}, {1, 0.4f, 0.4f, 1});
     if (card->length > 0) {
         // The video: a bar that fills over its length, the seconds left, then a clear end.
         float done = static_cast<float>(std::min(1.0, card->shownFor / card->length));
         drawList_.quad({w * 0.1f, h * 0.74f, w * 0.8f, 10}, {0.25f, 0.25f, 0.25f, 1});
         drawList_.quad({w * 0.1f, h * 0.74f, w * 0.8f * done, 10}, amber);
         int left = static_cast<int>(std::ceil(card->length - card->shownFor));
-        std::string line = card->completed ? "Reward earned - close the video to collect"
-                                           : "Reward in " + std::to_string(std::max(left, 0)) + " s - closing now forfeits it";
+        std::string line = card->completed ? say("ad.reward_earned") : say("ad.reward_in", std::to_string(std::max(left, 0)));
         text(drawList_, font, line, 22, {w / 2, h * 0.82f}, ink);
     } else if (card->shownFor < card->closableAfter) {
         int left = static_cast<int>(std::ceil(card->closableAfter - card->shownFor));
-        text(drawList_, font, "You can close this ad in " + std::to_string(left), 22, {w / 2, h * 0.82f}, ink);
+        text(drawList_, font, say("ad.close_in", std::to_string(left)), 22, {w / 2, h * 0.82f}, ink);
     }
     if (std::optional<Rect> close = closeButton()) {
         drawList_.quad(*close, {0.85f, 0.85f, 0.8f, 1});

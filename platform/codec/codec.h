@@ -2,7 +2,8 @@
 //
 // Owns: the MD5 digest, the two-key Triple DES cipher (ECB, PKCS#7), strict standard Base64,
 // lossy UTF-8 decoding (U+FFFD per maximal ill-formed subpart), and the compact record JSON:
-// a writer with fixed escaping and a record reader/writer driven by each record's visit().
+// a writer with fixed escaping and a record reader/writer driven by each record's visit(),
+// and the reader of a flat object of strings (the UI's string tables).
 // Uses: platform/core (the result type), OpenSSL 3 libcrypto through EVP (default provider),
 // nlohmann-json (only inside the .cpp files of this folder).
 // Never touches: the preference store, scene objects, logging.
@@ -43,6 +44,10 @@ Result<Bytes> base64Decode(std::string_view text);
 // Decodes `bytes` as UTF-8 and returns well-formed UTF-8 text: each maximal ill-formed subpart
 // (Unicode's recommended practice) becomes one U+FFFD; everything else, U+0000 included, is kept.
 std::string decodeUtf8Lossy(std::string_view bytes);
+
+// A JSON object whose members are all strings (a table of texts by id), members in file
+// order; fails saying what is not well-formed or which member is not a string.
+Result<std::vector<std::pair<std::string, std::string>>> readStringMap(std::string_view json);
 
 // Compact JSON: no whitespace; members in the order written; strings escape '"', '\\', '<'
 // (as \u003C), \b \t \n \f \r, and every other character outside U+0020..U+007E as \uXXXX in

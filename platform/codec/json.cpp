@@ -294,4 +294,18 @@ Status JsonObjectReader::read(std::string_view name, std::vector<bool>& out) con
 
 }  // namespace detail
 
+// --- String maps ---------------------------------------------------------------------------
+
+Result<std::vector<std::pair<std::string, std::string>>> readStringMap(std::string_view json) {
+    nlohmann::ordered_json doc = nlohmann::ordered_json::parse(json, nullptr, false);
+    if (doc.is_discarded()) return fail("not well-formed JSON");
+    if (!doc.is_object()) return fail("not a JSON object");
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const auto& [key, value] : doc.items()) {
+        if (!value.is_string()) return fail("the member \"" + key + "\" is not a string");
+        out.emplace_back(key, value.get<std::string>());
+    }
+    return out;
+}
+
 }  // namespace platform::codec

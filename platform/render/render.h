@@ -12,8 +12,9 @@
 // pays for both sides), opaque meshes front to back, then the sky where nothing covers it, then
 // what blends; a terrain by the chunks its view can see; and a camera only inside its scissor
 // (the raised scope draws the world only under its lens).
-// Uses: platform/core, platform/ui's draw list and font (plain data and text metrics),
-// libpng and libjpeg-turbo (texture_codec.cpp only: PNG and JPEG, nothing else), stb_truetype (ui_atlas.cpp only) and OpenGL 3.3
+// Uses: platform/core, platform/ui's draw list and font (plain data, shaped lines and their
+// glyphs drawn by the font),
+// libpng and libjpeg-turbo (texture_codec.cpp only: PNG and JPEG, nothing else), and OpenGL 3.3
 // core / GLES 3.0 (only inside the GPU backend, gl_backend.cpp).
 // Never touches: the window, input or audio devices (platform/window owns the GL context and
 // hands the renderer its GPU backend), physics, or any game rule.

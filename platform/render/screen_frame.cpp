@@ -58,10 +58,11 @@ void addText(ScreenFrame& frame, const DrawCommand& c, const Rect& screen, const
     ScreenBatch* batch = nullptr;
     float baseline = std::round(c.baseline);
     for (const GlyphPlace& place : font.layoutLine(c.text, c.fontSize)) {
-        const UiAtlas::Glyph* g = glyphs.glyph(font, c.fontSize, place.codepoint);
+        const UiAtlas::Glyph* g = glyphs.glyph(font, c.fontSize, place.face, place.glyph);
         if (!g || g->bitmap.width <= 0) continue;
         if (!batch) batch = &batchFor(frame, &glyphs.texture(), screen);
-        Rect r{std::round(c.rect.x + place.x) + g->offset.x, baseline + g->offset.y, g->bitmap.width, g->bitmap.height};
+        Rect r{std::round(c.rect.x + place.x) + g->offset.x, std::round(baseline - place.y) + g->offset.y, g->bitmap.width,
+               g->bitmap.height};
         Rect uv{g->bitmap.x * kTexel, g->bitmap.y * kTexel, g->bitmap.width * kTexel, g->bitmap.height * kTexel};
         addQuad(frame, *batch, r, uv, c.color);
     }

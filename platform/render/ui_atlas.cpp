@@ -1,7 +1,5 @@
 #include "platform/render/ui_atlas.h"
 
-#include <stb_truetype.h>
-
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
@@ -16,13 +14,14 @@ namespace {
 constexpr int kPadding = 1;    // keeps smooth sampling of one cell from bleeding into the next
 constexpr int kWhiteSide = 4;  // the plain-colour cell; its middle is white whatever the filter
 
-std::uint64_t keyOf(int pixels, char32_t codepoint) { return (static_cast<std::uint64_t>(pixels) << 32) | codepoint; }
+// Pixel size (16 bits), face of the chain (16) and glyph index (32): one key per drawn glyph.
+std::uint64_t keyOf(int pixels, std::uint16_t face, std::uint32_t glyph) {
+    return (static_cast<std::uint64_t>(pixels & 0xffff) << 48) | (static_cast<std::uint64_t>(face) << 32) | glyph;
+}
 }  // namespace
 
 struct UiAtlas::Impl {
     struct Face {
-        stbtt_fontinfo info{};
-        bool ok = false;
         std::unordered_map<std::uint64_t, Glyph> glyphs;
     };
     struct Copy {
@@ -44,7 +43,6 @@ struct UiAtlas::Impl {
     std::uint64_t frame = 1;
     std::size_t count = 0;
     Vec2 white;
-    std::vector<unsigned char> scratch;
     std::vector<std::uint8_t> rgba;
 
     Impl() {
@@ -62,16 +60,6 @@ struct UiAtlas::Impl {
         rgba.assign(static_cast<std::size_t>(kWhiteSide) * kWhiteSide * 4, 255);
         texture.setPixels({x, y, kWhiteSide, kWhiteSide}, rgba);
         white = {(x + kWhiteSide * 0.5f) / kSize, (y + kWhiteSide * 0.5f) / kSize};
-    }
-
-    Face& face(const Font& font) {
-        auto [it, made] = faces.try_emplace(&font);
-        if (made) {
-            const auto& bytes = font.data();
-            int offset = stbtt_GetFontOffsetForIndex(bytes.data(), 0);
-            it->second.ok = offset >= 0 && stbtt_InitFont(&it->second.info, bytes.data(), offset);
-        }
-        return it->second;
     }
 
     // A free w x h spot (top-left in x, y), or false when there is none. Images keep to the
@@ -94,28 +82,24 @@ struct UiAtlas::Impl {
         return true;
     }
 
-    const Glyph* draw(Face& f, int pixels, char32_t cp) {
-        float scale = stbtt_ScaleForMappingEmToPixels(&f.info, static_cast<float>(pixels));
-        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        stbtt_GetCodepointBitmapBox(&f.info, static_cast<int>(cp), scale, scale, &x0, &y0, &x1, &y1);
-        int w = x1 - x0, h = y1 - y0;
-        Glyph g{{0, 0, 0, 0}, {static_cast<float>(x0), static_cast<float>(y0)}};
+    const Glyph* draw(const Font& font, Face& f, int pixels, std::uint16_t face, std::uint32_t glyph) {
+        GlyphBitmap bitmap = font.rasterise(face, glyph, pixels);
+        const int w = bitmap.width, h = bitmap.height;
+        Glyph g{{0, 0, 0, 0}, {static_cast<float>(bitmap.left), static_cast<float>(bitmap.top)}};
         if (w > 0 && h > 0) {
             int x = 0, y = 0;
             if (!place(w, h, false, x, y)) {
                 full = true;
                 return nullptr;
             }
-            scratch.assign(static_cast<std::size_t>(w) * h, 0);
-            stbtt_MakeCodepointBitmap(&f.info, scratch.data(), w, h, w, scale, scale, static_cast<int>(cp));
-            rgba.resize(scratch.size() * 4);
-            for (std::size_t i = 0; i < scratch.size(); ++i)
-                rgba[i * 4] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = 255, rgba[i * 4 + 3] = scratch[i];
+            rgba.resize(bitmap.coverage.size() * 4);
+            for (std::size_t i = 0; i < bitmap.coverage.size(); ++i)
+                rgba[i * 4] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = 255, rgba[i * 4 + 3] = bitmap.coverage[i];
             texture.setPixels({x, y, w, h}, rgba);
             g.bitmap = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h)};
         }
         ++count;
-        return &f.glyphs.emplace(keyOf(pixels, cp), g).first->second;
+        return &f.glyphs.emplace(keyOf(pixels, face, glyph), g).first->second;
     }
 
     // Writes `image` with its edge pixels repeated round it, so the cell proper starts at x+1, y+1.
@@ -137,14 +121,13 @@ struct UiAtlas::Impl {
 UiAtlas::UiAtlas() : impl_(std::make_unique<Impl>()) {}
 UiAtlas::~UiAtlas() = default;
 
-const UiAtlas::Glyph* UiAtlas::glyph(const Font& font, float pixelHeight, char32_t codepoint) {
-    Impl::Face& f = impl_->face(font);
-    if (!f.ok) return nullptr;
-    int pixels = std::max(1, static_cast<int>(std::lround(pixelHeight)));
-    auto it = f.glyphs.find(keyOf(pixels, codepoint));
+const UiAtlas::Glyph* UiAtlas::glyph(const Font& font, float pixelHeight, std::uint16_t face, std::uint32_t glyph) {
+    Impl::Face& f = impl_->faces[&font];
+    int pixels = std::clamp(static_cast<int>(std::lround(pixelHeight)), 1, 0xffff);
+    auto it = f.glyphs.find(keyOf(pixels, face, glyph));
     if (it != f.glyphs.end()) return &it->second;
     if (impl_->full) return nullptr;
-    return impl_->draw(f, pixels, codepoint);
+    return impl_->draw(font, f, pixels, face, glyph);
 }
 
 std::optional<Rect> UiAtlas::image(const Texture& image) {

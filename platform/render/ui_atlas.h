@@ -1,6 +1,6 @@
 // One texture for what the UI draws, so a screen is a few batches rather than one per change
-// of texture: the glyphs of its text (each font, whole pixel size and code point drawn once
-// with stb_truetype, white with coverage in alpha), copies of the small images its sprites
+// of texture: the glyphs of its text (each font, whole pixel size and shaped glyph drawn once
+// by the font's FreeType faces, white with coverage in alpha), copies of the small images its sprites
 // show, and a white cell for plain colour. Every cell is written as an area of the texture, so
 // the GPU copy takes only what a frame added.
 #pragma once
@@ -31,9 +31,10 @@ public:
         Vec2 offset;  // screen pixels, y down
     };
 
-    // The glyph at `pixelHeight` rounded to whole pixels, drawn on first use; null when the
-    // atlas has no room left this frame (it starts over at the next beginFrame).
-    const Glyph* glyph(const Font& font, float pixelHeight, char32_t codepoint);
+    // Glyph `glyph` of face `face` of `font` (as Font::layoutLine names it) at `pixelHeight`
+    // rounded to whole pixels, drawn on first use; null when the atlas has no room left this
+    // frame (it starts over at the next beginFrame). The font must outlive the atlas's use of it.
+    const Glyph* glyph(const Font& font, float pixelHeight, std::uint16_t face, std::uint32_t glyph);
     // Where a copy of `image` lies (atlas pixels), made on first use and made again when the
     // image changes; nothing for an image the atlas does not take (larger than kMaxImageSide,
     // or sampled blocky) or when the images' half of the atlas has no room for it. Edges are

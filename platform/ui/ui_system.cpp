@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <limits>
+#include <optional>
 #include <tuple>
 #include <type_traits>
 #include <utility>
 
 #include "platform/core/core.h"
 #include "platform/ui/font.h"
+#include "platform/ui/strings.h"
 #include "platform/ui/widgets.h"
 
 namespace platform {
@@ -82,13 +85,78 @@ struct UiSystem::Pointer {
     Ref<ScrollBar> scrollBar;
 };
 
-UiSystem::UiSystem(Engine& engine) : engine_(engine) {
-    auto font = Font::load(kDefaultFontPath);
-    if (font) font_ = std::move(*font);
-    else engine_.log().write("UI text is measured without a font: " + font.error());
-}
+struct UiSystem::Language {
+    std::unique_ptr<Font> font;
+    std::optional<StringTable> strings;
+};
+
+UiSystem::UiSystem(Engine& engine) : engine_(engine) { setLanguage("en"); }
 
 UiSystem::~UiSystem() = default;
+
+// --- language ---
+
+UiSystem::Language& UiSystem::languageFor(const std::string& tag) {
+    auto [it, made] = languages_.try_emplace(tag);
+    if (!made) return *it->second;
+    it->second = std::make_unique<Language>();
+    Language& lang = *it->second;
+    auto font = Font::forLanguage(tag);
+    if (font) lang.font = std::move(*font);
+    else engine_.log().write("UI text in " + tag + " keeps the faces it has: " + font.error());
+    // Scene data without string tables (a test's own folder) simply has no texts to look up.
+    const std::filesystem::path folder = engine_.options().assetDir / "strings";
+    if (std::filesystem::is_directory(folder)) {
+        auto table = StringTable::load(folder / (tag + ".json"));
+        if (table) lang.strings = std::move(*table);
+        else engine_.log().write("UI text in " + tag + " falls back to English: " + table.error());
+    }
+    return lang;
+}
+
+void UiSystem::setLanguage(const std::string& tag) {
+    Language& lang = languageFor(tag);
+    languageFor("en");  // the fallback texts
+    language_ = tag;
+    if (lang.font) font_ = lang.font.get();
+    laidOut_ = false;  // every label with a text id shows another text, measured with other faces
+}
+
+void UiSystem::setLanguageSource(std::function<std::string()> source) {
+    languageSource_ = std::move(source);
+    sceneLoaded();
+}
+
+void UiSystem::sceneLoaded() {
+    if (!languageSource_) return;
+    std::string tag = languageSource_();
+    if (tag != language_) setLanguage(tag);
+}
+
+const StringTable* UiSystem::strings() const {
+    auto it = languages_.find(language_);
+    return it != languages_.end() && it->second->strings ? &*it->second->strings : nullptr;
+}
+
+const StringTable* UiSystem::englishStrings() const {
+    auto it = languages_.find("en");
+    return it != languages_.end() && it->second->strings ? &*it->second->strings : nullptr;
+}
+
+std::string UiSystem::text(std::string_view id) const {
+    for (const StringTable* table : {strings(), englishStrings()})
+        if (const std::string* found = table ? table->find(id) : nullptr) return *found;
+    return std::string(id);
+}
+
+std::string UiSystem::text(std::string_view id, std::initializer_list<std::string_view> args) const {
+    return fillIn(text(id), args);
+}
+
+std::string uiText(Engine& engine, std::string_view id, std::initializer_list<std::string_view> args) {
+    auto* ui = engine.findSystem<UiSystem>();
+    return ui ? ui->text(id, args) : std::string(id);
+}
 
 // --- layout ---
 
@@ -262,7 +330,7 @@ void UiSystem::writeDrawList() {
                c.rect.bottom() + margin > screen.y && c.rect.y - margin < screen.bottom();
     };
     for (const Node& n : nodes_) {
-        UiDrawContext ctx{drawList_, font_.get(), n.scale};
+        UiDrawContext ctx{drawList_, font_, n.scale, this};
         for (std::uint32_t i = n.firstVisual; i < n.firstVisual + n.visualCount; ++i) {
             UiVisual* v = visuals_[i];
             std::size_t from = drawList_.commands.size();

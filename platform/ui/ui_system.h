@@ -20,7 +20,11 @@
 //   "OnDoubleClick"        a second click on it within kDoubleClickTime of unscaled time
 //   "OnValueChanged" float a drag changed its Slider or ScrollBar value
 #pragma once
+#include <functional>
+#include <initializer_list>
+#include <map>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -32,6 +36,7 @@
 namespace platform {
 
 class Font;
+class StringTable;
 class UiVisual;
 class ScrollBar;
 class Slider;
@@ -87,12 +92,32 @@ public:
     // The topmost widget object with a hit area at `screen`, or null.
     GameObject* hitTest(Vec2 screen);
 
+    // --- language ---
+    // The language the UI's text is set in, by tag ("en", "ko", "ja", "zh-cn", "th", ...): its
+    // face chain (Font::forLanguage) and its string table (strings/TAG.json in the scene data),
+    // each made on first use and kept for the next switch; lays every screen out again. A
+    // language whose faces cannot be found keeps the current faces (logged); one without a
+    // table shows English.
+    void setLanguage(const std::string& tag);
+    const std::string& language() const { return language_; }
+    // Where the language comes from: asked now and at every scene load, and set when it gives
+    // another tag than the current one (the game keeps the player's choice).
+    void setLanguageSource(std::function<std::string()> source);
+    void sceneLoaded() override;
+    // The text for `id` in the current language, else the English one, else the id itself.
+    std::string text(std::string_view id) const;
+    // The same with its places ("{0}", ...) filled in (fillIn).
+    std::string text(std::string_view id, std::initializer_list<std::string_view> args) const;
+    // The current language's table and the English one (null when there is none).
+    const StringTable* strings() const;
+    const StringTable* englishStrings() const;
+
     // --- frame output ---
     // Lays out the roots and writes the draw list, each only when something changed (done
     // each frame in the render step).
     void refresh();
     const DrawList& drawList() const { return drawList_; }
-    const Font* font() const { return font_.get(); }
+    const Font* font() const { return font_; }
 
     void render() override;
 
@@ -131,8 +156,15 @@ private:
     void send(GameObject* target, std::string_view message, const MessageArg& arg = {});
     std::vector<GameObject*> selectables();
 
+    struct Language;
+    // The language `tag`, made on first use.
+    Language& languageFor(const std::string& tag);
+
     Engine& engine_;
-    std::unique_ptr<Font> font_;
+    std::map<std::string, std::unique_ptr<Language>> languages_;  // by tag; kept, the atlas keys glyphs by face
+    std::string language_;
+    std::function<std::string()> languageSource_;
+    const Font* font_ = nullptr;  // the current language's faces, or the last that could be found
     Vec2 screen_{1280, 720};
     ControlScheme scheme_ = ControlScheme::Mouse;
     std::vector<Node> nodes_;  // laid-out widgets, in draw order
@@ -157,5 +189,9 @@ private:
     double lastClickTime_ = -1e9;
     DrawList drawList_;
 };
+
+// The text `id` of the engine's UI language with its places filled in (UiSystem::text); the
+// id itself on an engine without a UI.
+std::string uiText(Engine& engine, std::string_view id, std::initializer_list<std::string_view> args = {});
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ui/font.h"
+#include "platform/ui/ui_system.h"
 
 namespace platform {
 
@@ -52,7 +53,8 @@ float roughWidth(const std::string& line, float px) { return kRoughAdvance * px 
 }  // namespace
 
 void Label::describe(TypeBuilder<Label>& t) {
-    t.field("text", &Label::text).field("fontSize", &Label::fontSize).field("color", &Label::color);
+    t.field("text", &Label::text).field("textId", &Label::textId).field("textArg", &Label::textArg);
+    t.field("fontSize", &Label::fontSize).field("color", &Label::color);
     t.field("alignment", &Label::alignment).field("outline", &Label::outline);
     t.field("outlineColor", &Label::outlineColor).field("outlineWidth", &Label::outlineWidth);
 }
@@ -81,6 +83,7 @@ float Label::measuredWidth() const {
 }
 
 void Label::emit(UiDrawContext& ctx) {
+    if (!textId.empty() && ctx.ui) text = ctx.ui->text(textId, {textArg});
     float px = fontSize * ctx.scale;
     remeasure(ctx.font, px);
     if (text.empty()) return;

@@ -17,6 +17,7 @@
 namespace platform {
 
 class Font;
+class UiSystem;
 
 // The top of one screen's widgets. Its virtual resolution is scaled to fit the screen; the
 // screen's extra width or height (portrait or landscape) becomes room for the anchors.
@@ -85,6 +86,7 @@ struct UiDrawContext {
     DrawList& list;
     const Font* font;  // null when no font could be loaded: text is measured roughly
     float scale;       // screen pixels per virtual pixel
+    const UiSystem* ui = nullptr;  // the current language's texts (Label::textId)
 };
 
 // The fields a widget last drew with, kept by value to tell when it must draw again.
@@ -143,9 +145,14 @@ private:
 };
 
 // Text: UTF-8, '\n' breaks lines; alignment as a 3x3 grid (0 upper-left ... 8 lower-right).
+// A label with a `textId` shows that string of the current language's table (UiSystem::text),
+// `textArg` in its "{0}", in place of `text` each time it is drawn; code that writes `text`
+// itself leaves `textId` empty.
 class Label : public UiVisual {
 public:
     std::string text;
+    std::string textId;
+    std::string textArg;
     float fontSize = 24;  // virtual pixels
     Color color = Color::white();
     int alignment = 0;
@@ -163,9 +170,11 @@ public:
 private:
     void remeasure(const Font* font, float pixelSize);
     void emitLines(UiDrawContext& ctx, Vec2 offset, Color colour);
-    auto look() const { return std::tie(text, fontSize, color, alignment, outline, outlineColor, outlineWidth); }
+    auto look() const {
+        return std::tie(text, textId, textArg, fontSize, color, alignment, outline, outlineColor, outlineWidth);
+    }
     // Next to the fields it copies: both are read every frame, the measurements only on a change.
-    KeptLook<std::string, float, Color, int, bool, Color, float> kept_;
+    KeptLook<std::string, std::string, std::string, float, Color, int, bool, Color, float> kept_;
     std::string measuredText_;
     float measuredSize_ = -1;
     std::vector<std::string> lines_;

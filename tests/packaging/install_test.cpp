@@ -145,9 +145,10 @@ TEST(Package, TheDebianPackageDependsOnItsLibrariesAndRunsWhereItIsUnpacked) {
     EXPECT_EQ(controlField(deb, "Package"), "scopehunt");
     EXPECT_EQ(controlField(deb, "Version"), SCOPEHUNT_VERSION);
     const std::string depends = controlField(deb, "Depends");
-    // Read off the program's shared libraries, and the font it opens by path.
+    // Read off the program's shared libraries, and the fonts it finds by path and through fontconfig.
     for (const char* needed : {"libc6", "libsdl2-2.0-0", "libopenal1", "libbullet", "libsqlite3-0", "libcurl4",
-                               "libstb0", "fonts-dejavu-core"})
+                               "libharfbuzz0b", "libfreetype6", "libfontconfig1", "fonts-dejavu-core",
+                               "fonts-noto-core", "fonts-noto-cjk"})
         EXPECT_NE(depends.find(needed), std::string::npos) << needed << " in " << depends;
 
     auto contents = runProgram({"dpkg-deb", "--contents", deb.string()});

@@ -143,3 +143,29 @@ TEST_F(OptionsTest, ALeftHandedHudMirrorsItsButtonsToTheOtherSide) {
 }
 
 }  // namespace
+
+// A language button stores its index and the menu comes back in that language at once, the
+// chosen button marked; the switches speak it too, and the next start keeps it.
+TEST_F(OptionsTest, AChosenLanguageAppliesAtOnceAndIsMarked) {
+    openOptions();
+    EXPECT_EQ(ui->language(), "en");
+    tap("Canvas/Options/Language1");  // 한국어
+    ASSERT_TRUE(reach("main"));
+    engine->runFrames(1);
+    EXPECT_EQ(prefs().getInt("Language"), 1);
+    EXPECT_EQ(ui->language(), "ko");
+    ui->refresh();
+    EXPECT_EQ(widget("Canvas/Normal/Missions/Caption").getComponent<Label>()->text, "미션");
+    tap("Canvas/Normal/Options");
+    ui->refresh();
+    EXPECT_EQ(caption("Music").text, "음악: 켜짐");
+    const auto& panel = *engine->world().findComponent<OptionsPanel>();
+    EXPECT_EQ(widget("Canvas/Options/Language1").getComponent<Sprite>()->color, panel.languageMark);
+    EXPECT_NE(widget("Canvas/Options/Language0").getComponent<Sprite>()->color, panel.languageMark);
+    EXPECT_EQ(caption("Language2").text, "日本語") << "each language named in its own";
+
+    tap("Canvas/Options/Language8");  // any other language: English
+    ASSERT_TRUE(reach("main"));
+    engine->runFrames(1);
+    EXPECT_EQ(ui->language(), "en");
+}

@@ -45,6 +45,16 @@ protected:
             return it == textures.end() ? nullptr : &it->second;
         });
     }
+    // The atlas's glyph for one code point, as the font shapes it alone.
+    const UiAtlas::Glyph* glyph(float px, char32_t cp) {
+        std::string utf8;
+        if (cp < 0x80) utf8 = {static_cast<char>(cp)};
+        else if (cp < 0x800) utf8 = {static_cast<char>(0xC0 | (cp >> 6)), static_cast<char>(0x80 | (cp & 0x3F))};
+        else utf8 = {static_cast<char>(0xE0 | (cp >> 12)), static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
+                     static_cast<char>(0x80 | (cp & 0x3F))};
+        auto placed = font->layoutLine(utf8, px);
+        return placed.empty() ? nullptr : atlas.glyph(*font, px, placed[0].face, placed[0].glyph);
+    }
     ScreenFrame frame;
     UiAtlas atlas;
     std::unique_ptr<Font> font;
@@ -163,30 +173,30 @@ TEST_F(ScreenFrameTest, TextWithoutAFontDrawsNothing) {
     EXPECT_TRUE(frame.vertices.empty());
 }
 
-// Labels set every frame cost a lookup: one glyph per font, whole pixel size and code point.
+// Labels set every frame cost a lookup: one glyph per font, whole pixel size and shaped glyph.
 TEST_F(ScreenFrameTest, TheAtlasDrawsEachGlyphOncePerPixelSize) {
-    const UiAtlas::Glyph* a20 = atlas.glyph(*font, 20, U'a');
+    const UiAtlas::Glyph* a20 = glyph(20, U'a');
     ASSERT_NE(a20, nullptr);
-    EXPECT_EQ(atlas.glyph(*font, 20, U'a'), a20);
-    EXPECT_EQ(atlas.glyph(*font, 20.3f, U'a'), a20) << "sizes round to whole pixels";
-    const UiAtlas::Glyph* a30 = atlas.glyph(*font, 30, U'a');
+    EXPECT_EQ(glyph(20, U'a'), a20);
+    EXPECT_EQ(glyph(20.3f, U'a'), a20) << "sizes round to whole pixels";
+    const UiAtlas::Glyph* a30 = glyph(30, U'a');
     ASSERT_NE(a30, nullptr);
     EXPECT_NE(a30, a20);
     EXPECT_GT(a30->bitmap.height, a20->bitmap.height);
     EXPECT_EQ(atlas.size(), 2u);
-    const UiAtlas::Glyph* space = atlas.glyph(*font, 20, U' ');
+    const UiAtlas::Glyph* space = glyph(20, U' ');
     ASSERT_NE(space, nullptr);
     EXPECT_EQ(space->bitmap.width, 0);
 }
 
 TEST_F(ScreenFrameTest, AFullAtlasStartsOverAtTheNextFrame) {
     int drawn = 0;
-    while (atlas.glyph(*font, 200, static_cast<char32_t>(U'A' + drawn % 26 + (drawn / 26) * 0x20)) && drawn < 500) ++drawn;
+    while (glyph(200, static_cast<char32_t>(U'A' + drawn % 26 + (drawn / 26) * 0x20)) && drawn < 500) ++drawn;
     ASSERT_LT(drawn, 500) << "glyphs of 200 pixels fill a 1024 pixel atlas";
-    EXPECT_EQ(atlas.glyph(*font, 12, U'x'), nullptr) << "no room until the frame is over";
+    EXPECT_EQ(glyph(12, U'x'), nullptr) << "no room until the frame is over";
     atlas.beginFrame();
     EXPECT_EQ(atlas.size(), 0u);
-    EXPECT_NE(atlas.glyph(*font, 12, U'x'), nullptr);
+    EXPECT_NE(glyph(12, U'x'), nullptr);
 }
 
 // An image's copy repeats its edge pixels one round outwards, follows the image when it changes,
@@ -228,7 +238,7 @@ TEST_F(ScreenFrameTest, ImagesBeyondTheirHalfOfTheAtlasKeepTheirOwnTextureUntilO
     }
     ASSERT_FALSE(cells.empty());
     for (const Rect& c : cells) EXPECT_GE(c.y, UiAtlas::kSize / 2) << "images lie in the lower half";
-    EXPECT_NE(atlas.glyph(*font, 40, U'x'), nullptr) << "text still has its half";
+    EXPECT_NE(glyph(40, U'x'), nullptr) << "text still has its half";
     const Texture& refused = *images.back();
 
     // Every copy drawn again and the refused one asked for: nothing starts over.
@@ -238,11 +248,11 @@ TEST_F(ScreenFrameTest, ImagesBeyondTheirHalfOfTheAtlasKeepTheirOwnTextureUntilO
     atlas.beginFrame();
     EXPECT_EQ(atlas.image(*images[0]), cells[0]) << "still in place";
     EXPECT_FALSE(atlas.image(refused));
-    EXPECT_NE(atlas.glyph(*font, 40, U'x'), nullptr);
+    EXPECT_NE(glyph(40, U'x'), nullptr);
 
     // The other copies were not drawn in that frame: the images' half makes way, the text stays.
     atlas.beginFrame();
-    const UiAtlas::Glyph* x = atlas.glyph(*font, 40, U'x');
+    const UiAtlas::Glyph* x = glyph(40, U'x');
     ASSERT_NE(x, nullptr);
     EXPECT_TRUE(atlas.image(refused));
     float ink = 0;

@@ -322,7 +322,7 @@ TEST_F(UiTest, LabelsMeasureWithTheRealFontAndAlign) {
     EXPECT_FLOAT_EQ(font.measure("ab\nlonger line", 20), font.measure("longer line", 20));
     auto glyphs = font.layoutLine("жé", 20);  // two code points from four bytes
     ASSERT_EQ(glyphs.size(), 2u);
-    EXPECT_EQ(glyphs[0].codepoint, U'ж');
+    EXPECT_NE(glyphs[0].glyph, 0u);  // not the missing glyph
     EXPECT_GT(glyphs[1].x, 0);
 
     GameObject* o = widget("label", {100, 100}, {400, 200}, false);
