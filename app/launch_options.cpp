@@ -11,6 +11,14 @@ bool parseNumber(const std::string& text, T& out) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 
+// Whether text is a whole number of digits too large for T (so the refusal can say so).
+template <class T>
+bool tooLarge(const std::string& text) {
+    T ignored{};
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), ignored);
+    return ec == std::errc::result_out_of_range && end == text.data() + text.size() && text.front() != '-';
+}
+
 std::filesystem::path defaultDataDir(const std::function<const char*(const char*)>& env) {
     if (const char* xdg = env("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "scopehunt";
     const char* home = env("HOME");
@@ -50,6 +58,9 @@ platform::Result<LaunchOptions> parseLaunchOptions(const std::vector<std::string
         if (!v) return platform::fail("option " + flag + " needs a value");
         if (flag == "--frames") {
             long long n = 0;
+            if (tooLarge<long long>(*v))
+                return platform::fail("--frames " + *v + " is too large: at most " +
+                                      std::to_string(std::numeric_limits<long long>::max()) + " frames");
             if (!parseNumber(*v, n) || n < 0) return platform::fail("--frames needs a whole number of frames, not '" + *v + "'");
             o.frames = n;
         } else if (flag == "--seed") {

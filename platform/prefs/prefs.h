@@ -1,6 +1,7 @@
 // The game's key-value preference store: integer, float and string values under byte-string
 // keys, kept in one SQLite file ("prefs.sqlite") in the game's data directory. This folder owns
-// that file and its form; it uses SQLite and nothing else, and never touches any other file or
+// that file and its form; it uses SQLite (and the file system's permissions, to say which folder
+// or file this user may not write when an open fails), and never touches any other file or
 // anything the game saves by other means. Keys are raw bytes (the save record's key is an MD5
 // digest decoded as text, so it holds U+0000 and control characters) and are stored exactly.
 #pragma once

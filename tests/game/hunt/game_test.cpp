@@ -392,6 +392,18 @@ TEST_F(HuntTest, ExitsBankTheKillsAndLoadTheirLoadingScene) {
     }
 }
 
+// The store may hold any int: a lifetime count or a stage at the top of the range stays there.
+TEST_F(HuntTest, StoredCountsAtTheTopOfTheRangeStayThereOnTheWayOut) {
+    prefs().setInt("mode", 1);
+    prefs().setInt("stage", std::numeric_limits<int>::max());
+    prefs().setInt("killed_monster", std::numeric_limits<int>::max() - 1);
+    hunt();
+    Game::killed_mon = 3;
+    game().next_hunting();
+    EXPECT_EQ(prefs().getInt("killed_monster"), std::numeric_limits<int>::max());
+    EXPECT_EQ(prefs().getInt("stage"), std::numeric_limits<int>::max());
+}
+
 TEST_F(HuntTest, MaxScoreIsNeverLowered) {
     prefs().setInt("max_score", 9);
     hunt();
