@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "game/hunt/game.h"
+#include "game/hunt/hunt_counters.h"
 #include "game/hunt/hunting_ammo.h"
 #include "game/menu/main_script.h"
 #include "game/menu/message_button.h"

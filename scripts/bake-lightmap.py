@@ -13,9 +13,8 @@ import zlib
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from scenefmt import dumps  # noqa: E402
+from scenefmt import dumps, output_folder  # noqa: E402
 
-ROOT = Path(__file__).resolve().parent.parent
 SIZE = 128          # lightmap texels per side
 FLOOR = 20.0        # the floor plane is the engine's 10 m plane scaled by 2
 AMBIENT = (0.42, 0.45, 0.52)
@@ -121,10 +120,13 @@ def template():
     return {"name": "M001", "position": [124, 14.5, 58], "children": children}
 
 
-def main():
-    (ROOT / "assets/templates/Map/M001.json").write_text(dumps(template()))
-    (ROOT / "assets/textures/LightMap/2.png").write_bytes(png(bake()))
+def main(argv):
+    out = output_folder(argv)
+    for folder in ("templates/Map", "textures/LightMap"):
+        (out / folder).mkdir(parents=True, exist_ok=True)
+    (out / "templates/Map/M001.json").write_text(dumps(template()), encoding="utf-8")
+    (out / "textures/LightMap/2.png").write_bytes(png(bake()))
 
 
 if __name__ == "__main__":
-    main()
+    main(sys.argv[1:])

@@ -10,7 +10,7 @@ import pathlib
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from scenefmt import dumps  # noqa: E402
+from scenefmt import dumps, output_folder  # noqa: E402
 
 BACKGROUND, PANEL, INK, PALE, GOLD, RED = "#1c2620", "#33443a", "#1b1b1b", "#eef2e6", "#f2c14e", "#b8322a"
 COIN_ON_GOLD = "#9a6a1c"  # a coin that stands out on a gold control
@@ -282,11 +282,11 @@ def freegold_scene():
 
 
 def write(path, data):
-    path.write_text(dumps(data))
+    path.parent.mkdir(parents=True, exist_ok=True)
+    path.write_text(dumps(data), encoding="utf-8")
 
 
-assets = pathlib.Path(__file__).resolve().parent.parent / "assets"
-(assets / "templates" / "Armory").mkdir(exist_ok=True)
+assets = output_folder(sys.argv[1:])
 write(assets / "templates" / "Armory" / "Hunter.json", hunter())
 write(assets / "templates" / "Armory" / "GoldCounter.json", gold_counter())
 for name, scene in (("weapon", weapon_scene()), ("char", char_scene()), ("shop", shop_scene()), ("freegold", freegold_scene())):

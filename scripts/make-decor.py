@@ -12,9 +12,7 @@ import zlib
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from scenefmt import dumps  # noqa: E402
-
-ROOT = Path(__file__).resolve().parent.parent
+from scenefmt import dumps, output_folder  # noqa: E402
 
 
 def png_rgba(width, height, pixel):
@@ -106,16 +104,16 @@ def hunter(x, y):
     return (0, 0, 0, 0)
 
 
-def textures():
-    out = {
+def textures(out):
+    sprites = {
         "Decor/Grass": (64, 64, grass_tuft), "Decor/FarTree": (64, 128, far_tree),
         "TopDown/Ground": (64, 64, ground), "TopDown/Tree": (64, 64, blob((0.2, 0.45, 0.2), (0.08, 0.2, 0.08), 5, 4)),
         "TopDown/Bush": (64, 64, blob((0.3, 0.55, 0.22), (0.12, 0.25, 0.1), 7, 5)),
         "TopDown/Rock": (64, 64, blob((0.55, 0.55, 0.52), (0.25, 0.25, 0.24), 3, 6)),
         "TopDown/Hunter": (64, 64, hunter),
     }
-    for name, (w, h, pixel) in out.items():
-        path = ROOT / "assets/textures" / (name + ".png")
+    for name, (w, h, pixel) in sprites.items():
+        path = out / "textures" / (name + ".png")
         path.parent.mkdir(parents=True, exist_ok=True)
         path.write_bytes(png_rgba(w, h, pixel))
 
@@ -125,7 +123,7 @@ def sprite(texture, size, order=0):
             "material": {"texture": texture, "lit": False, "transparent": True}}
 
 
-def decor_templates():
+def decor_templates(out):
     grass = {"name": "Grass", "components": [{"type": "Billboard"}],
              "children": [{"name": "Tuft", "position": [0, 0.35, 0], "components": [sprite("Decor/Grass", [0.8, 0.7])]}]}
     tree = {"name": "FarTree", "components": [{"type": "Billboard"}],
@@ -141,12 +139,12 @@ def decor_templates():
             {"name": "Surface", "scale": [1, 0.02, 1], "components": [{"type": "MeshRenderer", "mesh": "cylinder",
              "material": {"color": [0.25, 0.45, 0.6, 0.8], "transparent": True}}]}]}
     for t in (grass, tree, pond):
-        path = ROOT / "assets/templates/Decor" / (t["name"] + ".json")
+        path = out / "templates/Decor" / (t["name"] + ".json")
         path.parent.mkdir(parents=True, exist_ok=True)
-        path.write_text(dumps(t))
+        path.write_text(dumps(t), encoding="utf-8")
 
 
-def topdown_scene():
+def topdown_scene(out):
     rng = random.Random(7)
     objects = [
         {"name": "Settings", "components": [{"type": "RenderSettings", "ambient": [1, 1, 1], "fog": False,
@@ -169,10 +167,12 @@ def topdown_scene():
         sprite("TopDown/Hunter", [2, 2]),
         {"type": "Body2D", "mass": 0.1, "gravityScale": 0, "linearDrag": 10},
         {"type": "TopDownCharacter", "sortOrderOffset": 0.6}]})
-    (ROOT / "assets/scenes/topdown.json").write_text(dumps({"objects": objects}))
+    (out / "scenes").mkdir(parents=True, exist_ok=True)
+    (out / "scenes/topdown.json").write_text(dumps({"objects": objects}), encoding="utf-8")
 
 
 if __name__ == "__main__":
-    textures()
-    decor_templates()
-    topdown_scene()
+    out = output_folder(sys.argv[1:])
+    textures(out)
+    decor_templates(out)
+    topdown_scene(out)

@@ -33,7 +33,7 @@ import re
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from scenefmt import dumps  # noqa: E402
+from scenefmt import dumps, output_folder  # noqa: E402
 
 ASSETS = pathlib.Path(__file__).resolve().parent.parent / "assets"
 
@@ -491,11 +491,12 @@ def write(path, data):
 
 def main(argv):
     quarry = "--bare" not in argv
+    out = output_folder(argv)
     for key, m in MAPS.items():
-        write(ASSETS / "templates" / "Survival_Map" / f"{key}.json", map_template(key, m, quarry))
-        write(ASSETS / "scenes" / f"{SCENES[key]}.json", survival_scene(key, quarry))
-    write(ASSETS / "templates" / "Hunt" / "Hunt.json", hunt_template(quarry))
-    write(ASSETS / "scenes" / "loading_tosurvival.json", loading_screen())
+        write(out / "templates" / "Survival_Map" / f"{key}.json", map_template(key, m, quarry))
+        write(out / "scenes" / f"{SCENES[key]}.json", survival_scene(key, quarry))
+    write(out / "templates" / "Hunt" / "Hunt.json", hunt_template(quarry))
+    write(out / "scenes" / "loading_tosurvival.json", loading_screen())
 
 
 if __name__ == "__main__":

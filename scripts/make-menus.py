@@ -10,7 +10,7 @@ import pathlib
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from scenefmt import dumps  # noqa: E402
+from scenefmt import dumps, output_folder  # noqa: E402
 
 ASSETS = pathlib.Path(__file__).resolve().parent.parent / "assets"
 
@@ -203,6 +203,13 @@ def world3d():
     ]
 
 
+def ad_service():
+    """The first ad service: its banner polls from each visit of the menu until the service has one,
+    long enough to show (the start scene is left at once); the hunts ask it for interstitials."""
+    return node("AdService", [{"type": "AdManager", "gameId": "3265012", "bannerPlacementID": "banner",
+                               "interstitialPlacementID": "video"}])
+
+
 def main_menu():
     rifles = rig_rifles()
     menu = "Menu"
@@ -230,6 +237,7 @@ def main_menu():
         *world3d(),
         stand(rifles),
         hunter(),
+        ad_service(),
         node(menu, [{"type": "Main_Script",
                      "gunob": [f"Stand/Rifles/{r['name']}" for r in rifles],
                      "charmat": range_skins(),
@@ -349,7 +357,9 @@ def loading_screen(caption, timer, music_state):
 
 
 def write(name, data):
-    (ASSETS / "scenes" / f"{name}.json").write_text(dumps(data))
+    path = output_folder(sys.argv[1:]) / "scenes" / f"{name}.json"
+    path.parent.mkdir(parents=True, exist_ok=True)
+    path.write_text(dumps(data), encoding="utf-8")
 
 
 write("logo", logo())

@@ -53,7 +53,7 @@ import pathlib
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from scenefmt import dumps  # noqa: E402
+from scenefmt import dumps, output_folder  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parent
 ASSETS = ROOT.parent / "assets"
@@ -332,17 +332,18 @@ def write(path, data):
     path.write_text(dumps(data), encoding="utf-8")
 
 
-def main():
+def main(argv):
+    out = output_folder(argv)
     for line in check():
         print(line)
     for pace, folder in PACE.items():
         if folder:
             for kind in KINDS:
-                write(ASSETS / "templates" / f"{folder}/{kind}.json", paced_copy(kind, pace))
+                write(out / "templates" / f"{folder}/{kind}.json", paced_copy(kind, pace))
     for stage in CAMPAIGN:
-        write(ASSETS / "templates" / "Mission" / f"Stage{stage}.json", layout(stage))
-    write(ASSETS / "scenes" / "game_mission.json", mission_scene())
+        write(out / "templates" / "Mission" / f"Stage{stage}.json", layout(stage))
+    write(out / "scenes" / "game_mission.json", mission_scene())
 
 
 if __name__ == "__main__":
-    main()
+    main(sys.argv[1:])

@@ -20,7 +20,7 @@ import pathlib
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from scenefmt import dumps  # noqa: E402
+from scenefmt import dumps, output_folder  # noqa: E402
 
 FRAME_RATE = 60  # a mover's `speed` is metres per second times this: it is scaled by the frame time
 
@@ -394,7 +394,8 @@ def ammo_box(quarry):
 
 def main(argv):
     quarry = "--bare" not in argv
-    root = pathlib.Path(__file__).resolve().parent.parent / "assets" / "templates" / "Quarry"
+    root = output_folder(argv) / "templates" / "Quarry"
+    root.mkdir(parents=True, exist_ok=True)
     out = {}
     for g in ROSTER:
         alive, body = monster(g, quarry)
@@ -407,7 +408,7 @@ def main(argv):
         out[g["name"]], out[g["name"] + "Dead"] = alive, body
     out["AmmoBox"] = ammo_box(quarry)
     for name, data in out.items():
-        (root / f"{name}.json").write_text(dumps(data))
+        (root / f"{name}.json").write_text(dumps(data), encoding="utf-8")
 
 
 if __name__ == "__main__":

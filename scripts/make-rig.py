@@ -8,7 +8,7 @@ import pathlib
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from scenefmt import dumps  # noqa: E402
+from scenefmt import dumps, output_folder  # noqa: E402
 
 WOOD, DARK_WOOD, WALNUT = [0.45, 0.28, 0.15], [0.30, 0.18, 0.10], [0.38, 0.22, 0.12]
 BLUED, STEEL, BLACK = [0.16, 0.17, 0.19], [0.45, 0.46, 0.48], [0.08, 0.08, 0.09]
@@ -184,12 +184,12 @@ def flash():
 
 
 def write(path, data):
-    path.write_text(dumps(data))
+    path.parent.mkdir(parents=True, exist_ok=True)
+    path.write_text(dumps(data), encoding="utf-8")
 
 
-root = pathlib.Path(__file__).resolve().parent.parent / "assets" / "templates"
+root = output_folder(sys.argv[1:]) / "templates"
 write(root / "Player" / "Rig.json", rig())
 write(root / "Weapon" / "MuzzleFlash.json", flash())
-(root / "Armory").mkdir(exist_ok=True)
 for i, g in enumerate(GUNS):
     write(root / "Armory" / f"Rifle{i}.json", turntable_rifle(i, g))

@@ -4,7 +4,9 @@
   scripts/scenefmt.py [FILE ...]          rewrite the files (default: every .json in assets/)
   scripts/scenefmt.py --check [FILE ...]  list files not in this layout; exit 1 if any
 
-Generators import `dumps` from here instead of writing JSON themselves.
+Generators import `dumps` from here instead of writing JSON themselves, and `output_folder`
+for where to write: assets/, or the folder after `--out` (the tests regenerate into a
+temporary folder and compare). They always read their inputs from assets/.
 
 The layout: two-space indents; an object or array is written on one line when that line stays
 within WIDTH columns and holds no scene object (a position, a colour, a material, a short
@@ -78,9 +80,21 @@ def dumps(data):
     return _format(data, 0, 0) + "\n"
 
 
+ASSETS = pathlib.Path(__file__).resolve().parent.parent / "assets"
+
+
+def output_folder(argv):
+    """The folder a generator writes into: the one after `--out` in argv, else assets/."""
+    if "--out" not in argv:
+        return ASSETS
+    i = argv.index("--out")
+    if i + 1 == len(argv):
+        sys.exit("--out needs a folder")
+    return pathlib.Path(argv[i + 1])
+
+
 def _asset_files():
-    root = pathlib.Path(__file__).resolve().parent.parent / "assets"
-    return sorted(root.rglob("*.json"))
+    return sorted(ASSETS.rglob("*.json"))
 
 
 def main(argv):

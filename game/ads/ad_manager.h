@@ -1,5 +1,7 @@
 // AdManager: the first ad service's component. It shows the service's banner at the bottom
 // centre once one is ready, and hunts ask it for an interstitial when they end or are left.
+// The main menu holds it, started on each visit: its banner routine dies with the scene, so a
+// scene left at once (the start scene) would never see the service fill.
 #pragma once
 #include <string>
 

@@ -3,8 +3,8 @@
 // to it and to the free-gold scene (toshop, toshop_free, tofreegold), the balance label that
 // any canvas can carry (gold_label) and the screens' sounds (ArmorySounds). The control a
 // mouse, keyboard or gamepad has on is shown by the UI's own focus ring.
-// Uses: platform/core (components, preferences, scene loading, log), platform/ui (labels,
-// sliders, sprites), platform/render (skin materials), platform/audio,
+// Uses: platform/core (components, scene loading, log), platform/prefs (the chosen weapon and
+// skin), platform/ui (labels, sliders, sprites), platform/render (skin materials), platform/audio,
 // game/weapon (the catalogue's figures and prices), game/save (the record and its one save).
 // Never touches: hunt rules, the ad services (the free-gold scene's button sends ViewVideo to a
 // ShowVideoAd in scene data; the gold of a watched video is the ad layer's to grant), the

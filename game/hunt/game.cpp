@@ -155,26 +155,29 @@ void Game::endHunt(const platform::AudioClipRef& sound) {
 }
 
 // The hold on the clock follows the state each frame; the clock itself (time.h) makes the hold
-// win over the cinematic camera's easing in whatever order the two run.
+// win over the cinematic camera's easing in whatever order the two run. States of no name
+// leave the forms and the clock as they are.
 void Game::applyState() {
+    showForms();
     platform::GameTime& time = engine().time();
+    if (holdsClock(game_state)) time.holdTimeScale();
+    else if (game_state == kPlaying) time.releaseTimeScale();
+}
+
+void Game::showForms() {
     switch (game_state) {
     case kPlaying:
         setShown(OtherForm, true), setShown(PasueForm, false), setShown(GameOverForm, false);
-        time.releaseTimeScale();
         break;
     case kPaused:
         setShown(PasueForm, true), setShown(OtherForm, false), setShown(GameOverForm, false);
-        time.holdTimeScale();
         break;
     case kCleared:
         setShown(GameClearForm, true), setShown(OtherForm, false), setShown(PasueForm, false);
-        time.holdTimeScale();
         break;
     case kGameOver:
         setShown(GameOverForm, true), setShown(redback, true);
         setShown(OtherForm, false), setShown(PasueForm, false);
-        time.holdTimeScale();
         break;
     default:
         break;

@@ -94,7 +94,8 @@ private:
     void showRifle();
     void showCounters();
     void runEndActions();
-    void applyState();
+    void applyState();  // the state's forms, and the hunt's hold on the clock while it holds one
+    void showForms();   // the forms the state names, shown or hidden
     void endHunt(const platform::AudioClipRef& sound);
     void wearSkin();
     void leave(bool raiseMaxScore, bool advanceStage, bool interstitial, const std::string& scene);

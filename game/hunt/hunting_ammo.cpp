@@ -1,6 +1,6 @@
 #include "game/hunt/hunting_ammo.h"
 
-#include "game/hunt/game.h"
+#include "game/hunt/hunt_counters.h"
 #include "platform/prefs/prefs.h"
 
 namespace {

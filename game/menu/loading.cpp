@@ -25,7 +25,7 @@ void LoadingBar::onLateFrame() {
 }
 
 void loading_sur::onStart() {
-    engine().time().timeScale = 1;
+    engine().time().setTimeScale(1);
     streamtime = 0;
 }
 

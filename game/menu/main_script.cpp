@@ -25,7 +25,7 @@ void Main_Script::describe(platform::TypeBuilder<Main_Script>& t) {
 }
 
 void Main_Script::onStart() {
-    engine().time().timeScale = 1;  // a hunt may have left the clock stopped
+    engine().time().setTimeScale(1);  // a hunt may have left the clock stopped
     showRifle();
     wearSkin();
     applyState(kNormal);

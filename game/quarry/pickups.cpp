@@ -1,6 +1,6 @@
 #include "game/quarry/pickups.h"
 
-#include "game/hunt/game.h"
+#include "game/hunt/hunt_counters.h"
 #include "game/quarry/scene_paths.h"
 #include "platform/physics/physics.h"
 

@@ -3,7 +3,8 @@
 // made in code; targets that move on rails; monster makers, the monsters' walk to
 // "Monster_TargetPos", the dead line, keep-alive spawners, wanderers and practice targets
 // that stand back up; ammunition pickups, the player's contacts, the jump.
-// Uses: platform/core, physics, render and audio; the hunt counters of game/hunt (reads
+// Uses: platform/core, platform/physics, platform/render, platform/audio, platform/gui (the
+// damage flash's test button); the hunt counters of game/hunt (reads
 // `game_state`; the dead line and the player's contact write 9, pickups add to `ammo`); the
 // cinematic camera of game/weapon (a dying target points it at its body).
 // Never touches: the rifle or the bullet's flight (game/weapon), the walking input

@@ -1,6 +1,6 @@
 #include "game/quarry/spawning.h"
 
-#include "game/hunt/game.h"
+#include "game/hunt/hunt_counters.h"
 #include "game/quarry/scene_paths.h"
 #include "platform/core/scene_loader.h"
 #include "platform/physics/physics.h"
@@ -221,7 +221,7 @@ void DummyTarget::onFrame() {
     if (!target) return;
     const platform::GameTime& clock = engine().time();
     if (hited) {
-        if (clock.time <= timeTemp + kStandUpDelay * clock.timeScale) return;
+        if (clock.time <= timeTemp + kStandUpDelay * clock.timeScale()) return;
         target->transform().setPosition(positionTemp);
         target->transform().setRotation(rotationTemp);
         if (auto* body = target->getComponent<platform::Rigidbody>()) {

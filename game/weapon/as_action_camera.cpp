@@ -100,7 +100,7 @@ void AS_ActionCamera::ClearTarget() {
 void AS_ActionCamera::onFrame() {
     platform::GameTime& time = engine().time();
     // Halfway to the target each frame; a hunt that holds the clock keeps it at 0 (time.h).
-    float eased = time.timeScale + (timeScaleTarget - time.timeScale) * 0.5f;
+    float eased = time.timeScale() + (timeScaleTarget - time.timeScale()) * 0.5f;
     time.setTimeScale(eased);
     time.fixedDeltaTime = initialFixedTimeStep * eased;
     if (InAction) {

@@ -95,7 +95,7 @@ bool AS_Bullet::passesThrough(const platform::RaycastHit& hit) const {
 void AS_Bullet::RayShoot(bool first) {
     auto* physics = engine().findSystem<platform::PhysicsWorld>();
     if (!physics) return;
-    float length = std::max(BulletRaylength * engine().time().timeScale, kShortestStrikeRay);
+    float length = std::max(BulletRaylength * engine().time().timeScale(), kShortestStrikeRay);
     for (const platform::RaycastHit& hit :
          physics->raycastAll(transform().position(), transform().forward(), length, ignoreWalkThru)) {
         if (!hit.collider || !hit.object || passesThrough(hit)) continue;

@@ -73,12 +73,12 @@ void AS_SoundOnHit::onStart() {
     auto* source = getComponent<platform::AudioSource>();
     if (!source || Sounds.empty()) return;
     audiosource = platform::Ref<platform::AudioSource>(source);
-    source->pitch = pitchFor(engine().time().timeScale);
+    source->pitch = pitchFor(engine().time().timeScale());
     playRandom(*source, Sounds, engine().random());
 }
 
 void AS_SoundOnHit::onFrame() {
-    if (audiosource && !Sounds.empty()) audiosource->pitch = pitchFor(engine().time().timeScale);
+    if (audiosource && !Sounds.empty()) audiosource->pitch = pitchFor(engine().time().timeScale());
 }
 
 void ShellDrop::describe(platform::TypeBuilder<ShellDrop>& t) {
@@ -93,7 +93,7 @@ void ShellDrop::onStart() {
 }
 
 void ShellDrop::onFrame() {
-    if (audiosource && !Sounds.empty()) audiosource->pitch = AS_SoundOnHit::pitchFor(engine().time().timeScale);
+    if (audiosource && !Sounds.empty()) audiosource->pitch = AS_SoundOnHit::pitchFor(engine().time().timeScale());
 }
 
 void ShellDrop::onCollisionBegin(const platform::Contact& contact) {

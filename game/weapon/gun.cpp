@@ -132,7 +132,7 @@ void Gun::onFrame() {
     lookStep();
     fovStep();
     // Slow motion slows the rifle's sounds, but never below half pitch.
-    if (audiosource) audiosource->pitch = std::max(engine().time().timeScale, 0.5f);
+    if (audiosource) audiosource->pitch = std::max(engine().time().timeScale(), 0.5f);
 }
 
 void Gun::onGui() {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/hunt/game.h"
+#include "game/hunt/hunt_counters.h"
 #include "platform/physics/physics.h"
 
 using platform::Vec2;

@@ -2,8 +2,9 @@
 // the rifle controller, its desktop and gamepad controls, its sounds and overlay textures made
 // in code, the bullet and its hit zones, the cinematic bullet camera, the help overlay, and the
 // walking input (left-half drag, "Horizontal"/"Vertical" axes, "Jump" sent to the player).
-// Uses: platform/core, physics, render, audio, input, anim, the GUI overlay and the UI bridge
-// (whether the UI took this frame's click); the hunt counters of game/hunt; a target's Status
+// Uses: platform/core, platform/physics, platform/render, platform/audio, platform/input,
+// platform/anim, platform/gui (the overlay) and platform/uibridge (whether the UI took this
+// frame's click); the hunt counters of game/hunt; a target's Status
 // of game/quarry, which the hit zones hurt; the player's bullet-camera setting of game/menu.
 // Never touches: the save format (it reads and changes the record only through DataManager),
 // nor the hunt's HUD and forms (it reads and writes only the hunt counters, through

@@ -60,13 +60,14 @@ void AdNetwork::initialize(const std::string& gameId, bool testMode) {
 bool AdNetwork::isReady(const std::string& placementId) const {
     if (!initialized() || !firstFills_ || placementId.empty() || now_ < firstReadyAt_) return false;
     if (placementId.find("banner") != std::string::npos) return true;
-    return now_ - lastInterstitialAt_ >= settings_.interstitialPacing && !card_;
+    return !card_ && paced();
 }
+
+bool AdNetwork::paced() const { return now_ - lastInterstitialClosedAt_ >= settings_.interstitialPacing; }
 
 void AdNetwork::show(const std::string& placementId) {
     if (!isReady(placementId)) return;
     if (placementId.find("banner") != std::string::npos) return showBanner(placementId);
-    lastInterstitialAt_ = now_;
     openCard(AdFormat::Interstitial, 0, testMode_);
 }
 
@@ -123,10 +124,7 @@ void AdNetwork::show(std::uint64_t objectId) {
         return;
     }
     if (!o || !o->loaded || card_) return;
-    if (o->format == AdFormat::Interstitial) {
-        if (now_ - lastInterstitialAt_ < settings_.interstitialPacing) return;  // the network's own cap
-        lastInterstitialAt_ = now_;
-    }
+    if (o->format == AdFormat::Interstitial && !paced()) return;  // the network's own cap
     o->loaded = false;  // an ad is shown once
     openCard(o->format, o->id, o->test);
     notify(o->id, AdEvent::Opened);
@@ -182,6 +180,7 @@ void AdNetwork::advance(double now) {
 void AdNetwork::closeCard() {
     if (!card_ || card_->shownFor < card_->closableAfter) return;
     std::uint64_t id = card_->objectId;
+    if (card_->format == AdFormat::Interstitial) lastInterstitialClosedAt_ = now_;
     card_.reset();
     if (id) notify(id, AdEvent::Closed);
 }

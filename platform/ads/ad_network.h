@@ -19,7 +19,9 @@ namespace platform {
 struct AdNetworkSettings {
     double fillLatency = 1.5;          // seconds from a request to its fill (or failure)
     float fillRate = 1.0f;             // share of requests (and of first-service starts) that fill, 0..1
-    double interstitialPacing = 45;    // seconds the network keeps between two interstitials
+    // Real seconds after an interstitial closes before the network offers the next one, as
+    // real networks pace them; 0 lets cards come back to back (tests that need two in a row).
+    double interstitialPacing = 60;
     double closeAfter = 3;             // seconds an interstitial shows before it can be closed
     double videoLength = 15;           // seconds a rewarded video plays to its end
     bool repeatCompletion = false;     // a faulty network: says "completed" twice per video
@@ -73,8 +75,8 @@ public:
     // --- the first service (main thread) ---
     void initialize(const std::string& gameId, bool testMode);
     bool initialized() const { return !gameId_.empty(); }
-    // Ready once the service has filled the placement after initialising (interstitials also
-    // wait out the pacing since the last one shown).
+    // Ready once the service has filled the placement after initialising; an interstitial also
+    // waits while a card is up and for the pacing after the last interstitial closed.
     bool isReady(const std::string& placementId) const;
     // Shows an interstitial placement as a card, or the banner of a banner placement.
     void show(const std::string& placementId);
@@ -128,6 +130,8 @@ private:
     Object* find(std::uint64_t id);
     const Object* find(std::uint64_t id) const;
     void openCard(AdFormat format, std::uint64_t objectId, bool test);
+    // Whether the pacing since the last interstitial closed has run out.
+    bool paced() const;
     // Hands a notification to the network thread, which posts it for the main thread.
     void notify(std::uint64_t objectId, AdEvent event, std::string reason = {});
     void threadMain();
@@ -140,7 +144,7 @@ private:
     bool testMode_ = false;
     double firstReadyAt_ = 0;
     bool firstFills_ = false;
-    double lastInterstitialAt_ = -1e9;
+    double lastInterstitialClosedAt_ = -1e9;  // on the network's clock; long ago before the first
     std::string firstBanner_;
     // second service
     std::vector<Object> objects_;

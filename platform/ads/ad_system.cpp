@@ -73,19 +73,12 @@ void AdSystem::takeInput() {
     holdClock();
 }
 
-// A card holds the clock from the frame it is first seen; closing it gives back the scale it
-// found (unless another hold, a paused hunt's, still lasts).
+// A card holds the clock from the frame it is first seen until it closes. It keeps no scale of
+// its own: what the owners asked for while it was up (a loading screen's 1) is in force once
+// it and every other hold (a finished hunt's) are gone.
 void AdSystem::holdClock() {
-    GameTime& time = engine_.time();
-    if (network_->card() && !holding_) {
-        holding_ = true;
-        heldTimeScale_ = time.timeScale;
-        time.holdTimeScale(GameTime::kAdCard);
-    } else if (!network_->card() && holding_) {
-        holding_ = false;
-        time.releaseTimeScale(GameTime::kAdCard);
-        time.setTimeScale(heldTimeScale_);
-    }
+    if (network_->card()) engine_.time().holdTimeScale(GameTime::kAdCard);
+    else engine_.time().releaseTimeScale(GameTime::kAdCard);
 }
 
 void AdSystem::gui() {

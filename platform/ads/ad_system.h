@@ -66,8 +66,6 @@ private:
     std::vector<Subscription> subscriptions_;
     DrawList drawList_;
     std::string interstitialPlacement_;
-    bool holding_ = false;
-    float heldTimeScale_ = 1;
 };
 
 // Adds the ad system once (test mode is what the game's scene data asks, not the system's).

@@ -6,7 +6,8 @@
 // simulated network behind both (fill latency, fill rate, failures, interstitial pacing, test
 // units) with its own notification thread, and the ad cards the player sees.
 // Uses: platform/core (the engine's systems, clocks and handles), platform/input (a card takes
-// the pointer), platform/gui (the cards are drawn on the overlay).
+// the pointer), platform/ui (a card is laid out with the UI's font into a draw list of the UI's
+// kind, which the UI bridge hands to the renderer over everything).
 // Never touches: the player record or any game rule; it only calls back.
 #pragma once
 #include "platform/ads/ad_network.h"

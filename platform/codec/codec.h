@@ -3,8 +3,9 @@
 // Owns: the MD5 digest, the two-key Triple DES cipher (ECB, PKCS#7), strict standard Base64,
 // lossy UTF-8 decoding (U+FFFD per maximal ill-formed subpart), and the compact record JSON:
 // a writer with fixed escaping and a record reader/writer driven by each record's visit().
-// Uses: OpenSSL 3 libcrypto through EVP (default provider), nlohmann-json (only inside the
-// .cpp files of this folder). Never touches: the preference store, scene objects, logging.
+// Uses: platform/core (the result type), OpenSSL 3 libcrypto through EVP (default provider),
+// nlohmann-json (only inside the .cpp files of this folder).
+// Never touches: the preference store, scene objects, logging.
 // Every function is stateless and may be called from any thread.
 #pragma once
 

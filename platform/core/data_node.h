@@ -1,5 +1,6 @@
 // A read-only view of one value of scene data (a parsed JSON file), so component field
-// readers never see the JSON library itself.
+// readers never see the JSON library itself: not even its declarations, which only the .cpp
+// files of platform/core include.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -8,14 +9,12 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json_fwd.hpp>
-
 namespace platform {
+
+class SceneLoader;
 
 class DataNode {
 public:
-    explicit DataNode(const nlohmann::ordered_json& value) : value_(&value) {}
-
     bool isNull() const;
     bool isBool() const;
     bool isInteger() const;  // a number without fraction
@@ -37,10 +36,12 @@ public:
     // Calls fn for each member of an object, in file order.
     void forEachMember(const std::function<void(const std::string&, DataNode)>& fn) const;
 
-    const nlohmann::ordered_json& json() const { return *value_; }
-
 private:
-    const nlohmann::ordered_json* value_;
+    // Nodes are made only by the scene loader and by nodes themselves: these are the only
+    // sources that include the JSON library, whose value type no header names.
+    friend class SceneLoader;
+    explicit DataNode(const void* value) : value_(value) {}
+    const void* value_;  // a value of a parsed scene file (nlohmann::ordered_json), outliving the node
 };
 
 }  // namespace platform

@@ -64,12 +64,11 @@ void Engine::readBuildOrder() {
 }
 
 void Engine::runFrame(float realDelta) {
-    time_.resolveTimeScale();
     float capped = std::clamp(realDelta, 0.0f, time_.maximumDeltaTime);
     time_.frameCount++;
     time_.unscaledDeltaTime = capped;
     time_.unscaledTime += realDelta;
-    time_.deltaTime = capped * time_.timeScale;
+    time_.deltaTime = capped * time_.timeScale();
     time_.time += time_.deltaTime;
 
     for (auto& s : systems_) s->beginFrame();
@@ -90,7 +89,7 @@ void Engine::runFrames(int count) {
 }
 
 void Engine::runFixedSteps() {
-    if (time_.timeScale <= 0 || time_.fixedDeltaTime <= 0) return;
+    if (time_.timeScale() <= 0 || time_.fixedDeltaTime <= 0) return;
     fixedAccumulator_ += time_.deltaTime;
     int steps = 0;
     while (fixedAccumulator_ >= time_.fixedDeltaTime && steps < kMaxFixedStepsPerFrame) {

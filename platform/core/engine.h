@@ -3,7 +3,7 @@
 // into the frame (physics, rendering, input, audio, UI).
 //
 // Frame order (runFrame), the one place it is written down:
-//   1. clocks advance (real frame time capped, times the time scale, a hold on it applied:
+//   1. clocks advance (real frame time capped, times the time scale in force, 0 while held:
 //      time.h says who may set it); frame count + 1
 //   2. systems: beginFrame (input and window events)
 //   3. first activation (onStart) of every component due one

@@ -54,8 +54,15 @@ public:
     // bookkeeping so that the two share the transform's first bytes.
 
     // Moves on whenever the world pose (or scale) may have changed since it was last read:
-    // equal readings around a read of the pose mean nothing moved.
+    // equal readings around a read of the pose mean nothing moved. A pose not read since it
+    // last went stale counts no further moves, so a reader keeps poseVersion(), not this.
     std::uint64_t version() const { return version_; }
+    // The version to keep beside what a reader took from the pose: the pose is read first,
+    // so that any later move moves version() on.
+    std::uint64_t poseVersion() const {
+        (void)world();
+        return version_;
+    }
     // Moves on whenever an object joins or leaves the tree below this one.
     std::uint64_t treeVersion() const { return treeVersion_; }
 

@@ -36,9 +36,37 @@ std::string childPath(const std::string& parent, const std::string& name) {
 
 }  // namespace
 
+// The loader's state and its steps, which read the JSON library's values directly.
+struct SceneLoader::Impl {
+    using Json = nlohmann::ordered_json;
+    struct Unit;
+
+    explicit Impl(Engine& engine) : engine_(engine) {}
+
+    Result<std::vector<GameObject*>> buildScene(const std::string& name);
+    Result<GameObject*> buildTemplate(const std::string& path, GameObject* parent);
+    bool sceneExists(const std::string& name) const;
+    bool templateExists(const std::string& path);
+
+    Result<std::shared_ptr<const Json>> readFile(const std::filesystem::path& file);
+    Result<std::shared_ptr<const Json>> templateData(const std::string& path);
+    // Builds one object and its children, refusing nesting past kMaxObjectDepth (the loader
+    // recurses, so a hostile file must not reach the stack's end).
+    Status buildObject(Unit& unit, const Json& node, GameObject* parent, const std::string& path, GameObject*& out);
+    Status buildObjectHere(Unit& unit, const Json& node, GameObject* parent, const std::string& path, GameObject*& out);
+    Status applyObjectKeys(Unit& unit, const Json& node, GameObject& object, const std::string& path);
+    Status buildComponent(Unit& unit, const Json& node, GameObject& object, const std::string& path);
+    Status resolveReferences(Unit& unit);
+
+    Engine& engine_;
+    std::map<std::string, std::shared_ptr<const Json>> templates_;
+    int templateDepth_ = 0;
+    int objectDepth_ = 0;  // objects being built, counted through templates too
+};
+
 // One file being loaded: its roots, its pending references and where errors point.
-struct SceneLoader::Unit : LoadContext {
-    SceneLoader& loader;
+struct SceneLoader::Impl::Unit : LoadContext {
+    Impl& loader;
     std::string file;  // for messages, relative to the asset folder
     std::vector<GameObject*> roots;
     struct Pending {
@@ -48,7 +76,7 @@ struct SceneLoader::Unit : LoadContext {
     std::vector<Pending> pending;
     std::string where;  // object, component and field being read
 
-    Unit(SceneLoader& l, std::string f) : loader(l), file(std::move(f)) {}
+    Unit(Impl& l, std::string f) : loader(l), file(std::move(f)) {}
     void deferReference(std::string path, std::function<Status(GameObject&)> assign) override {
         pending.push_back({std::move(path), where, std::move(assign)});
     }
@@ -69,10 +97,18 @@ struct SceneLoader::Unit : LoadContext {
     }
 };
 
-SceneLoader::SceneLoader(Engine& engine) : engine_(engine) {}
+SceneLoader::SceneLoader(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {}
 SceneLoader::~SceneLoader() = default;
 
-Result<std::shared_ptr<const SceneLoader::Json>> SceneLoader::readFile(const std::filesystem::path& file) {
+Result<std::vector<GameObject*>> SceneLoader::buildScene(const std::string& name) { return impl_->buildScene(name); }
+Result<GameObject*> SceneLoader::buildTemplate(const std::string& path, GameObject* parent) {
+    return impl_->buildTemplate(path, parent);
+}
+bool SceneLoader::sceneExists(const std::string& name) const { return impl_->sceneExists(name); }
+bool SceneLoader::templateExists(const std::string& path) { return impl_->templateExists(path); }
+DataNode SceneLoader::node(const void* value) { return DataNode(value); }
+
+Result<std::shared_ptr<const SceneLoader::Impl::Json>> SceneLoader::Impl::readFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return fail("cannot open " + file.string());
     std::stringstream text;
@@ -89,16 +125,16 @@ static bool isAssetFile(const std::filesystem::path& file) {
     return std::filesystem::is_regular_file(file, ec);
 }
 
-bool SceneLoader::sceneExists(const std::string& name) const {
+bool SceneLoader::Impl::sceneExists(const std::string& name) const {
     return safeAssetPath(name) && isAssetFile(engine_.options().assetDir / "scenes" / (name + ".json"));
 }
 
-bool SceneLoader::templateExists(const std::string& path) {
+bool SceneLoader::Impl::templateExists(const std::string& path) {
     if (templates_.count(path)) return true;
     return safeAssetPath(path) && isAssetFile(engine_.options().assetDir / "templates" / (path + ".json"));
 }
 
-Result<std::shared_ptr<const SceneLoader::Json>> SceneLoader::templateData(const std::string& path) {
+Result<std::shared_ptr<const SceneLoader::Impl::Json>> SceneLoader::Impl::templateData(const std::string& path) {
     if (auto it = templates_.find(path); it != templates_.end()) return it->second;
     if (!templateExists(path)) return fail("no template '" + path + "' under assets/templates");
     auto data = readFile(engine_.options().assetDir / "templates" / (path + ".json"));
@@ -107,7 +143,7 @@ Result<std::shared_ptr<const SceneLoader::Json>> SceneLoader::templateData(const
     return *data;
 }
 
-Result<std::vector<GameObject*>> SceneLoader::buildScene(const std::string& name) {
+Result<std::vector<GameObject*>> SceneLoader::Impl::buildScene(const std::string& name) {
     if (!sceneExists(name)) return fail("no such scene (scenes/" + name + ".json)");
     auto data = readFile(engine_.options().assetDir / "scenes" / (name + ".json"));
     if (!data) return fail(data.error());
@@ -133,7 +169,7 @@ Result<std::vector<GameObject*>> SceneLoader::buildScene(const std::string& name
     return unit.roots;
 }
 
-Result<GameObject*> SceneLoader::buildTemplate(const std::string& path, GameObject* parent) {
+Result<GameObject*> SceneLoader::Impl::buildTemplate(const std::string& path, GameObject* parent) {
     if (templateDepth_ > 16) return fail("template '" + path + "' nests too deep (does it contain itself?)");
     auto data = templateData(path);
     if (!data) return fail(data.error());
@@ -154,7 +190,7 @@ Result<GameObject*> SceneLoader::buildTemplate(const std::string& path, GameObje
     return made;
 }
 
-Status SceneLoader::buildObject(Unit& unit, const Json& node, GameObject* parent, const std::string& parentPath,
+Status SceneLoader::Impl::buildObject(Unit& unit, const Json& node, GameObject* parent, const std::string& parentPath,
                                 GameObject*& out) {
     unit.where = "object under '" + parentPath + "'";
     if (objectDepth_ >= kMaxObjectDepth)
@@ -166,7 +202,7 @@ Status SceneLoader::buildObject(Unit& unit, const Json& node, GameObject* parent
     return status;
 }
 
-Status SceneLoader::buildObjectHere(Unit& unit, const Json& node, GameObject* parent, const std::string& parentPath,
+Status SceneLoader::Impl::buildObjectHere(Unit& unit, const Json& node, GameObject* parent, const std::string& parentPath,
                                     GameObject*& out) {
     if (!node.is_object()) return unit.error("an object must be a JSON object");
     auto templ = node.find("template");
@@ -183,13 +219,13 @@ Status SceneLoader::buildObjectHere(Unit& unit, const Json& node, GameObject* pa
     return applyObjectKeys(unit, node, *out, parentPath);
 }
 
-Status SceneLoader::applyObjectKeys(Unit& unit, const Json& node, GameObject& object, const std::string& parentPath) {
+Status SceneLoader::Impl::applyObjectKeys(Unit& unit, const Json& node, GameObject& object, const std::string& parentPath) {
     if (auto n = node.find("name"); n != node.end() && n->is_string()) object.name = n->get<std::string>();
     std::string path = childPath(parentPath, object.name);
     unit.where = "object '" + path + "'";
     for (auto it = node.begin(); it != node.end(); ++it)
         if (!isObjectKey(it.key())) return unit.error("unknown key '" + it.key() + "'");
-    DataNode data(node);
+    DataNode data = SceneLoader::node(&node);
     auto readKey = [&](const char* key, auto& target) -> Status {
         auto value = data.member(key);
         if (!value) return {};
@@ -226,7 +262,7 @@ Status SceneLoader::applyObjectKeys(Unit& unit, const Json& node, GameObject& ob
     return {};
 }
 
-Status SceneLoader::buildComponent(Unit& unit, const Json& node, GameObject& object, const std::string& path) {
+Status SceneLoader::Impl::buildComponent(Unit& unit, const Json& node, GameObject& object, const std::string& path) {
     unit.where = "object '" + path + "'";
     auto typeName = node.find("type");
     if (!node.is_object() || typeName == node.end() || !typeName->is_string())
@@ -248,12 +284,12 @@ Status SceneLoader::buildComponent(Unit& unit, const Json& node, GameObject& obj
         }
         const FieldInfo* field = info->field(key);
         if (!field) return unit.error("unknown field");
-        if (Status s = field->read(*c, DataNode(*it), unit); !s) return unit.error(s.error());
+        if (Status s = field->read(*c, SceneLoader::node(&*it), unit); !s) return unit.error(s.error());
     }
     return {};
 }
 
-Status SceneLoader::resolveReferences(Unit& unit) {
+Status SceneLoader::Impl::resolveReferences(Unit& unit) {
     for (auto& p : unit.pending) {
         GameObject* target = unit.findPath(p.path);
         if (!target) return fail(unit.file + ": " + p.where + ": no object at path '" + p.path + "'");

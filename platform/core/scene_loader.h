@@ -10,18 +10,15 @@
 // A scene file: { "objects": [ ... ] }.  A template file: one object.
 // References to objects are paths of names from a root of the same file ("Canvas/Pause/Resume").
 #pragma once
-#include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/result.h"
 
 namespace platform {
 
+class DataNode;
 class Engine;
 class GameObject;
 
@@ -41,22 +38,11 @@ public:
     bool templateExists(const std::string& path);
 
 private:
-    struct Unit;
-    using Json = nlohmann::ordered_json;
-    Result<std::shared_ptr<const Json>> readFile(const std::filesystem::path& file);
-    Result<std::shared_ptr<const Json>> templateData(const std::string& path);
-    // Builds one object and its children, refusing nesting past kMaxObjectDepth (the loader
-    // recurses, so a hostile file must not reach the stack's end).
-    Status buildObject(Unit& unit, const Json& node, GameObject* parent, const std::string& path, GameObject*& out);
-    Status buildObjectHere(Unit& unit, const Json& node, GameObject* parent, const std::string& path, GameObject*& out);
-    Status applyObjectKeys(Unit& unit, const Json& node, GameObject& object, const std::string& path);
-    Status buildComponent(Unit& unit, const Json& node, GameObject& object, const std::string& path);
-    Status resolveReferences(Unit& unit);
-
-    Engine& engine_;
-    std::map<std::string, std::shared_ptr<const Json>> templates_;
-    int templateDepth_ = 0;
-    int objectDepth_ = 0;  // objects being built, counted through templates too
+    // The reading itself, over the JSON library, which only this folder's .cpp files include.
+    struct Impl;
+    // A node over `value`, a value of the JSON library (DataNode lets the loader alone make one).
+    static DataNode node(const void* value);
+    std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace platform

@@ -4,14 +4,16 @@
 // The time scale has one owner, this struct, and these are the only writers:
 //   - the hunt controller holds it at 0 while the hunt is paused, cleared or over (holdTimeScale)
 //     and lets go when play resumes or the hunt scene goes (releaseTimeScale);
+//   - an ad card holds it at 0 while it is on screen (holdTimeScale with kAdCard);
 //   - the cinematic camera eases it toward its slow-motion target every frame (setTimeScale);
 //   - loading screens, the main menu and the hunt controller's creation, resume and exits
-//     reset it to 1 (setTimeScale);
-//   - an ad card on screen holds it at 0 while it is up and gives back the scale it found.
-// Each holder holds and releases its own hold; the scale stays 0 while any hold lasts.
-// A hold wins over every setTimeScale whatever order the scene lists its objects in: while it
-// lasts the scale reads 0, and the engine applies it again when the next frame's clocks
-// advance. Tests may write `timeScale` directly.
+//     reset it to 1 (setTimeScale).
+// The scale asked for and the holds are kept apart: the scale in force is 0 while any hold
+// lasts and otherwise the one last asked for. So a hold wins over every setTimeScale whatever
+// order the scene lists its objects in, a setTimeScale made under a hold (a loading screen
+// under an ad card) is not lost, and ending the last hold gives back what the owners last
+// asked for; no holder saves and restores a value of its own. Tests set it through
+// setTimeScale too.
 #pragma once
 #include <cstdint>
 
@@ -23,7 +25,6 @@ struct GameTime {
     float deltaTime = 0;          // this frame's game time (real frame time x time scale)
     float unscaledDeltaTime = 0;  // this frame's real time, capped
     float fixedDeltaTime = 0.02f; // physics step; the cinematic camera shortens it in slow motion
-    float timeScale = 1;          // 0 stops every game-clock timer and the physics steps
     float maximumDeltaTime = 1.0f / 3.0f;  // cap on one frame's real time
     std::int64_t frameCount = 0;  // frames begun so far
     bool inFixedStep = false;     // true while the fixed-step call point runs
@@ -31,23 +32,21 @@ struct GameTime {
     // Who holds the scale at 0.
     enum Holder : std::uint8_t { kHunt = 1, kAdCard = 2 };
 
-    // Sets the scale; while a hold lasts it stays 0.
-    void setTimeScale(float scale) { timeScale = held_ ? 0 : scale; }
+    // The scale in force: 0 while any hold lasts (every game-clock timer and the physics steps
+    // stop), otherwise the one last asked for.
+    float timeScale() const { return held_ ? 0.0f : asked_; }
+    // Asks for `scale`; under a hold it waits and is in force once the last hold ends.
+    void setTimeScale(float scale) { asked_ = scale; }
     // Holds the scale at 0 until `holder` releases it.
-    void holdTimeScale(Holder holder = kHunt) {
-        held_ |= holder;
-        timeScale = 0;
-    }
-    // Ends `holder`'s hold; the scale stays as it is until the next setTimeScale.
+    void holdTimeScale(Holder holder = kHunt) { held_ |= holder; }
+    // Ends `holder`'s hold (no hold of its own is no error).
     void releaseTimeScale(Holder holder = kHunt) { held_ &= static_cast<std::uint8_t>(~holder); }
+    // Whether any holder holds the scale at 0.
     bool timeScaleHeld() const { return held_ != 0; }
-    // The scale of the frame that starts: the hold applied once more (Engine::runFrame).
-    void resolveTimeScale() {
-        if (held_) timeScale = 0;
-    }
 
 private:
-    std::uint8_t held_ = 0;
+    float asked_ = 1;         // the scale last asked for
+    std::uint8_t held_ = 0;   // the holders holding it, one bit each
 };
 
 }  // namespace platform

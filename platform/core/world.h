@@ -14,7 +14,9 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -27,18 +29,20 @@ class Engine;
 class TypeInfo;
 
 // Items in a fixed order where removal leaves a hole (null) and compact() closes the holes
-// later; each item knows its index through listSlot(item, list).
-template <class T>
+// later; each item knows its index through listSlot(item, list). `Holder` is how the list
+// keeps an item: a raw pointer observes it, a std::unique_ptr owns it (erase then destroys it).
+template <class T, class Holder = T*>
 class HoleList {
 public:
     explicit HoleList(int list = 0) : list_(list) {}
-    void add(T* item) {
+    void add(Holder item) {
         listSlot(*item, list_) = static_cast<std::uint32_t>(items_.size());
-        items_.push_back(item);
+        items_.push_back(std::move(item));
     }
+    // Leaves a hole where `item` is; nothing when the list does not hold it there.
     void erase(T* item) {
         std::uint32_t i = listSlot(*item, list_);
-        if (i >= items_.size() || items_[i] != item) return;
+        if (i >= items_.size() || raw(items_[i]) != item) return;
         items_[i] = nullptr;
         ++holes_;
     }
@@ -48,10 +52,11 @@ public:
     }
     void compact() {
         std::size_t kept = 0;
-        for (T* item : items_) {
-            if (!item) continue;
-            listSlot(*item, list_) = static_cast<std::uint32_t>(kept);
-            items_[kept++] = item;
+        for (std::size_t i = 0; i < items_.size(); ++i) {
+            if (!items_[i]) continue;
+            listSlot(*items_[i], list_) = static_cast<std::uint32_t>(kept);
+            if (kept != i) items_[kept] = std::move(items_[i]);
+            ++kept;
         }
         items_.resize(kept);
         holes_ = 0;
@@ -62,15 +67,19 @@ public:
             items_.pop_back();
             --holes_;
         }
-        return items_.empty() ? nullptr : items_.back();
+        return items_.empty() ? nullptr : raw(items_.back());
     }
     std::size_t size() const { return items_.size(); }  // holes included
     std::size_t count() const { return items_.size() - holes_; }
-    T* operator[](std::size_t i) const { return items_[i]; }
-    const std::vector<T*>& items() const { return items_; }  // holes included
+    T* operator[](std::size_t i) const { return raw(items_[i]); }
+    const std::vector<Holder>& items() const { return items_; }  // holes included
 
 private:
-    std::vector<T*> items_;
+    static T* raw(const Holder& h) {
+        if constexpr (std::is_pointer_v<Holder>) return h;
+        else return h.get();
+    }
+    std::vector<Holder> items_;
     std::size_t holes_ = 0;
     int list_;
 };

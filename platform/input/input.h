@@ -1,7 +1,8 @@
 // platform/input — what the player's hands do, as one frame's state: touches, mouse, keys,
 // gamepads, named axes and buttons, cursor lock and the control scheme last used.
 // Owns: the Input system and its key, touch and gamepad vocabulary.
-// Uses: SDL2 events and the SDL game-controller API (inside its .cpp files only).
+// Uses: platform/core (the engine system, the control scheme, vectors), SDL2 events and the
+// SDL game-controller API (inside its .cpp files only).
 // Never touches: the window, the GPU, the audio device, nor any game rule; the window's event
 // pump hands every SDL event to Input::handleSdlEvent and that is the only way in.
 #pragma once

@@ -3,7 +3,8 @@
 // Owns: the Http engine system, with its transfer thread and the bounds every transfer keeps (https only,
 // full certificate checks, time-outs, redirects, body and picture caps; in runs that must stay
 // on this machine, the loopback only), and the Browser system.
-// Uses: libcurl on OpenSSL (http.cpp only), the texture loader of platform/render (pictures are
+// Uses: platform/core (the engine systems, waiting routines that await a download),
+// libcurl on OpenSSL (http.cpp only), the texture loader of platform/render (pictures are
 // decoded on the transfer thread), platform/system's browser opening (browser.cpp only).
 // Never touches: the game's rules, the preference store, nor any file: nothing downloaded is
 // kept on the device or run.

@@ -66,6 +66,10 @@ enum class Motion { Fixed, Moved, Simulated };
 
 struct Entry;
 
+// The two lists a record or an entry sits on (its slot in each, through listSlot): the
+// world's list of them all, and the queue of those waiting to be built.
+inline constexpr int kWorldList = 0, kQueueList = 1;
+
 struct ColliderRecord {
     Collider* collider = nullptr;
     // Read every step: kept here so that a step need not visit the collider itself.
@@ -74,10 +78,12 @@ struct ColliderRecord {
     Entry* home = nullptr;  // null while queued or when the shape could not be built
     BuiltShape built;
     Vec3 builtScale{1, 1, 1};
-    std::uint64_t seenVersion = 0;  // the collider transform's version() at the last sync
-    std::size_t slot = 0;           // its index in the world's record list
-    std::size_t queueSlot = 0;      // its index in the queue, while queued
+    std::uint64_t seenVersion = 0;  // the collider transform's poseVersion() at the last sync
+    std::uint32_t slot = 0;         // its index in the world's record list
+    std::uint32_t queueSlot = 0;    // its index in the queue, while queued
     bool queued = false;
+
+    friend std::uint32_t& listSlot(ColliderRecord& r, int list) { return list == kQueueList ? r.queueSlot : r.slot; }
 };
 
 struct Entry {
@@ -95,15 +101,17 @@ struct Entry {
     btTransform offset = btTransform::getIdentity();  // Bullet frame within the owner's frame
     Vec3 lastPosition;
     Quat lastRotation;
-    std::uint64_t seenVersion = 0;  // the owner transform's version() at the last sync
+    std::uint64_t seenVersion = 0;  // the owner transform's poseVersion() at the last sync
     bool synced = false;            // synced since it was put in the world
     bool boxDue = false;            // moved by the last sync; the coming step refreshes its box
-    std::size_t slot = 0;           // its index in the world's entry list
+    std::uint32_t slot = 0;         // its index in the world's entry list
     btVector3 stepVelocity{0, 0, 0}, stepSpin{0, 0, 0};  // a dynamic body's motion as the step began
     float dampingStep = -1;  // the step length the body's damping was worked out for
-    std::size_t queueSlot = 0;  // its index in the queue, while queued
+    std::uint32_t queueSlot = 0;  // its index in the queue, while queued
     bool queued = false;
     bool terrain = false;  // rays meet it through its grid, not through Bullet
+
+    friend std::uint32_t& listSlot(Entry& e, int list) { return list == kQueueList ? e.queueSlot : e.slot; }
 
     btRigidBody* rigid() const { return asRigid(object.get()); }
     // The collider behind child `index` of the shape (any index when there is no compound).
@@ -254,14 +262,13 @@ private:
     physics_detail::StepWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
     // Both in the order they were made; one that goes leaves a hole (null) until the list is
     // half holes, so removing costs the same however many there are.
-    std::vector<std::unique_ptr<Entry>> entries_;
-    std::vector<std::unique_ptr<ColliderRecord>> records_;
-    std::size_t entryHoles_ = 0, recordHoles_ = 0;
+    HoleList<Entry, std::unique_ptr<Entry>> entries_{physics_detail::kWorldList};
+    HoleList<ColliderRecord, std::unique_ptr<ColliderRecord>> records_{physics_detail::kWorldList};
     std::unordered_map<const GameObject*, int> entryOwners_;  // entries per owner object
     // Waiting to be built, in the order queued; one that goes first leaves a hole (null), so
     // leaving the queue costs the same however long it is.
-    std::vector<ColliderRecord*> queuedRecords_;
-    std::vector<Entry*> queuedBodies_;
+    HoleList<ColliderRecord> queuedRecords_{physics_detail::kQueueList};
+    HoleList<Entry> queuedBodies_{physics_detail::kQueueList};
     std::vector<Entry*> terrains_;
     std::vector<Body2D*> bodies2d_;
     physics_detail::ContactTracker contacts_;

@@ -22,13 +22,6 @@ void eraseValue(std::vector<T>& list, const T& value) {
     list.erase(std::remove(list.begin(), list.end(), value), list.end());
 }
 
-// Takes a queued item out of its queue, leaving a hole; a queue already handed to a flush no
-// longer holds it at that place, and then there is nothing to take out.
-template <class T>
-void leaveQueue(std::vector<T*>& queue, T& item) {
-    if (item.queueSlot < queue.size() && queue[item.queueSlot] == &item) queue[item.queueSlot] = nullptr;
-}
-
 // Bullet damps by (1 - d)^dt each step; this d divides the velocity by (1 + drag dt) instead.
 btScalar dampingFor(float drag, float dt) {
     if (!(drag > 0) || !(dt > 0)) return 0;
@@ -68,8 +61,7 @@ void PhysicsWorld::Impl::attach(Collider& collider) {
     record->scaled = collider.shape() != Collider::Shape::Terrain && collider.shape() != Collider::Shape::Mover;
     collider.record_ = record.get();
     queue(*record);
-    record->slot = records_.size();
-    records_.push_back(std::move(record));
+    records_.add(std::move(record));
     if (collider.shape() == Collider::Shape::Mover) requeueBelow(collider.gameObject());
 }
 
@@ -77,11 +69,11 @@ void PhysicsWorld::Impl::detach(Collider& collider) {
     ColliderRecord* record = collider.record_;
     if (!record) return;
     leaveHome(*record);
-    if (record->queued) leaveQueue(queuedRecords_, *record);
+    // A queue already handed to a flush no longer holds it at its slot: nothing to take out.
+    if (record->queued) queuedRecords_.erase(record);
     contacts_.forget(&collider);
     collider.record_ = nullptr;
-    records_[record->slot].reset();
-    ++recordHoles_;
+    records_.erase(record);
     if (collider.shape() == Collider::Shape::Mover) requeueBelow(collider.gameObject());
 }
 
@@ -133,7 +125,7 @@ void PhysicsWorld::Impl::forget(GameObject& object) {
     // makes sure that no entry outlives the object it follows.
     if (!entryOwners_.contains(&object)) return;
     std::vector<Entry*> stale;
-    for (auto& e : entries_)
+    for (auto& e : entries_.items())
         if (e && e->owner == &object) stale.push_back(e.get());
     for (Entry* e : stale) {
         for (ColliderRecord* part : e->parts) part->home = nullptr;
@@ -146,15 +138,13 @@ void PhysicsWorld::Impl::forget(GameObject& object) {
 void PhysicsWorld::Impl::queue(ColliderRecord& record) {
     if (record.queued) return;
     record.queued = true;
-    record.queueSlot = queuedRecords_.size();
-    queuedRecords_.push_back(&record);
+    queuedRecords_.add(&record);
 }
 
 void PhysicsWorld::Impl::queue(Entry& body) {
     if (body.queued) return;
     body.queued = true;
-    body.queueSlot = queuedBodies_.size();
-    queuedBodies_.push_back(&body);
+    queuedBodies_.add(&body);
 }
 
 void PhysicsWorld::Impl::requeueBelow(GameObject& object) {
@@ -165,10 +155,14 @@ void PhysicsWorld::Impl::requeueBelow(GameObject& object) {
 // --- placing colliders ---
 
 void PhysicsWorld::Impl::flush() {
-    while (!queuedRecords_.empty() || !queuedBodies_.empty()) {
-        for (ColliderRecord* record : std::exchange(queuedRecords_, {}))
+    using physics_detail::kQueueList;
+    while (queuedRecords_.size() > 0 || queuedBodies_.size() > 0) {
+        // Taken whole: what this queues comes in the next round.
+        const HoleList<ColliderRecord> records = std::exchange(queuedRecords_, HoleList<ColliderRecord>(kQueueList));
+        for (ColliderRecord* record : records.items())
             if (record) place(*record);
-        for (Entry* body : std::exchange(queuedBodies_, {}))
+        const HoleList<Entry> bodies = std::exchange(queuedBodies_, HoleList<Entry>(kQueueList));
+        for (Entry* body : bodies.items())
             if (body) buildBody(*body);
     }
 }
@@ -277,31 +271,23 @@ void PhysicsWorld::Impl::addToWorld(Entry& e, std::unique_ptr<btCollisionObject>
 void PhysicsWorld::Impl::destroy(Entry& e) {
     if (btRigidBody* rb = e.rigid()) world_.removeRigidBody(rb);
     else if (e.object) world_.removeCollisionObject(e.object.get());
-    if (e.queued) leaveQueue(queuedBodies_, e);
+    if (e.queued) queuedBodies_.erase(&e);
     if (e.terrain) eraseValue(terrains_, &e);
     if (auto owner = entryOwners_.find(e.owner); owner != entryOwners_.end() && --owner->second == 0)
         entryOwners_.erase(owner);
-    entries_[e.slot].reset();
-    ++entryHoles_;
+    entries_.erase(&e);  // last: this destroys it
 }
 
 PhysicsWorld::Impl::Entry& PhysicsWorld::Impl::keep(std::unique_ptr<Entry> entry) {
     Entry& e = *entry;
-    e.slot = entries_.size();
     ++entryOwners_[e.owner];
-    entries_.push_back(std::move(entry));
+    entries_.add(std::move(entry));
     return e;
 }
 
 void PhysicsWorld::Impl::compactLists() {
-    auto close = [](auto& list, std::size_t& holes) {
-        if (holes == 0 || holes * 2 < list.size()) return;
-        std::erase(list, nullptr);
-        for (std::size_t i = 0; i < list.size(); ++i) list[i]->slot = i;
-        holes = 0;
-    };
-    close(entries_, entryHoles_);
-    close(records_, recordHoles_);
+    entries_.compactIfSparse();
+    records_.compactIfSparse();
 }
 
 // --- bodies ---
@@ -424,15 +410,11 @@ void PhysicsWorld::Impl::sync(Entry& e) {
     if (!e.object || unmoved(e)) return;
     checkScale(e);
     syncCompound(e);
-    for (ColliderRecord* part : e.parts) {
-        Transform& moved = *part->transform;
-        (void)moved.position();  // a version counts moves only from a pose that was read
-        part->seenVersion = moved.version();
-    }
+    for (ColliderRecord* part : e.parts) part->seenVersion = part->transform->poseVersion();
     Transform& t = e.owner->transform();
     Vec3 p = t.position();
     Quat q = t.rotation();
-    e.seenVersion = t.version();
+    e.seenVersion = t.poseVersion();
     e.synced = true;
     if (p == e.lastPosition && q == e.lastRotation) return;
     e.lastPosition = p;

@@ -59,34 +59,34 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner, Engine& engine) : owner_(owner), e
 }
 
 PhysicsWorld::Impl::~Impl() {
-    for (auto& e : entries_) {
+    for (auto& e : entries_.items()) {
         if (!e) continue;
         if (btRigidBody* rb = e->rigid()) world_.removeRigidBody(rb);
         else if (e->object) world_.removeCollisionObject(e->object.get());
         if (e->body) e->body->entry_ = nullptr;
     }
-    for (auto& r : records_)
+    for (auto& r : records_.items())
         if (r) r->collider->record_ = nullptr;
 }
 
 void PhysicsWorld::Impl::step(float dt) {
     flush();
     compactLists();
-    for (auto& e : entries_)
+    for (auto& e : entries_.items())
         if (e) sync(*e);
     flush();
-    for (auto& e : entries_)
+    for (auto& e : entries_.items())
         if (e) prepareBody(*e, dt);
     std::vector<CharacterMover*> movers;  // collected first: a move may flush the entries
-    for (auto& e : entries_)
+    for (auto& e : entries_.items())
         if (e && e->kind == EntryKind::Mover) movers.push_back(e->mover);
     // A mover sweeps the world before the step: it meets what moved where it is now.
     if (!movers.empty())
-        for (auto& e : entries_)
+        for (auto& e : entries_.items())
             if (e && e->object && std::exchange(e->boxDue, false)) world_.updateSingleAabb(e->object.get());
     for (CharacterMover* m : movers) fall(*m, dt);
     world_.stepSimulation(dt, 0);
-    for (auto& e : entries_)
+    for (auto& e : entries_.items())
         if (e) writeBack(*e);
     Vec3 g = owner_.gravity();
     for (Body2D* body : bodies2d_) body->step(dt, {g.x, g.y});

@@ -1,9 +1,11 @@
 // The game's key-value preference store: integer, float and string values under byte-string
-// keys, kept in one SQLite file ("prefs.sqlite") in the game's data directory. This folder owns
-// that file and its form; it uses SQLite (and the file system's permissions, to say which folder
-// or file this user may not write when an open fails), and never touches any other file or
-// anything the game saves by other means. Keys are raw bytes (the save record's key is an MD5
-// digest decoded as text, so it holds U+0000 and control characters) and are stored exactly.
+// keys, kept in one SQLite file ("prefs.sqlite") in the game's data directory. Keys are raw
+// bytes (the save record's key is an MD5 digest decoded as text, so it holds U+0000 and control
+// characters) and are stored exactly.
+// Owns: that file and its form.
+// Uses: SQLite, platform/core (the result type), and the file system's permissions (to say which
+// folder or file this user may not write when an open fails), and nothing else.
+// Never touches: any other file, nor anything the game saves by other means.
 #pragma once
 #include <cstdint>
 #include <filesystem>

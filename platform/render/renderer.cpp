@@ -327,7 +327,7 @@ void Renderer::addItem(RendererComponent& r, const MeshData* mesh, const Texture
         r.drawnCentre_ = model.transformPoint(mesh->centre());
         r.drawnRadius_ = (mesh->boundsMax - mesh->boundsMin).length() * 0.5f * largestScale(model);
         r.drawnMesh_ = mesh->serial;
-        r.drawnVersion_ = tr.version();  // read after the pose: a later move moves it on
+        r.drawnVersion_ = tr.poseVersion();
     }
     const Material& m = r.material;
     const Texture* texture = resolveTexture(m);

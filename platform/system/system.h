@@ -1,9 +1,11 @@
 // What the game asks of the machine it runs on: a stable identifier for naming the player, the
 // OS language for the first choice of text language, and opening a web page in the system
-// browser. This folder owns those questions; it uses OpenSSL's SHA-256, reads /etc/machine-id
-// and the locale environment, and starts the desktop's opener (xdg-open) as a program with its
-// own argument list, never through a shell. It never writes anything nor hands out the raw
-// machine id.
+// browser.
+// Owns: those questions.
+// Uses: platform/core (the result type), OpenSSL's SHA-256, /etc/machine-id and the locale
+// environment (read), and the desktop's opener (xdg-open), started as a program with its own
+// argument list, never through a shell.
+// Never touches: anything to write; it never hands out the raw machine id.
 #pragma once
 #include <filesystem>
 #include <string>

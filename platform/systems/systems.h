@@ -1,7 +1,10 @@
 // platform/systems — the one place that installs the engine systems, in the frame's order, for
 // the program (window build and --headless), the tests and the benchmarks.
-// Owns: that order. Uses: every platform engine system: window, input, physics, audio, render, UI,
-// GUI overlay, ads, UI bridge, network. Never touches: what any of them does, nor any game rule.
+// Owns: that order.
+// Uses: platform/core and every platform engine system: platform/window, platform/input,
+// platform/physics, platform/audio, platform/render, platform/ui, platform/gui (the overlay),
+// platform/ads, platform/uibridge, platform/net.
+// Never touches: what any of them does, nor any game rule.
 //
 // The order (each frame step calls the systems in it):
 //   1. device events: the window's event pump (window build), or a stand-in (tests); first, so

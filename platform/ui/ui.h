@@ -5,8 +5,8 @@
 // messages, controller navigation and the ring around the focused widget, the control
 // scheme, TrueType text measuring, and the per-frame draw list of quads and text runs (layout
 // and draw list kept until something they depend on changes; widgets off the screen left out).
-// Uses: platform/core (scene objects, components, messages, EngineSystem), stb_truetype and
-// the DejaVu Sans font file (inside font.cpp only).
+// Uses: platform/core (scene objects, components, messages, EngineSystem), platform/codec (UTF-8
+// decoding of the text measured), stb_truetype and the DejaVu Sans font file (inside font.cpp only).
 // Never touches: the window, GPU or input devices (platform/uibridge calls the pointer and
 // navigation functions from the input system and hands drawList() to the renderer), nor any
 // game rule.

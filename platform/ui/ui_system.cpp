@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <tuple>
+#include <type_traits>
+#include <utility>
 
 #include "platform/core/core.h"
 #include "platform/ui/font.h"
@@ -42,12 +45,6 @@ struct UiSystem::Part {
     bool on;  // enabled and not being removed; read for the kinds other than Other
 };
 
-// A UiRect's fields as the layout took them.
-struct UiSystem::KeptRect {
-    Vec2 anchorMin, anchorMax, pivot, position, size;
-    int depth;
-};
-
 struct UiSystem::SeenRoot {
     Ref<UiRoot> root;
     bool on;
@@ -62,12 +59,17 @@ struct UiSystem::SeenRoot {
 namespace {
 bool isOn(const Component& c) { return c.enabled() && !c.isBeingRemoved(); }
 
-template <class T>
-bool sameRect(const UiRect& r, const T& t) {
-    return r.anchorMin == t.anchorMin && r.anchorMax == t.anchorMax && r.pivot == t.pivot && r.position == t.position &&
-           r.size == t.size && r.depth == t.depth;
+// The values a tuple of references refers to, as a kept copy holds them.
+template <class... T>
+std::tuple<std::remove_cvref_t<T>...> keptValues(const std::tuple<T...>& fields) {
+    return fields;
 }
 }  // namespace
+
+// A UiRect's layout key as the layout took it.
+struct UiSystem::KeptRect {
+    decltype(keptValues(std::declval<const UiRect&>().layoutKey())) key;
+};
 
 struct UiSystem::Pointer {
     int id = 0;
@@ -147,7 +149,7 @@ bool UiSystem::objectUnchanged(const Seen& s, bool top, bool& looksKept) const {
         if (part->kind == Part::Other) continue;
         if (isOn(*c) != part->on) return false;
         if (part->kind == Part::Rect) {
-            if (!sameRect(static_cast<const UiRect&>(*c), keptRects_[part->keptRect])) return false;
+            if (static_cast<const UiRect&>(*c).layoutKey() != keptRects_[part->keptRect].key) return false;
         } else if (part->kind == Part::Visual && part->on && looksKept && static_cast<UiVisual*>(c)->lookChanged()) {
             looksKept = false;
         }
@@ -219,7 +221,7 @@ void UiSystem::layoutTree(GameObject& object, const Rect& parent, float scale, i
         Part& part = parts_.emplace_back(Part{c.get(), &c->type(), 0, kind, on});
         if (r) {
             part.keptRect = static_cast<std::uint32_t>(keptRects_.size());
-            keptRects_.push_back({r->anchorMin, r->anchorMax, r->pivot, r->position, r->size, r->depth});
+            keptRects_.push_back({keptValues(r->layoutKey())});
         }
         if (kind == Part::Other || !on) continue;
         if (r) {

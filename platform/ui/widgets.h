@@ -40,6 +40,9 @@ public:
     Vec2 position{};          // offset of the pivot from the anchor, virtual pixels
     Vec2 size{100, 100};      // size added to the anchors' span, virtual pixels
     int depth = 0;            // added to the parent's depth; higher draws above and is hit first
+    // Every field the layout reads: the UI keeps a copy to tell whether its kept layout still
+    // holds, so a field added above belongs here too, or a change of it goes unseen.
+    auto layoutKey() const { return std::tie(anchorMin, anchorMax, pivot, position, size, depth); }
 
     static void describe(TypeBuilder<UiRect>& t);
     // This widget's rectangle inside `parent` (screen pixels) at `scale`.

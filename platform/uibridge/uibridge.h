@@ -4,7 +4,8 @@
 // keeping one screen size (the renderer's) in Input, the UI and the overlay; and handing the
 // UI's and the overlay's draw lists, with the overlay's font atlas, to the renderer once the
 // GUI pass has closed.
-// Uses: platform/core, platform/input, platform/render, platform/ui, platform/gui.
+// Uses: platform/core, platform/input, platform/render, platform/ui, platform/gui, platform/ads
+// (the ad card's draw list, laid over everything else).
 // Never touches: SDL, GL or ImGui directly, widgets' meaning, nor any game rule.
 #pragma once
 #include "platform/uibridge/ui_bridge.h"

@@ -1,12 +1,13 @@
-// The two ad services' components in the real start scene, with a real store: the free-gold
-// video and its 1000 gold, test ads, a second manager, and the hunt's interstitials.
+// The two ad services' components in the real start scene and main menu, with a real store:
+// the free-gold video and its 1000 gold, test ads, a second manager, and the hunt's
+// interstitials.
 #include <gtest/gtest.h>
 
 #include "game/ads/ads.h"
 #include "game/hunt/hunt.h"
 #include "game/save/save.h"
 #include "platform/ads/ads.h"
-#include "platform/input/input.h"
+#include "support/ad_card.h"
 #include "support/log_order.h"
 #include "support/test_engine.h"
 
@@ -40,15 +41,7 @@ protected:
         return n;
     }
     void pressFreeGold() { engine->sendMessage(*button, "ViewVideo"); }
-    void tapClose() {
-        auto* input = engine->findSystem<Input>();
-        Rect close = *ads->closeButton();
-        Vec2 at{close.center().x, input->screenHeight() - close.center().y};
-        input->injectTouch(5, TouchPhase::Began, at);
-        engine->runFrames(1);
-        input->injectTouch(5, TouchPhase::Ended, at);
-        engine->runFrames(2);
-    }
+    void tapClose() { ASSERT_TRUE(testing_support::tapAdClose(*engine)); }
     // The video loaded and on screen.
     void showVideo() {
         seconds(6);  // the first load starts 4 s after activation and fills 1.5 s later
@@ -158,7 +151,9 @@ TEST_F(AdsTest, WithoutTestAdsTheConfiguredUnitsAreAskedAndAnEmptyOneFailsInOneL
 }
 
 TEST_F(AdsTest, ALostHuntAsksForTheInterstitialOnceAndAgainOnRestartInALaterScene) {
-    ASSERT_TRUE(engine->loadSceneNow("range").ok());  // the start scene, and its AdManager, are gone
+    ASSERT_TRUE(engine->loadSceneNow("main").ok());  // the menu activates the first service's AdManager
+    engine->runFrames(1);
+    ASSERT_TRUE(engine->loadSceneNow("range").ok());  // the menu, and its AdManager, are gone
     seconds(2);
     Game::game_state = Game::kGameOver;
     seconds(1);

@@ -117,7 +117,7 @@ TEST_F(HuntTest, CountersComeFromTheChosenRifleAndItsLevel) {
         prefs().setInt("gunnum", c.weapon);
         data->gameData.Weapon_Lv[c.weapon] = c.level;
         Game::gold = 77, Game::killed_mon = 5, Game::game_state = Game::kGameOver;
-        engine->time().timeScale = 0;
+        engine->time().setTimeScale(0);
         engine->log().clear();
         hunt();
         EXPECT_EQ(Game::damage, c.damage);
@@ -127,7 +127,7 @@ TEST_F(HuntTest, CountersComeFromTheChosenRifleAndItsLevel) {
         EXPECT_EQ(Game::gold, 0);
         EXPECT_EQ(Game::killed_mon, 0);
         EXPECT_EQ(Game::game_state, Game::kPlaying);
-        EXPECT_EQ(engine->time().timeScale, 1);
+        EXPECT_EQ(engine->time().timeScale(), 1);
         for (std::string line : {"DAMAGE : " + std::to_string(c.damage), "AMMO : " + std::to_string(c.ammo),
                                  std::string(c.rangeLine), std::string(c.speedLine)})
             EXPECT_TRUE(engine->log().contains(line)) << line;
@@ -164,7 +164,7 @@ TEST_F(HuntTest, ResumeTakesTheScrollBarAndAZeroBecomesFourNextHunt) {
     game().senscroll->setValue(0.65f);
     press("PauseForm/Card/Resume");
     EXPECT_EQ(Game::game_state, Game::kPlaying);
-    EXPECT_EQ(engine->time().timeScale, 1);
+    EXPECT_EQ(engine->time().timeScale(), 1);
     EXPECT_FLOAT_EQ(prefs().getFloat("sensity"), 6.5f);
     EXPECT_EQ(rifle->calls.back(), sensitivityCall(6.5f));
 
@@ -200,7 +200,7 @@ TEST_F(HuntTest, EachStateSetsItsFormsAndTheClock) {
         // The cinematic camera eases the clock every frame; without it, only Game could touch it.
         engine->remove(*engine->world().find("ActionCamera"));
         engine->runFrames(1);
-        engine->time().timeScale = 0.5f;
+        engine->time().setTimeScale(0.5f);
         Game::game_state = c.state;
         engine->runFrames(3);
         Game& g = game();
@@ -209,7 +209,7 @@ TEST_F(HuntTest, EachStateSetsItsFormsAndTheClock) {
         EXPECT_EQ(shown(g.GameOverForm), c.over);
         EXPECT_EQ(shown(g.GameClearForm), c.clear);
         EXPECT_EQ(shown(g.redback), c.red);
-        EXPECT_EQ(engine->time().timeScale, c.timeScale);
+        EXPECT_EQ(engine->time().timeScale(), c.timeScale);
         EXPECT_EQ(Game::game_state, c.state) << "no state ends by itself";
     }
 }
@@ -381,7 +381,7 @@ TEST_F(HuntTest, ExitsBankTheKillsAndLoadTheirLoadingScene) {
         engine->runFrames(1);
         engine->log().clear();
         engine->sendMessage(*engine->world().find("Game"), c.operation);
-        EXPECT_EQ(engine->time().timeScale, 1);
+        EXPECT_EQ(engine->time().timeScale(), 1);
         EXPECT_EQ(prefs().getInt("killed_monster"), 13);
         EXPECT_EQ(prefs().getInt("max_score"), c.raisesMax ? 3 : 2);
         EXPECT_EQ(prefs().getInt("stage"), c.advancesStage ? 5 : 4);

@@ -127,26 +127,26 @@ protected:
 TEST_P(TimeScaleOrderTest, TheHuntsHoldWinsAndTheCameraStillEases) {
     camera().Slowmotion(0.01f, 1.0f);
     engine->runFrames(1);
-    EXPECT_FLOAT_EQ(engine->time().timeScale, 0.505f);  // halfway from 1 toward 0.01
+    EXPECT_FLOAT_EQ(engine->time().timeScale(), 0.505f);  // halfway from 1 toward 0.01
     engine->runFrames(1);
-    EXPECT_FLOAT_EQ(engine->time().timeScale, 0.2575f);
+    EXPECT_FLOAT_EQ(engine->time().timeScale(), 0.2575f);
     for (int state : {Game::kPaused, Game::kCleared, Game::kGameOver}) {
         SCOPED_TRACE(state);
         Game::game_state = state;
         engine->runFrames(1);
         double clock = engine->time().time;
         engine->runFrames(5);
-        EXPECT_EQ(engine->time().timeScale, 0);
+        EXPECT_EQ(engine->time().timeScale(), 0);
         EXPECT_EQ(engine->time().time, clock);
         game().resume();
-        EXPECT_EQ(engine->time().timeScale, 1);
+        EXPECT_EQ(engine->time().timeScale(), 1);
     }
     game().pause();
     engine->runFrames(3);
     game().main_scene();  // to a loading screen, which runs at full speed
     engine->runFrames(2);
     EXPECT_EQ(engine->activeSceneName(), "loading_tomain");
-    EXPECT_EQ(engine->time().timeScale, 1);
+    EXPECT_EQ(engine->time().timeScale(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothOrders, TimeScaleOrderTest, ::testing::Bool(),
@@ -189,7 +189,7 @@ TEST_F(HuntSeamsTest, EscapePausesAndResumesWhereThereIsNoHelpOverlay) {
     EXPECT_EQ(Game::game_state, Game::kPaused);
     pressEscape();
     EXPECT_EQ(Game::game_state, Game::kPlaying);
-    EXPECT_EQ(engine->time().timeScale, 1);
+    EXPECT_EQ(engine->time().timeScale(), 1);
     EXPECT_EQ(engine->activeSceneName(), "range");
 }
 
@@ -209,10 +209,10 @@ protected:
         press(key);
         EXPECT_EQ(Game::game_state, Game::kPaused) << "the key that pauses does not also resume";
         engine->runFrames(3);
-        EXPECT_EQ(engine->time().timeScale, 0);
+        EXPECT_EQ(engine->time().timeScale(), 0);
         press(key);
         EXPECT_EQ(Game::game_state, Game::kPlaying);
-        EXPECT_EQ(engine->time().timeScale, 1);
+        EXPECT_EQ(engine->time().timeScale(), 1);
         EXPECT_EQ(engine->activeSceneName(), GetParam());
     }
 };

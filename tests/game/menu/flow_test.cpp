@@ -191,10 +191,10 @@ TEST_F(MenuTest, TheMenuShowsTheChosenRifleAndDressesTheHunterInTheChosenSkin) {
     boot();
     prefs().setInt("gunnum", 3);
     prefs().setInt("char", 2);
-    engine->time().timeScale = 0;  // as a finished hunt leaves it
+    engine->time().setTimeScale(0);  // as a finished hunt leaves it
     open("main");
     auto& menu = *engine->world().findComponent<Main_Script>();
-    EXPECT_EQ(engine->time().timeScale, 1);
+    EXPECT_EQ(engine->time().timeScale(), 1);
     for (int g = 0; g < static_cast<int>(menu.gunob.size()); ++g) EXPECT_EQ(menu.gunob[g]->activeSelf(), g == 3) << g;
     ASSERT_GE(menu.playerob.size(), 6u);
     for (int i = 0; i < 6; ++i)

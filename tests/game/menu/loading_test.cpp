@@ -11,10 +11,10 @@ TEST(LoadingScreen, ResetsTheClockWaitsAndLoadsItsTarget) {
     testing_support::TestEngineOptions o;
     o.dataDir = dir.path();
     auto engine = testing_support::makeEngine(o);
-    engine->time().timeScale = 0;  // as a paused or finished hunt leaves it
+    engine->time().setTimeScale(0);  // as a paused or finished hunt leaves it
     ASSERT_TRUE(engine->loadSceneNow("loading_tomain").ok());
     engine->runFrames(1);
-    EXPECT_EQ(engine->time().timeScale, 1);
+    EXPECT_EQ(engine->time().timeScale(), 1);
     engine->runFrames(85);  // 1.42 s of game clock (the first frame still ran at scale 0)
     EXPECT_EQ(engine->activeSceneName(), "loading_tomain");
     engine->runFrames(10);
@@ -35,11 +35,11 @@ TEST(LoadingScreen, SurvivalLeadsToTheChosenMap) {
         o.dataDir = dir.path();
         auto engine = testing_support::makeEngine(o);
         engine->prefs().setInt("SM", c.map);
-        engine->time().timeScale = 0;
+        engine->time().setTimeScale(0);
         ASSERT_TRUE(engine->loadSceneNow("loading_tosurvival").ok());
         engine->runFrames(80);  // 1.3 s: still waiting
         EXPECT_EQ(engine->activeSceneName(), "loading_tosurvival");
-        EXPECT_EQ(engine->time().timeScale, 1);
+        EXPECT_EQ(engine->time().timeScale(), 1);
         engine->runFrames(20);
         EXPECT_EQ(engine->activeSceneName(), c.scene);
     }

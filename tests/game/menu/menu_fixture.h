@@ -20,6 +20,7 @@ protected:
         testing_support::TestEngineOptions o;
         o.dataDir = dir.path();
         o.audio = true;
+        o.adFillRate = adFillRate;
         engine = testing_support::makeEngine(o);
         audio = engine->findSystem<platform::Audio>();
         input = engine->findSystem<platform::Input>();
@@ -75,6 +76,8 @@ protected:
     platform::PreferenceStore& prefs() { return engine->prefs(); }
     bool logged(const std::string& line) { return engine->log().contains(line); }
 
+    // Share of ad requests filled: none, so no card covers a menu, unless a test of the ads asks.
+    float adFillRate = 0;
     testing_support::TempDir dir;
     std::unique_ptr<platform::Engine> engine;
     platform::Audio* audio = nullptr;

@@ -102,11 +102,11 @@ TEST_F(MusicTest, LoadingTheMusicSceneAgainLeavesTwoMusicObjectsBothPlaying) {
 TEST_F(MusicTest, GoingToTheBackgroundAndBackIsLoggedAndChangesNothingElse) {
     boot();
     ASSERT_TRUE(reach("main", kStartToMain));
-    float scale = engine->time().timeScale;
+    float scale = engine->time().timeScale();
     engine->notifyBackground(true);
     engine->notifyBackground(false);
     EXPECT_TRUE(testing_support::linesInOrder(engine->log().lines(), {"go to Background", "go to Foreground"}));
-    EXPECT_EQ(engine->time().timeScale, scale);
+    EXPECT_EQ(engine->time().timeScale(), scale);
     EXPECT_TRUE(music().isPlaying());
     EXPECT_EQ(engine->activeSceneName(), "main");
 }

@@ -80,7 +80,7 @@ TEST_F(QuarryEffectsTest, RailMoverWalksThereAndBackOnTheGameClock) {
     engine->remove(*engine->world().find("ActionCamera"));  // it would ease the time scale back
     engine->runFrames(1);
     float held = walker->transform().position().x;
-    engine->time().timeScale = 0;
+    engine->time().setTimeScale(0);
     engine->runFrames(30);
     EXPECT_EQ(walker->transform().position().x, held);
 }

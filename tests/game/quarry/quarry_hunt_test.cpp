@@ -68,7 +68,7 @@ TEST_F(QuarryHuntTest, AMonsterAtTheDeadLineEndsTheHuntAndBanksItsGoldOnce) {
     ASSERT_TRUE(runUntil([] { return Game::game_state == Game::kGameOver; })) << "no monster reached the line";
     EXPECT_TRUE(engine->log().contains("gameover"));
     engine->runFrames(2);
-    EXPECT_EQ(engine->time().timeScale, 0);
+    EXPECT_EQ(engine->time().timeScale(), 0);
     Vec3 held = firstWalker()->transform().position();
     EXPECT_GT(held.z, 12) << "stopped at the line, on the monsters' side";
     engine->runFrames(120);

@@ -302,7 +302,7 @@ TEST_F(SpawningTest, AKnockedPracticeTargetStandsBackUp) {
     auto* dummy = engine->createObject("Dummy")->addComponent<DummyTarget>();
     dummy->Target = target->ref();
     engine->runFrames(1);
-    engine->time().timeScale = 0.5f;
+    engine->time().setTimeScale(0.5f);
     target->transform().setEulerAngles({80, 0, 0});
     target->transform().setPosition({5, 0.2f, 21});
     engine->runFrames(1);

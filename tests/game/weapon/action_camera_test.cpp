@@ -17,12 +17,12 @@ TEST_F(ActionCameraTest, TimeScaleHalvesTheGapToItsTargetEachFrame) {
     EXPECT_FLOAT_EQ(step, 0.02f);  // the engine's step, taken when it woke
     camera().Slowmotion(0.01f, 100);
     engine->runFrames(1);
-    EXPECT_NEAR(engine->time().timeScale, 0.505f, 1e-5f);
+    EXPECT_NEAR(engine->time().timeScale(), 0.505f, 1e-5f);
     EXPECT_NEAR(engine->time().fixedDeltaTime, step * 0.505f, 1e-6f);
     engine->runFrames(1);
-    EXPECT_NEAR(engine->time().timeScale, 0.2575f, 1e-5f);
+    EXPECT_NEAR(engine->time().timeScale(), 0.2575f, 1e-5f);
     engine->runFrames(5);
-    EXPECT_LT(engine->time().timeScale, 0.02f);
+    EXPECT_LT(engine->time().timeScale(), 0.02f);
     engine->remove(camera().gameObject());  // leaving the scene in slow motion
     engine->runFrames(1);
     EXPECT_FLOAT_EQ(engine->time().fixedDeltaTime, step);
@@ -35,7 +35,7 @@ TEST_F(ActionCameraTest, SlowMotionReturnsToNormalAfterItsGameClockDuration) {
     EXPECT_GE(engine->time().time - set, 0.05);
     EXPECT_LT(engine->time().time - set, 0.06);
     EXPECT_GT(frames, 3 + 1);  // far more real time than 0.05 s: the clock itself ran slow
-    runUntil([&] { return engine->time().timeScale > 0.999f; });
+    runUntil([&] { return engine->time().timeScale() > 0.999f; });
     EXPECT_NEAR(engine->time().fixedDeltaTime, 0.02f, 1e-4f);
 }
 

@@ -139,10 +139,10 @@ TEST_F(BulletTest, StrikeRayShrinksWithTheTimeScaleDownToHalfAMetre) {
     for (const Case& c : cases) {
         // The head's front is at z = 39.5; the bullet waits `gap` short of it.
         AS_Bullet& bullet = fire({10, 1, 39.5f - c.gap}, {10, 1, 50});
-        engine->time().timeScale = c.timeScale;
+        engine->time().setTimeScale(c.timeScale);
         bullet.RayShoot(false);
         EXPECT_EQ(bullet.hitcount > 0, c.struck) << c.timeScale << " at " << c.gap;
-        engine->time().timeScale = 1;
+        engine->time().setTimeScale(1);
         engine->runFrames(1);
     }
 }

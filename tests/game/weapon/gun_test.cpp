@@ -185,7 +185,7 @@ TEST_F(GunTest, AShotLeavesABulletAFlashAndTheGunshotFlag) {
 TEST_F(GunTest, SoundsFollowTheTimeScaleDownToHalfPitch) {
     const std::pair<float, float> cases[] = {{1, 1}, {0.7f, 0.7f}, {0.5f, 0.5f}, {0.2f, 0.5f}, {0, 0.5f}};
     for (auto [scale, pitch] : cases) {
-        engine->time().timeScale = scale;
+        engine->time().setTimeScale(scale);
         frames(1);
         EXPECT_FLOAT_EQ(sound->pitch, pitch) << scale;
     }

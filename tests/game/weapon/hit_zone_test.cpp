@@ -70,7 +70,7 @@ TEST_F(HitZoneTest, HitSoundPitchFollowsTheTimeScaleButNotBelowHalf) {
     Status* status = nullptr;
     Hit_Body& zone = zoneOnTarget<Hit_Body>(status);
     for (auto [scale, pitch] : {std::pair{1.0f, 1.0f}, {0.7f, 0.7f}, {0.3f, 0.5f}, {0.01f, 0.5f}}) {
-        engine->time().timeScale = scale;
+        engine->time().setTimeScale(scale);
         zone.AddAudio({0, 0, 0});
         engine->runFrames(1);
         AS_SoundOnHit* sound = engine->world().findComponents<AS_SoundOnHit>().back();
@@ -78,7 +78,7 @@ TEST_F(HitZoneTest, HitSoundPitchFollowsTheTimeScaleButNotBelowHalf) {
         EXPECT_FLOAT_EQ(sound->audiosource->pitch, pitch) << scale;
         EXPECT_EQ(sound->audiosource->oneShotCount(), 1) << scale;
     }
-    engine->time().timeScale = 1;
+    engine->time().setTimeScale(1);
     zone.Sounds.clear();  // no clips: silent, and no error
     zone.AddAudio({0, 0, 0});
     engine->runFrames(1);

@@ -53,11 +53,11 @@ protected:
     void seconds(double s) { testing_support::runGameSeconds(*engine, s); }
     void pause() {
         Game::game_state = Game::kPaused;
-        engine->time().timeScale = 0;
+        engine->time().setTimeScale(0);
     }
     void resume() {
         Game::game_state = Game::kPlaying;
-        engine->time().timeScale = 1;
+        engine->time().setTimeScale(1);
     }
     int bullets() const { return testing_support::liveRootsNamed(*engine, "Bullet"); }
     platform::GuiOverlay& gui() { return *engine->findSystem<platform::GuiOverlay>(); }

@@ -7,6 +7,7 @@
 
 #include "platform/ads/ads.h"
 #include "platform/input/input.h"
+#include "support/ad_card.h"
 #include "support/log_order.h"
 #include "support/test_engine.h"
 
@@ -95,23 +96,31 @@ TEST_F(AdSystemTest, ANotificationForAGoneSubscriberIsDropped) {
     EXPECT_EQ(calls, 0);
 }
 
-TEST_F(AdSystemTest, TheNetworkPacesInterstitials) {
-    ads->network().settings().interstitialPacing = 30;
+// Real networks pace interstitials from the close of the last one, on their own clock: a card
+// left up a long while still leaves a full minute before the next.
+TEST_F(AdSystemTest, TheNetworkOffersTheNextInterstitialAMinuteAfterTheLastOneClosed) {
     ads->network().initialize("3265012", true);
     seconds(2);
     ASSERT_TRUE(ads->network().isReady("video"));
     ads->network().show("video");
-    seconds(3.1);
+    EXPECT_FALSE(ads->network().isReady("video")) << "not while a card is up";
+    seconds(70);
     ads->network().closeCard();
     engine->runFrames(1);
     EXPECT_FALSE(ads->network().isReady("video"));
-    seconds(27);
-    EXPECT_TRUE(ads->network().isReady("video"));
     EXPECT_TRUE(ads->network().isReady("banner")) << "banners are not paced";
+    seconds(59.5);
+    EXPECT_FALSE(ads->network().isReady("video"));
+    ads->network().show("video");
+    EXPECT_FALSE(ads->cardUp()) << "a show within the minute is refused";
+    seconds(0.6);
+    EXPECT_TRUE(ads->network().isReady("video"));
+    ads->network().show("video");
+    EXPECT_TRUE(ads->cardUp());
 }
 
 TEST_F(AdSystemTest, ACardTakesTheGamesInputAndClockAndGivesThemBack) {
-    engine->time().timeScale = 0.5f;
+    engine->time().setTimeScale(0.5f);
     ads->network().initialize("3265012", true);
     seconds(2);
     ads->network().show("video");
@@ -121,18 +130,41 @@ TEST_F(AdSystemTest, ACardTakesTheGamesInputAndClockAndGivesThemBack) {
     EXPECT_FALSE(input->key(Key::Space));
     EXPECT_TRUE(input->touches().empty());
     engine->runFrames(1);
-    EXPECT_EQ(engine->time().timeScale, 0);
+    EXPECT_EQ(engine->time().timeScale(), 0);
     EXPECT_EQ(engine->time().deltaTime, 0);
     seconds(3.1);
-    // A tap on the close button, in the lower-left coordinates touches use.
-    Rect close = *ads->closeButton();
-    Vec2 at{close.center().x, input->screenHeight() - close.center().y};
-    input->injectTouch(4, TouchPhase::Began, at);
-    engine->runFrames(1);
-    input->injectTouch(4, TouchPhase::Ended, at);
-    engine->runFrames(2);
+    ASSERT_TRUE(testing_support::tapAdClose(*engine));
     EXPECT_FALSE(ads->cardUp());
-    EXPECT_EQ(engine->time().timeScale, 0.5f);
+    EXPECT_EQ(engine->time().timeScale(), 0.5f);
+}
+
+// A card keeps no scale of its own: what was asked for while it was up (a loading screen's 1)
+// is in force once it closes, and a hunt's hold outlasts it.
+TEST_F(AdSystemTest, AClosedCardLeavesTheScaleLastAskedForUnlessAnotherHoldLasts) {
+    struct Case {
+        bool huntHolds;
+        float askedUnderCard, afterClose;
+    };
+    const Case cases[] = {{false, 1, 1}, {false, 0.25f, 0.25f}, {true, 1, 0}};
+    ads->network().settings().interstitialPacing = 0;
+    ads->network().initialize("3265012", true);
+    seconds(2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.huntHolds << " " << c.askedUnderCard);
+        engine->time().setTimeScale(0.5f);
+        if (c.huntHolds) engine->time().holdTimeScale(GameTime::kHunt);
+        ads->network().show("video");
+        engine->runFrames(1);
+        ASSERT_TRUE(ads->cardUp());
+        engine->time().setTimeScale(c.askedUnderCard);
+        engine->runFrames(1);
+        EXPECT_EQ(engine->time().deltaTime, 0);
+        seconds(3.1);
+        ASSERT_TRUE(testing_support::tapAdClose(*engine));
+        EXPECT_EQ(engine->time().timeScale(), c.afterClose);
+        engine->time().releaseTimeScale(GameTime::kHunt);
+        EXPECT_EQ(engine->time().timeScale(), c.askedUnderCard);
+    }
 }
 
 }  // namespace

@@ -86,7 +86,7 @@ TEST_F(RifleTest, OnceClipEndsOnItsLastPose) {
 TEST_F(RifleTest, GameClockStopsClips) {
     engine->runFrames(30);
     Vec3 before = bolt->localPosition;
-    engine->time().timeScale = 0;
+    engine->time().setTimeScale(0);
     engine->runFrames(30);
     EXPECT_EQ(bolt->localPosition, before);
     EXPECT_NEAR(animation->state("Idle")->time, 0.5f, 1e-4);

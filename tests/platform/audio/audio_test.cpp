@@ -68,7 +68,7 @@ TEST_F(AudioTest, PlaybackFollowsTheRealClockTimesThePitch) {
 TEST_F(AudioTest, LoopWrapsAndTimeScaleDoesNotSlowSound) {
     source->clip = halfSecond();
     source->loop = true;
-    engine->time().timeScale = 0;  // paused hunt: the game clock stops, sound does not
+    engine->time().setTimeScale(0);  // paused hunt: the game clock stops, sound does not
     source->play();
     engine->runFrames(45);
     EXPECT_NEAR(source->time(), 0.25f, 1e-4);

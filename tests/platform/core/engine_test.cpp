@@ -84,16 +84,36 @@ TEST_F(EngineTest, RemovalHappensAtTheEndOfTheFrameAndHandlesGoStale) {
     EXPECT_EQ(objectRef.get(), nullptr);
 }
 
+// The scale in force is 0 while any hold lasts and otherwise the one last asked for, so what is
+// asked for under a hold (a loading screen under an ad card) is what the last release gives back.
+TEST(GameTimeTest, HoldsStopTheClockAndTheLastReleaseGivesBackTheScaleLastAskedFor) {
+    GameTime t;
+    t.setTimeScale(0.5f);
+    t.holdTimeScale(GameTime::kHunt);
+    EXPECT_EQ(t.timeScale(), 0);
+    t.holdTimeScale(GameTime::kAdCard);
+    t.setTimeScale(1);
+    EXPECT_EQ(t.timeScale(), 0);
+    t.releaseTimeScale(GameTime::kHunt);
+    EXPECT_EQ(t.timeScale(), 0) << "the card still holds";
+    EXPECT_TRUE(t.timeScaleHeld());
+    t.releaseTimeScale(GameTime::kAdCard);
+    EXPECT_EQ(t.timeScale(), 1);
+    t.releaseTimeScale(GameTime::kAdCard);  // a release without a hold changes nothing
+    EXPECT_EQ(t.timeScale(), 1);
+    EXPECT_FALSE(t.timeScaleHeld());
+}
+
 TEST_F(EngineTest, DelayedRemovalFollowsTheGameClock) {
     Recorder* r = addRecorder("timed");
     ObjectRef ref = r->gameObject().ref();
     engine->remove(r->gameObject(), 0.5f);
     engine->runFrames(29);
     EXPECT_TRUE(ref);
-    engine->time().timeScale = 0;
+    engine->time().setTimeScale(0);
     engine->runFrames(100);
     EXPECT_TRUE(ref) << "a frozen clock holds the removal";
-    engine->time().timeScale = 1;
+    engine->time().setTimeScale(1);
     engine->runFrames(2);
     EXPECT_FALSE(ref);
 }
@@ -126,13 +146,13 @@ TEST_F(EngineTest, RoutinesFreezeAtTimeScaleZeroButRealTimeGoesOn) {
     std::vector<std::string> out;
     auto* w = engine->createObject("w")->addComponent<Waiter>();
     w->out = &out;
-    engine->time().timeScale = 0;
+    engine->time().setTimeScale(0);
     w->startRoutine(w->waitGame());
     w->startRoutine(w->waitReal());
     EXPECT_EQ(out, (Entries{"game begins"}));  // runs at once up to its first wait
     engine->runFrames(120);
     EXPECT_EQ(out, (Entries{"game begins", "real done"}));
-    engine->time().timeScale = 1;
+    engine->time().setTimeScale(1);
     engine->runFrames(59);
     EXPECT_EQ(out.size(), 2u);
     engine->runFrames(2);
@@ -299,10 +319,10 @@ TEST_F(EngineTest, FixedStepsFollowTheTimeScaleAndTheStepLength) {
         return std::count(e.begin(), e.end(), std::string("f:fixed"));
     };
     EXPECT_EQ(fixedCount(), 10);
-    engine->time().timeScale = 0;
+    engine->time().setTimeScale(0);
     engine->runFrames(10);
     EXPECT_EQ(fixedCount(), 0);
-    engine->time().timeScale = 0.5f;
+    engine->time().setTimeScale(0.5f);
     engine->time().fixedDeltaTime = 0.5f / 60.0f;  // slow motion shortens the step
     engine->runFrames(10);
     EXPECT_EQ(fixedCount(), 10);

@@ -3,6 +3,10 @@
 // when one start enables another, and world poses follow their parents at once.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <utility>
+
 #include "platform/core/core.h"
 #include "support/test_engine.h"
 #include "tests/platform/core/recorder.h"
@@ -239,6 +243,62 @@ INSTANTIATE_TEST_SUITE_P(
         std::erase(name, ' ');
         return name;
     });
+
+// A child turned under a parent stretched along one axis lies in a sheared frame: every point
+// of it, and every object below it, is where the parent puts the point the child's own pose
+// makes of it. transformPoint, its inverse and the world frame must all say so.
+TEST_F(WorldTest, ATurnedChildOfAStretchedParentLiesInTheShearedFrame) {
+    Transform& parent = engine->createObject("parent")->transform();
+    parent.localPosition = {3, -1, 2};
+    parent.localRotation = Quat::euler(0, 30, 0);
+    parent.localScale = {2, 1, 0.5f};
+    Transform& child = engine->createObject("child", &parent.gameObject())->transform();
+    child.localPosition = {1, 2, -1};
+    child.localRotation = Quat::euler(10, 0, 45);
+    child.localScale = {1, 3, 1};
+    Transform& grandchild = engine->createObject("grandchild", &child.gameObject())->transform();
+    grandchild.localPosition = {0.5f, -1, 2};
+    auto scaled = [](Vec3 v, Vec3 s) { return Vec3{v.x * s.x, v.y * s.y, v.z * s.z}; };
+    // Where a transform places a point of its own, from its local pose alone.
+    auto place = [&](const Transform& t, Vec3 v) {
+        return t.localPosition.get() + t.localRotation.get() * scaled(v, t.localScale.get());
+    };
+    auto expectNear = [](Vec3 got, Vec3 want, const char* what) {
+        EXPECT_LT(distance(got, want), 1e-4f) << what << ": (" << got.x << ", " << got.y << ", " << got.z << ") for ("
+                                              << want.x << ", " << want.y << ", " << want.z << ")";
+    };
+    const Transform::WorldPose& frame = child.worldPose();
+    for (Vec3 local : {Vec3{1, 0, 0}, Vec3{0, 1, 0}, Vec3{0, 0, 1}, Vec3{0.5f, -2, 3}}) {
+        const Vec3 world = place(parent, place(child, local));
+        expectNear(child.transformPoint(local), world, "transformPoint");
+        expectNear(frame.origin + frame.axisX * local.x + frame.axisY * local.y + frame.axisZ * local.z, world, "frame");
+        expectNear(child.inverseTransformPoint(world), local, "inverseTransformPoint");
+    }
+    expectNear(grandchild.position(), place(parent, place(child, grandchild.localPosition)), "the grandchild");
+    EXPECT_GT(std::abs(dot(frame.axisX, frame.axisY)), 0.5f) << "the child's axes are no longer square";
+}
+
+// A reader keeps poseVersion() beside what it took from a pose; every later move of the
+// transform, however many came unread before, makes version() differ from what it kept.
+TEST_F(WorldTest, AKeptPoseVersionIsPassedByEveryLaterMove) {
+    GameObject* parent = engine->createObject("parent");
+    Transform& child = engine->createObject("child", parent)->transform();
+    const std::vector<std::pair<const char*, std::function<void()>>> moves = {
+        {"moved", [&] { child.localPosition = {1, 0, 0}; }},
+        {"moved again", [&] { child.localPosition = {2, 0, 0}; }},
+        {"scaled", [&] { child.localScale = {2, 2, 2}; }},
+        {"parent turned", [&] { parent->transform().localRotation = Quat::euler(0, 90, 0); }},
+        {"put elsewhere", [&] { child.setParent(nullptr, false); }},
+    };
+    for (const auto& [what, move] : moves) {
+        std::uint64_t kept = child.poseVersion();
+        EXPECT_EQ(child.version(), kept) << what << ": nothing moved yet";
+        move();
+        EXPECT_NE(child.version(), kept) << what;
+        move();  // a second move before any read
+        EXPECT_NE(child.version(), kept) << what;
+    }
+}
 
 // Moves its object's parent each frame; the reader after it in scene order notes where the
 // parent's child is in the world in that same frame.

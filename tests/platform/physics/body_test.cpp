@@ -93,12 +93,12 @@ TEST_F(BodyTest, TimeScaleZeroFreezesBodiesUntilTimeRunsAgain) {
     rb->setVelocity({3, 0, 0});
     steps(10);
     Vec3 velocity = rb->velocity(), position = rb->gameObject().transform().position();
-    engine->time().timeScale = 0;
+    engine->time().setTimeScale(0);
     rb->addForce({0, 5000, 0});
     engine->runFrames(60);
     EXPECT_EQ(rb->velocity(), velocity);
     EXPECT_EQ(rb->gameObject().transform().position(), position);
-    engine->time().timeScale = 1;
+    engine->time().setTimeScale(1);
     steps(1);
     EXPECT_NEAR(rb->velocity().y, velocity.y + (5000 - 9.81f) * 0.02f, 1e-2f) << "the waiting force acts over the next step";
 }
@@ -106,7 +106,7 @@ TEST_F(BodyTest, TimeScaleZeroFreezesBodiesUntilTimeRunsAgain) {
 TEST_F(BodyTest, ShorterStepsInSlowMotionCoverTheSameGameTime) {
     Rigidbody* rb = boxBody("Bullet", {0, 0, 0}, {0.1f, 0.1f, 0.1f});
     rb->setVelocity({0, 0, 100});
-    engine->time().timeScale = 0.1f;
+    engine->time().setTimeScale(0.1f);
     engine->time().fixedDeltaTime = 0.002f;
     engine->runFrames(60);  // one real second: 0.1 s of game time in about 50 steps of 0.002 s
     float z = rb->gameObject().transform().position().z;

@@ -350,6 +350,24 @@ TEST_F(UiTest, KeptLayoutFollowsEveryChange) {
     const ChangeCase cases[] = {
         {"resized", [](GameObject& w, GameObject&) { w.getComponent<UiRect>()->size = {5, 5}; }, false},
         {"moved", [](GameObject& w, GameObject&) { w.getComponent<UiRect>()->position = {200, 0}; }, false},
+        // One field of UiRect::layoutKey each (with size and position above), after a layout
+        // that took the others, so that a field left out of the key shows here.
+        {"anchored elsewhere", [this](GameObject& w, GameObject&) {
+             w.getComponent<UiRect>()->anchorMax = {1, 1};
+             ui->refresh();
+             w.getComponent<UiRect>()->anchorMin = {1, 1};
+         }, false},
+        {"stretched over the point", [this](GameObject& w, GameObject&) {
+             w.getComponent<UiRect>()->position = {-100, 40};
+             ui->refresh();
+             w.getComponent<UiRect>()->anchorMax = {0.5f, 0};
+         }, true},
+        {"pivot moved", [](GameObject& w, GameObject&) { w.getComponent<UiRect>()->pivot = {1, 1}; }, false},
+        {"sent below a sibling", [this](GameObject& w, GameObject& p) {
+             widget("under", {0, 0}, {100, 100}, true, &p)->getComponent<UiRect>()->depth = -1;
+             ui->refresh();
+             w.getComponent<UiRect>()->depth = -2;
+         }, false},
         {"parent moved", [](GameObject&, GameObject& p) { p.getComponent<UiRect>()->position = {300, 300}; }, false},
         {"hidden", [](GameObject& w, GameObject&) { w.setActive(false); }, false},
         {"parent hidden", [](GameObject&, GameObject& p) { p.setActive(false); }, false},
