@@ -87,10 +87,14 @@ void char_Script::buychar() {
         armory::play(*this, sfx_error);
         return;
     }
+    const std::int32_t before = data.gold;
     data.Char_Have[static_cast<std::size_t>(playernum)] = true;
     data.gold -= Price_Int;
     armory::play(*this, sfx_buy);
     armory::save(engine());
+    armory::noteGold(engine(), before,
+                     "skin " + std::to_string(playernum) + " bought (owned " +
+                         std::to_string(armory::at(data.Char_Have, playernum) ? 1 : 0) + ")");
 }
 
 void char_Script::select_char() { engine().prefs().setInt("char", playernum); }

@@ -2,11 +2,14 @@
 // at its level, buy, upgrade up to level 10, and leave on an owned rifle to choose it
 // ("gunnum"). Prices and figures come from the catalogue; every purchase is saved at once.
 #pragma once
+#include <string>
 #include <vector>
 
 #include "platform/audio/audio.h"
 #include "platform/core/core.h"
 #include "platform/ui/widgets.h"
+
+struct GameData;
 
 class weapon_script : public platform::Component {
 public:
@@ -47,6 +50,8 @@ public:
 
 private:
     bool showable(int numb) const { return numb >= 0 && numb < offered(); }
+    // The gold ledger's words for what was `done` to the shown weapon, with its state after.
+    std::string ledgerItem(const GameData& data, const char* done) const;
     bool owned() const;
 
     int gunnum = 0;

@@ -149,8 +149,10 @@ void Game::runEndActions() {
 // What both ends share: the hunt's gold is banked and saved, and its end sounds.
 void Game::endHunt(const platform::AudioClipRef& sound) {
     DataManager* data = Singleton<DataManager>::Instance(engine());
-    data->gameData.gold = addGold(data->gameData.gold, gold);
+    const std::int32_t before = data->gameData.gold;
+    data->gameData.gold = addGold(before, gold);
     data->SaveData();
+    data->noteGold(before, "hunt banked");
     if (auto* source = getComponent<platform::AudioSource>()) source->playOneShot(sound);
 }
 

@@ -87,9 +87,11 @@ void FirstRun_Script::migrateLegacySave() {
     }
     noteBadLevels(problems, badLevels);
     for (std::size_t i = 0; i < charHave.size(); ++i) record.Char_Have[i] = charHave[i];
+    const std::int32_t before = record.gold;
     record.gold = store.getInt("gold");
     clampToPlayableRange(record);  // the earlier release's keys are stored numbers like any other
     data->SaveData();
+    data->noteGold(before, "earlier release's save");
     store.setInt("firstrun", 2);
     if (problems.empty()) log("data array change complete");
     else log("the earlier release's save was carried over as far as it could be read: " + joined(problems, "; "));

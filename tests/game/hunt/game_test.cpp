@@ -309,6 +309,7 @@ TEST_F(HuntTest, GameOverBanksTheHuntsGoldOnceAndSaves) {
     engine->runFrames(30);
     EXPECT_EQ(data->gameData.gold, 1120);
     EXPECT_EQ(storedGold(), 1120);
+    EXPECT_TRUE(engine->log().contains("gold ledger: +120 hunt banked, balance 1120"));
     auto* source = engine->world().find("Game")->getComponent<AudioSource>();
     EXPECT_EQ(source->oneShotCount(), 1) << "the game-over sound plays once";
 }

@@ -128,6 +128,8 @@ TEST_F(SaveStartTest, EarlierReleaseSaveIsCarriedOver) {
     EXPECT_TRUE(s.hasKey("gunhave") && s.hasKey("gunlv") && s.hasKey("charhave") && s.hasKey("gold"));
     EXPECT_FALSE(s.hasKey("gunnum")) << "the earlier choice is not overwritten";
     EXPECT_TRUE(engine->log().contains("data array change complete"));
+    EXPECT_TRUE(testing_support::linesInOrder(
+        engine->log().lines(), {"gold ledger: opening balance 0", "gold ledger: +2500 earlier release's save, balance 2500"}));
 }
 
 // A broken earlier save is carried over as far as it reads and still ends the step, in one log
