@@ -39,6 +39,8 @@ std::string launchUsage() {
            "  --autoplay        a bot plays through the player's input: it aims at the nearest\n"
            "                    monster, raises the scope, holds the breath, fires, and restarts\n"
            "                    lost hunts; with --headless and --seed a run repeats exactly\n"
+           "  --hunts N         with --autoplay: end the run once the bot has played N hunts,\n"
+           "                    each hunt's line giving its frame time and resident memory\n"
            "  --help            this text\n";
 }
 
@@ -52,7 +54,7 @@ platform::Result<LaunchOptions> parseLaunchOptions(const std::vector<std::string
         if (flag == "--help" || flag == "-h") { o.help = true; continue; }
         if (flag == "--autoplay") { o.autoplay = true; continue; }
         bool known = flag == "--frames" || flag == "--scene" || flag == "--data-dir" || flag == "--log" ||
-                     flag == "--seed" || flag == "--screenshot";
+                     flag == "--seed" || flag == "--screenshot" || flag == "--hunts";
         if (!known) return platform::fail("unknown option '" + flag + "' (see --help)");
         const std::string* v = value();
         if (!v) return platform::fail("option " + flag + " needs a value");
@@ -63,6 +65,10 @@ platform::Result<LaunchOptions> parseLaunchOptions(const std::vector<std::string
                                       std::to_string(std::numeric_limits<long long>::max()) + " frames");
             if (!parseNumber(*v, n) || n < 0) return platform::fail("--frames needs a whole number of frames, not '" + *v + "'");
             o.frames = n;
+        } else if (flag == "--hunts") {
+            long long n = 0;
+            if (!parseNumber(*v, n) || n < 1) return platform::fail("--hunts needs a whole number of hunts from 1, not '" + *v + "'");
+            o.hunts = n;
         } else if (flag == "--seed") {
             std::uint32_t n = 0;
             if (!parseNumber(*v, n)) return platform::fail("--seed needs a whole number from 0 to 4294967295, not '" + *v + "'");
@@ -79,6 +85,7 @@ platform::Result<LaunchOptions> parseLaunchOptions(const std::vector<std::string
             o.screenshot = *v;
         }
     }
+    if (o.hunts && !o.autoplay) return platform::fail("--hunts counts the hunts of --autoplay; give both");
     if (o.dataDir.empty()) o.dataDir = defaultDataDir(environment);
     return o;
 }

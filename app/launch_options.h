@@ -18,6 +18,7 @@ struct LaunchOptions {
     std::optional<std::uint32_t> seed;       // fixed random seed
     std::optional<std::string> screenshot;   // window build: PNG of the last frame
     bool autoplay = false;                   // the bot plays through the input path
+    std::optional<long long> hunts;          // with autoplay: end the run once the bot has played this many
     bool help = false;
 };
 

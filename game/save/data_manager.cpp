@@ -8,8 +8,6 @@
 #include "platform/gui/gui.h"
 
 namespace {
-constexpr const char* kRecordKey = "gameData";
-
 const char* const kLanguages[] = {"English", "Korean", "Japanese", "Chinese", "Thai",
                                   "Indonesian", "Russian", "Vietnamese"};
 }  // namespace

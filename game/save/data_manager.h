@@ -32,6 +32,8 @@ public:
     // Every writer of the gold calls it after its change; only the log hears of it, so a soak
     // can add up where the purse came from and check the stored record against it.
     void noteGold(std::int32_t before, const std::string& cause);
+    // The record's name in the encrypted store.
+    static constexpr const char* kRecordKey = "gameData";
     // Every ledger line begins so.
     static constexpr const char* kLedgerPrefix = "gold ledger: ";
     // The player name (made from the device identifier the first time) ; also kept in UserID.

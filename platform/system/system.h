@@ -1,12 +1,13 @@
 // What the game asks of the machine it runs on: a stable identifier for naming the player, the
-// OS language for the first choice of text language, and opening a web page in the system
-// browser.
+// OS language for the first choice of text language, opening a web page in the system
+// browser, and how much memory the process holds (for soak runs).
 // Owns: those questions.
-// Uses: platform/core (the result type), OpenSSL's SHA-256, /etc/machine-id and the locale
-// environment (read), and the desktop's opener (xdg-open), started as a program with its own
-// argument list, never through a shell.
+// Uses: platform/core (the result type), OpenSSL's SHA-256, /etc/machine-id, /proc/self/statm
+// and the locale environment (read), and the desktop's opener (xdg-open), started as a program
+// with its own argument list, never through a shell.
 // Never touches: anything to write; it never hands out the raw machine id.
 #pragma once
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -32,6 +33,9 @@ std::string deviceUniqueIdentifierFrom(std::string_view machineId);
 std::string osLanguageName();
 // The English language name for a locale such as "en_US.UTF-8", "pt-BR" or "sr@latin".
 std::string languageNameFromLocale(std::string_view locale);
+
+// This process's resident memory in bytes (/proc/self/statm); 0 where the system does not say.
+std::size_t residentMemoryBytes();
 
 // Whether `address` may be handed to the browser: https only, with a host, no spaces or
 // control bytes, and at most 2048 bytes; the failure says why.

@@ -12,6 +12,7 @@
 #include "game/save/save.h"
 #include "platform/physics/physics.h"
 #include "platform/prefs/prefs.h"
+#include "support/log_order.h"
 #include "support/test_engine.h"
 
 using namespace platform;
@@ -99,31 +100,48 @@ TEST(Autoplay, TheBotHuntsUntilTheLineIsReachedAndTheGoldIsBanked) {
 
 namespace {
 
-// The program from its first screen, the way a player goes: through the promotion screen and the logo, the main menu's
-// Missions button and the stage selection into stage 1, the only one open (closing the ads the
-// hunts' ends show), then on through the clear form's next button. Clearing stages 1 and 2
-// raises the highest cleared stage, and the hunts' gold is banked in the stored record.
-TEST(Autoplay, FromTheFirstScreenTheBotClearsTheFirstStagesThroughTheMenus) {
+// The program from its first screen, the way a player goes: through the promotion screen and
+// the logo to the main menu, a round of the armory first (a pack in the gold shop, the free-gold
+// video watched to its end, the first rifle and skin the gold then reaches, one setting
+// changed), then the Missions button and the stage selection into stage 1, the only one open
+// (closing the ads the hunts' ends show), and on through the clear form's next button. The run
+// ends after its three hunts; the stored record holds what the gold ledger says.
+TEST(Autoplay, FromTheFirstScreenTheBotShopsThenClearsTheFirstStagesThroughTheMenus) {
     testing_support::TempDir dir;
     LaunchOptions o;
     o.headless = true;
     o.autoplay = true;
     o.seed = 1;
-    o.frames = 75 * 60;  // 8 s of them on the promotion screen, which a headless run leaves offline
+    o.hunts = 3;
+    o.frames = 200 * 60;  // a bound only: the run ends with its third hunt
     o.dataDir = dir.path();
     o.logFile = (dir.path() / "run.log").string();
     ASSERT_EQ(runGame(o), 0);
     Game::game_state = Game::kPlaying;
+
+    const std::vector<std::string> log = logOf(*o.logFile);
+    EXPECT_TRUE(testing_support::linesInOrder(
+        log, {"gold ledger: opening balance 0", "gold ledger: +1500 pack 0, balance 1500",
+              "gold ledger: +1000 video, balance 2500", "gold ledger: -1500 weapon 1 bought (owned 1, level 0), balance 1000",
+              "gold ledger: -200 skin 2 bought (owned 1), balance 800", "autoplay: 3 hunts played; the run ends"}));
+    std::string lastBalance;
+    for (const std::string& line : log)
+        if (line.rfind("gold ledger: ", 0) == 0) lastBalance = line.substr(line.rfind(' ') + 1);
 
     testing_support::TestEngineOptions options;
     options.dataDir = dir.path();
     auto engine = testing_support::makeEngine(options);
     EXPECT_GE(engine->prefs().getInt("clear_stage"), 2);
     EXPECT_GE(engine->prefs().getInt("stage"), 3) << "on through the next button";
+    EXPECT_EQ(engine->prefs().getInt("gunnum"), 1) << "it left the weapon screen on the rifle it bought";
+    EXPECT_EQ(engine->prefs().getInt("char"), 2);
+    EXPECT_EQ(engine->prefs().getInt("bgm_on"), 1) << "the first round turns the music off";
     ASSERT_TRUE(engine->loadSceneNow("start").ok());
     engine->runFrames(1);
-    EXPECT_GE(testing_support::storedGold(*Singleton<DataManager>::Instance(*engine)), (3 + 4) * 3)
-        << "the two stages' 3 and 4 kills, at the least a kill pays (a hare's 3)";
+    const GameData& stored = Singleton<DataManager>::Instance(*engine)->gameData;
+    EXPECT_EQ(std::to_string(stored.gold), lastBalance);
+    EXPECT_GE(stored.gold, 800 + (3 + 4) * 3) << "the two stages' 3 and 4 kills, at the least a kill pays (a hare's 3)";
+    EXPECT_TRUE(stored.Weapon_Have[1] && stored.Char_Have[2]);
 }
 
 }  // namespace
