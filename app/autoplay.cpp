@@ -8,6 +8,7 @@
 #include "game/hunt/hunting_ammo.h"
 #include "game/menu/message_button.h"
 #include "game/menu/scene_flow.h"
+#include "game/pace.h"
 #include "game/quarry/pickups.h"
 #include "game/quarry/status.h"
 #include "game/weapon/as_bullet.h"
@@ -28,8 +29,8 @@ namespace {
 
 constexpr float kRaiseScopeWithin = 4;   // degrees off the target when the scope goes up
 constexpr float kBreathWithin = 1.5f;    // degrees off when the breath is held
-constexpr float kMaxFingerStep = 60;     // pixels per frame
-constexpr float kAimGain = 0.35f;        // fraction of the error taken out per frame
+constexpr float kMaxFingerStep = 60;     // pixels per frame of 1/60 s
+constexpr float kAimGain = 0.35f;        // fraction of the error taken out per frame of 1/60 s
 // A bullet leaves at about 750 m/s (its push of 1500 over one 0.02 s step on 0.04 kg) and
 // falls under gravity on its way: the bot holds over by the drop.
 constexpr float kMuzzleSpeed = 750, kGravity = 9.81f;
@@ -90,9 +91,9 @@ void AutoplayBot::beginFrame() {
         onMenu();
         return;
     }
-    if (Game::game_state == Game::kGameOver || Game::game_state == Game::kCleared) leaveEndedHunt();
-    else if (Game::game_state == Game::kPaused) leavePause();
-    else if (Game::game_state == Game::kPlaying) play();
+    if (counters().game_state == Game::kGameOver || counters().game_state == Game::kCleared) leaveEndedHunt();
+    else if (counters().game_state == Game::kPaused) leavePause();
+    else if (counters().game_state == Game::kPlaying) play();
 }
 
 // An ad card over the game takes every input: it is closed by its close button once it shows
@@ -163,7 +164,7 @@ void AutoplayBot::leaveEndedHunt() {
     liftAimFinger();
     holdBreath(false);
     walk({});
-    bool cleared = Game::game_state == Game::kCleared;
+    bool cleared = counters().game_state == Game::kCleared;
     bool mission = engine_.world().findComponent<hunting_ammo>() != nullptr;
     bool turnOver = huntsThisTurn_ + 1 >= (mission ? kMissionHuntsPerTurn : kSurvivalHuntsPerTurn);
     bool tapped = false;
@@ -234,8 +235,8 @@ void AutoplayBot::play() {
     if (!eyeObject || !look || !gun) return;
     platform::Transform& eye = eyeObject->transform();
     if (!hunt_.homeKnown) hunt_.home = player->transform().position(), hunt_.homeKnown = true;
-    if (hunt_.survival && Game::killed_mon >= kSurvivalKills) return endSurvival();
-    if (Game::ammo <= 0) return fetchAmmo(*player, *gun);
+    if (hunt_.survival && counters().killed_mon >= kSurvivalKills) return endSurvival();
+    if (counters().ammo <= 0) return fetchAmmo(*player, *gun);
     hunt_.fetchingSince = -1;
     // Back to where the hunt started once the ammunition is fetched: the firing position is
     // where the view is clear of the platform's posts.
@@ -254,7 +255,7 @@ void AutoplayBot::play() {
     holdBreath(gun->Zooming && s.off < kBreathWithin);
     // On when the error is well inside a head: a tenth of a metre at the target's range.
     bool on = s.off < std::atan2(0.1f, s.range) * platform::kRad2Deg;
-    bool ready = gun->state() == Gun::kReady && gun->chamber() > 0 && Game::ammo > 0;
+    bool ready = gun->state() == Gun::kReady && gun->chamber() > 0 && Game::counters(engine_).ammo > 0;
     if (gun->Zooming && breathHeld_ && ready && on && lineClear(eye, *target, s.range)) {
         if (tapButton("Shoot")) waitUntil_ = engine_.time().unscaledTime + kAfterShot;
         return;
@@ -262,14 +263,18 @@ void AutoplayBot::play() {
     aim(s.error, look->sensitivityX);
 }
 
-// The look turns by drag x sensitivity x frame time, the second (vertical) read of a frame
-// seeing half the drag of the first; the finger moves to take a share of the error out.
+// In a steady drag the look turns by 4/3 of the finger's step horizontally and 2/3 of it
+// vertically, times the sensitivity and a 1/60 s frame's game time, at any frame rate; the
+// finger moves to take a share of the error out, at the pace it takes at 60 frames a second.
 void AutoplayBot::aim(Vec2 error, float sensitivity) {
-    float dt = engine_.time().deltaTime;
-    if (sensitivity <= 0 || dt <= 0) return;
-    Vec2 step{error.x * kAimGain / (sensitivity * dt * 4.0f / 3.0f), error.y * kAimGain / (sensitivity * dt * 2.0f / 3.0f)};
-    step.x = std::clamp(step.x, -kMaxFingerStep, kMaxFingerStep);
-    step.y = std::clamp(step.y, -kMaxFingerStep, kMaxFingerStep);  // input y is up: up looks up
+    const platform::GameTime& clock = engine_.time();
+    float turn = pace::gameFrame(clock);
+    if (sensitivity <= 0 || turn <= 0) return;
+    float gain = pace::share(kAimGain, clock.unscaledDeltaTime);
+    float most = kMaxFingerStep * pace::frames(clock.unscaledDeltaTime);
+    Vec2 step{error.x * gain / (sensitivity * turn * 4.0f / 3.0f), error.y * gain / (sensitivity * turn * 2.0f / 3.0f)};
+    step.x = std::clamp(step.x, -most, most);
+    step.y = std::clamp(step.y, -most, most);  // input y is up: up looks up
     auto w = static_cast<float>(input_.screenWidth()), h = static_cast<float>(input_.screenHeight());
     Vec2 anchor{w * 0.75f, h * 0.5f};
     if (!aimDown_) {

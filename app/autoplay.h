@@ -3,19 +3,20 @@
 // the nearest living "Enemy" (the nearest living target when no monster is out), taps on the
 // HUD's buttons raise the scope and fire, Left Shift holds the breath, and when a hunt ends it
 // taps a button of the form; an ad card is closed by its close button (a rewarded video is
-// watched to its end every other time, and closed a few seconds in the others). From the
-// first screen it goes through the menus by their buttons too, in turns: a round of the
-// armory (in the gold shop it takes a pack and opens the free-gold video; on the weapon
-// screen it buys the first rifle the gold reaches, else upgrades the chosen one, and leaves
-// on it; on the character screen it buys the first skin the gold reaches; in the options it
-// changes one setting), back to the main menu, the campaign (the highest unlocked stage, the
-// next stage after a clear, the same one again after a loss) for a few hunts, back to the
-// main menu, survival on the next map (again after a loss, once), and the armory again. A
-// screen it does not know (the start scene, the logo, a loading screen, any other) it waits
-// through. It reads the world to decide, never to act. It draws nothing at random, so a
-// headless run with --seed repeats exactly.
-// Each hunt that ends is one log line (its number, how it ended, where, kills, gold, frames);
-// a soak run also gives each one's wall time a frame and the resident memory. Its watchdog
+// watched to its end every other time, and closed a few seconds in the others). Out of
+// ammunition it walks to a pickup. From the first screen it goes through the menus by their
+// buttons too, in turns: a round of the armory (in the gold shop it takes a pack and opens the
+// free-gold video; on the weapon screen it buys the first rifle the gold reaches, else
+// upgrades the chosen one, and leaves on it; on the character screen it buys the first skin
+// the gold reaches; in the options it changes one setting), back to the main menu, the
+// campaign (the highest unlocked stage, the next stage after a clear, the same one again
+// after a loss) for a few hunts, back to the main menu, survival on the next map (left from
+// the pause form after its kills, then once more), and the armory again. A screen it does not
+// know (the start scene, the logo, a loading screen, any other) it waits through. It reads
+// the world to decide, never to act. It draws nothing at random, so a headless run with
+// --seed repeats exactly; its aim takes the same pace in time at any --frame-rate.
+// Each hunt played is one log line (its number, how it went, where, kills, gold, frames); a
+// soak run also gives each one's wall time a frame and the resident memory. Its watchdog
 // (autoplay_watchdog.h) reports a screen that nothing it presses can leave, and ends the run.
 #pragma once
 #include <chrono>
@@ -35,6 +36,7 @@ class weapon_script;
 class char_Script;
 class shop_script;
 struct GameData;
+struct HuntCounters;
 
 struct AutoplayOptions {
     std::optional<long long> hunts;  // end the run once this many hunts have ended
@@ -132,6 +134,7 @@ private:
     // video, once it has played as long as this round wants).
     bool closeAdCard();
     const GameData& record() const;
+    HuntCounters& counters() const;
 
     // Counts the hunt on screen and writes its line when it ends; true once the run is done.
     bool countHunt();

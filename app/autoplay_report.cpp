@@ -51,13 +51,15 @@ bool AutoplayBot::countHunt() {
     if (hunt_.ended) return false;
     ++hunt_.frames;
     // The hunt's gold is banked in the first frame of its end: the line waits a frame for it.
-    const bool over = Game::game_state == Game::kCleared || Game::game_state == Game::kGameOver;
+    const bool over = counters().game_state == Game::kCleared || counters().game_state == Game::kGameOver;
     if (!over) hunt_.endingSeen = false;
     if (!over || !std::exchange(hunt_.endingSeen, true)) return false;
     hunt_.ended = true;
-    reportHunt(Game::game_state == Game::kCleared ? "cleared" : "lost");
+    reportHunt(counters().game_state == Game::kCleared ? "cleared" : "lost");
     return done();
 }
+
+HuntCounters& AutoplayBot::counters() const { return Game::counters(engine_); }
 
 bool AutoplayBot::done() const { return options_.hunts && huntsPlayed_ >= *options_.hunts; }
 
@@ -66,7 +68,7 @@ bool AutoplayBot::done() const { return options_.hunts && huntsPlayed_ >= *optio
 void AutoplayBot::reportHunt(const char* how) {
     ++huntsPlayed_;
     std::string line = "autoplay: hunt " + std::to_string(huntsPlayed_) + " " + how + " on " + hunt_.where + ": " +
-                       std::to_string(Game::killed_mon) + " kills, " + std::to_string(Game::gold) + " gold, " +
+                       std::to_string(counters().killed_mon) + " kills, " + std::to_string(counters().gold) + " gold, " +
                        std::to_string(hunt_.frames) + " frames";
     if (options_.measure) {
         const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - hunt_.started;

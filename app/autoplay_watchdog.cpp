@@ -43,10 +43,11 @@ bool AutoplayWatchdog::stuck() {
 AutoplayWatchdog::Progress AutoplayWatchdog::now() const {
     Progress p;
     p.scene = engine_.activeSceneName();
-    // The counters are statics that outlive their hunt: read only while a hunt is on screen.
+    // The counters outlive their hunt: read only while a hunt is on screen.
     if (engine_.world().findComponent<Game>()) {
         p.hunt = true;
-        p.state = Game::game_state, p.kills = Game::killed_mon, p.ammo = Game::ammo, p.gold = Game::gold;
+        const HuntCounters& c = Game::counters(engine_);
+        p.state = c.game_state, p.kills = c.killed_mon, p.ammo = c.ammo, p.gold = c.gold;
     }
     return p;
 }

@@ -5,6 +5,9 @@
 
 namespace {
 
+// Headless frames from 1/3 s (the longest frame the clocks take whole) to a millisecond.
+constexpr int kSlowestFrameRate = 3, kFastestFrameRate = 1000;
+
 template <class T>
 bool parseNumber(const std::string& text, T& out) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
@@ -30,8 +33,11 @@ std::filesystem::path defaultDataDir(const std::function<const char*(const char*
 std::string launchUsage() {
     return "usage: scopehunt [options]\n"
            "  --headless        no window, GPU or audio device; fixed frames of 1/60 s\n"
+           "  --frame-rate N    with --headless: fixed frames of 1/N s instead (3 to 1000)\n"
            "  --frames N        stop after N frames\n"
            "  --scene NAME      go straight to scene NAME once the start scene has opened the record\n"
+           "  --assets DIR      where the scene data is (default: $SCOPEHUNT_ASSETS, else the\n"
+           "                    installed share/scopehunt/assets, else the source folder)\n"
            "  --data-dir DIR    where the preference store lives (default $XDG_DATA_HOME/scopehunt)\n"
            "  --log FILE        also write the log to FILE\n"
            "  --seed N          fixed random seed\n"
@@ -47,6 +53,7 @@ std::string launchUsage() {
 platform::Result<LaunchOptions> parseLaunchOptions(const std::vector<std::string>& args,
                                                    const std::function<const char*(const char*)>& environment) {
     LaunchOptions o;
+    bool frameRateGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& flag = args[i];
         auto value = [&]() -> const std::string* { return i + 1 < args.size() ? &args[++i] : nullptr; };
@@ -54,7 +61,8 @@ platform::Result<LaunchOptions> parseLaunchOptions(const std::vector<std::string
         if (flag == "--help" || flag == "-h") { o.help = true; continue; }
         if (flag == "--autoplay") { o.autoplay = true; continue; }
         bool known = flag == "--frames" || flag == "--scene" || flag == "--data-dir" || flag == "--log" ||
-                     flag == "--seed" || flag == "--screenshot" || flag == "--hunts";
+                     flag == "--seed" || flag == "--screenshot" || flag == "--assets" || flag == "--frame-rate" ||
+                     flag == "--hunts";
         if (!known) return platform::fail("unknown option '" + flag + "' (see --help)");
         const std::string* v = value();
         if (!v) return platform::fail("option " + flag + " needs a value");
@@ -73,6 +81,14 @@ platform::Result<LaunchOptions> parseLaunchOptions(const std::vector<std::string
             std::uint32_t n = 0;
             if (!parseNumber(*v, n)) return platform::fail("--seed needs a whole number from 0 to 4294967295, not '" + *v + "'");
             o.seed = n;
+        } else if (flag == "--frame-rate") {
+            int n = 0;
+            if (!parseNumber(*v, n) || n < kSlowestFrameRate || n > kFastestFrameRate)
+                return platform::fail("--frame-rate needs a whole number of frames a second from " +
+                                      std::to_string(kSlowestFrameRate) + " to " + std::to_string(kFastestFrameRate) +
+                                      ", not '" + *v + "'");
+            o.frameRate = n;
+            frameRateGiven = true;
         } else if (v->empty()) {
             return platform::fail("option " + flag + " needs a non-empty value");
         } else if (flag == "--scene") {
@@ -81,11 +97,15 @@ platform::Result<LaunchOptions> parseLaunchOptions(const std::vector<std::string
             o.dataDir = *v;
         } else if (flag == "--log") {
             o.logFile = *v;
+        } else if (flag == "--assets") {
+            o.assets = *v;
         } else {
             o.screenshot = *v;
         }
     }
     if (o.hunts && !o.autoplay) return platform::fail("--hunts counts the hunts of --autoplay; give both");
+    // A window's frames follow the display; only headless frames have a rate to set.
+    if (frameRateGiven && !o.headless) return platform::fail("--frame-rate sets the frames of a --headless run");
     if (o.dataDir.empty()) o.dataDir = defaultDataDir(environment);
     return o;
 }

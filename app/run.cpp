@@ -42,7 +42,7 @@ bool startScene(platform::Engine& engine, const LaunchOptions& options) {
 
 void runHeadless(platform::Engine& engine, const LaunchOptions& options) {
     for (long long frame = 0; !engine.quitRequested() && (!options.frames || frame < *options.frames); ++frame)
-        engine.runFrame(platform::Engine::kHeadlessFrameTime);
+        engine.runFrame(engine.headlessFrameTime());
 }
 
 bool runWindow(platform::Engine& engine) {
@@ -87,7 +87,7 @@ bool isStoreFile(const std::filesystem::path& log, const std::filesystem::path& 
 
 }  // namespace
 
-int runGame(const LaunchOptions& options) {
+int runGame(const LaunchOptions& options, const std::function<void(platform::Engine&)>& atEnd) {
     // A file-size limit (ulimit -f) is a failed write like a full disk, reported by the write,
     // not a signal that ends the game.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -99,6 +99,8 @@ int runGame(const LaunchOptions& options) {
     platform::EngineOptions engineOptions;
     engineOptions.seed = options.seed;
     engineOptions.headless = options.headless;
+    engineOptions.frameRate = options.frameRate;
+    if (options.assets) engineOptions.assetDir = *options.assets;
     platform::Engine engine(engineOptions);
     if (options.logFile && isStoreFile(*options.logFile, (*store)->file())) {
         std::fprintf(stderr, "scopehunt: the log file %s is the preference store; give another file\n",
@@ -109,6 +111,7 @@ int runGame(const LaunchOptions& options) {
         std::fprintf(stderr, "scopehunt: cannot open the log file %s\n", options.logFile->c_str());
         return 2;
     }
+    engine.log().write("scene data: " + engine.options().assetDir.string());
     engine.setPrefs(std::move(*store));
     registerComponents(engine.registry());
     if (!canStart(engine, options)) return 1;
@@ -118,6 +121,7 @@ int runGame(const LaunchOptions& options) {
     bool ran = true;
     if (options.headless) runHeadless(engine, options);
     else ran = runWindow(engine);
+    if (atEnd) atEnd(engine);
     engine.quit();
     return ran ? 0 : 1;
 }

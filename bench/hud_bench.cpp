@@ -31,9 +31,9 @@ void BM_RangeFrameHeadless(benchmark::State& state) {
     }
     engine.runFrames(2);
     for (auto _ : state) {
-        Game::ammo = (Game::ammo + 1) % 100;
-        Game::gold += 10;
-        engine.runFrame(platform::Engine::kHeadlessFrameTime);
+        Game::counters(engine).ammo = (Game::counters(engine).ammo + 1) % 100;
+        Game::counters(engine).gold += 10;
+        engine.runFrame(engine.headlessFrameTime());
     }
     state.counters["components"] = static_cast<double>(engine.world().componentCount());
     std::filesystem::remove_all(dir);

@@ -41,14 +41,14 @@ public:
         cam->getComponent<AS_ActionCamera>()->ActionPresets.clear();
         engine->createObject("Sounds")->addComponent<HitSoundBank>();
         for (int i = 0; i < kTargets; ++i) addTarget(i);
-        Game::damage = 100;
+        Game::counters(*engine).damage = 100;
         for (int i = 0; i < 120; ++i) frame();  // bullets and effects reach their steady numbers
     }
 
     void frame() {
         int flying = static_cast<int>(engine->world().findComponents<AS_Bullet>().size());
         for (int i = flying; i < kBullets; ++i) fire();
-        engine->runFrame(Engine::kHeadlessFrameTime);
+        engine->runFrame(engine->headlessFrameTime());
     }
 
     std::unique_ptr<Engine> engine;

@@ -52,7 +52,7 @@ void BM_HuntSceneFrame(benchmark::State& state) {
         state.SkipWithError("the scene could not be opened");
         return;
     }
-    for (auto _ : state) hunt.engine->runFrame(platform::Engine::kHeadlessFrameTime);
+    for (auto _ : state) hunt.engine->runFrame(hunt.engine->headlessFrameTime());
     state.counters["components"] = static_cast<double>(hunt.engine->world().componentCount());
 }
 BENCHMARK(BM_HuntSceneFrame)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);

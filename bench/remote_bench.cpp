@@ -125,7 +125,7 @@ void BM_PromotionSheetAnswersFrame(benchmark::State& state) {
         engine.runFrames(2);  // start, then the first cell answers and asks the other 519
         std::size_t asked = engine.routines().count();
         state.ResumeTiming();
-        engine.runFrame(platform::Engine::kHeadlessFrameTime);
+        engine.runFrame(engine.headlessFrameTime());
         state.PauseTiming();
         state.counters["waiting"] = static_cast<double>(asked);
         engine.remove(*driver);

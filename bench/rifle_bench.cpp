@@ -15,11 +15,12 @@ using namespace platform;
 // One frame of the player's rig while aiming through the scope: the mouse moving, the look
 // swaying, the rifle easing its zoom, drawing its overlay and firing every half second.
 static void BM_RigFrameZoomedAndFiring(benchmark::State& state) {
-    Game::zoom = 20;
-    Game::cooldowntime = 0.1f;
-    Game::ammo = 1 << 30;
-    Game::game_state = Game::kPlaying;
     Engine engine(quietEngine());
+    HuntCounters& hunt = Game::counters(engine);
+    hunt.zoom = 20;
+    hunt.cooldowntime = 0.1f;
+    hunt.ammo = 1 << 30;
+    hunt.game_state = Game::kPlaying;
     registerComponents(engine.registry());
     installBenchSystems(engine, {.input = true, .audio = true, .renderer = true, .gui = true});
     Input& input = *engine.findSystem<Input>();
@@ -33,7 +34,7 @@ static void BM_RigFrameZoomedAndFiring(benchmark::State& state) {
     for (auto _ : state) {
         input.injectMouseMotion({frame % 2 ? 3.0f : -3.0f, 1});
         if (++frame % 30 == 0) gun->Shoot();
-        engine.runFrame(Engine::kHeadlessFrameTime);
+        engine.runFrame(engine.headlessFrameTime());
         if (GameObject* bullet = engine.world().find("Bullet")) engine.remove(*bullet);  // the stand-in bullet stays put
     }
 }

@@ -115,7 +115,7 @@ public:
         GameObject* cam = engine->instantiate(TemplateRef{"Weapon/ActionCamera"});
         cam->getComponent<AS_ActionCamera>()->ActionPresets.clear();  // full-speed frames
         addHerd(*engine, monsters);
-        Game::damage = 100;
+        Game::counters(*engine).damage = 100;
         for (int i = 0; i < 120; ++i) frame();
     }
 
@@ -123,7 +123,7 @@ public:
     void frame() {
         std::erase_if(bullets_, [](const ObjectRef& b) { return !b || b->isBeingRemoved(); });
         while (bullets_.size() < kBullets) fire();
-        engine->runFrame(Engine::kHeadlessFrameTime);
+        engine->runFrame(engine->headlessFrameTime());
     }
 
     std::unique_ptr<Engine> engine;

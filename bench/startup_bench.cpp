@@ -54,7 +54,7 @@ std::unique_ptr<platform::Engine> gameEngine(const std::filesystem::path& dataDi
 long long headlessFramesToMainMenu(platform::Engine& engine) {
     long long frames = 0;
     while (!engine.quitRequested() && frames < 100000) {
-        engine.runFrame(platform::Engine::kHeadlessFrameTime);
+        engine.runFrame(engine.headlessFrameTime());
         ++frames;
     }
     return frames;

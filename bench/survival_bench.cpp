@@ -48,8 +48,8 @@ public:
         registerComponents(engine->registry());
         installPhysics(*engine);
         installAudio(*engine, true);
-        Game::game_state = Game::kPlaying;
-        Game::damage = 100;
+        Game::counters(*engine).game_state = Game::kPlaying;
+        Game::counters(*engine).damage = 100;
         addGround();
         engine->createObject("Monster_TargetPos")->transform().setPosition({0, 0, 0});
         GameObject* line = engine->createObject("DeadLine");
@@ -71,7 +71,7 @@ public:
     void frame() {
         int flying = static_cast<int>(engine->world().findComponents<AS_Bullet>().size());
         for (int i = flying; i < kBullets; ++i) fire();
-        engine->runFrame(Engine::kHeadlessFrameTime);
+        engine->runFrame(engine->headlessFrameTime());
     }
 
     std::unique_ptr<Engine> engine;
@@ -106,8 +106,7 @@ void BM_SurvivalFrame_WalkingMonsters(benchmark::State& state) {
     state.counters["monsters"] = static_cast<double>(hunt.engine->world().findComponents<Monster_Follow>().size());
     state.counters["bullets"] = static_cast<double>(hunt.engine->world().findComponents<AS_Bullet>().size());
     state.counters["walked_m"] = distance(first->transform().position(), from);
-    state.counters["gameover"] = Game::game_state == Game::kGameOver;  // 0: every frame was a full-speed one
-    Game::game_state = Game::kPlaying;
+    state.counters["gameover"] = Game::counters(*hunt.engine).game_state == Game::kGameOver;  // 0: every frame was a full-speed one
 }
 BENCHMARK(BM_SurvivalFrame_WalkingMonsters)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
 

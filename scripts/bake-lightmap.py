@@ -7,12 +7,11 @@ The sun is the showcase's (pitch 45, yaw 35, colour 1 0.96 0.88 at 0.9, ambient 
 the camp is placed unrotated, so shadows are cast in its own frame."""
 import math
 import random
-import struct
 import sys
-import zlib
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
+import pngfile  # noqa: E402
 from scenefmt import dumps, output_folder  # noqa: E402
 
 SIZE = 128          # lightmap texels per side
@@ -93,17 +92,6 @@ def bake():
     return rows
 
 
-def png(rows):
-    raw = b"".join(b"\x00" + r for r in rows)
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 2, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-
-
 def template():
     children = [
         {"name": "Base", "position": [0, -0.5, 0], "scale": [FLOOR + 0.4, 1, FLOOR + 0.4],
@@ -125,7 +113,7 @@ def main(argv):
     for folder in ("templates/Map", "textures/LightMap"):
         (out / folder).mkdir(parents=True, exist_ok=True)
     (out / "templates/Map/M001.json").write_text(dumps(template()), encoding="utf-8")
-    (out / "textures/LightMap/2.png").write_bytes(png(bake()))
+    (out / "textures/LightMap/2.png").write_bytes(pngfile.encode(SIZE, SIZE, bake(), 3))
 
 
 if __name__ == "__main__":

@@ -6,31 +6,18 @@
 Run it again after changing a sprite or the layout."""
 import math
 import random
-import struct
 import sys
-import zlib
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
+import pngfile  # noqa: E402
 from scenefmt import dumps, output_folder  # noqa: E402
 
 
 def png_rgba(width, height, pixel):
     """PNG of `pixel(x, y) -> (r, g, b, a)` floats 0..1, row 0 at the top."""
-    rows = []
-    for y in range(height):
-        line = bytearray(b"\x00")
-        for x in range(width):
-            line.extend(max(0, min(255, round(c * 255))) for c in pixel(x, y))
-        rows.append(bytes(line))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(b"".join(rows), 9))
-            + chunk(b"IEND", b""))
+    rows = [bytes(max(0, min(255, round(c * 255))) for x in range(width) for c in pixel(x, y)) for y in range(height)]
+    return pngfile.encode(width, height, rows, 4)
 
 
 def noise(seed):

@@ -30,7 +30,7 @@ void AdManager::showInterstitial() {
 }
 
 void AdManager::requestInterstitial(platform::Engine& engine) {
-    if (AdManager* live = Instance.get()) return live->showInterstitial();
+    if (AdManager* live = Instance.in(engine)) return live->showInterstitial();
     auto* ads = engine.findSystem<platform::AdSystem>();
     if (!ads || ads->interstitialPlacement().empty()) return;
     platform::PlacementAds service(engine);

@@ -122,5 +122,5 @@ void AdsManager::hideBannerAdBottom() {
 void ShowVideoAd::describe(platform::TypeBuilder<ShowVideoAd>& t) { t.message("ViewVideo", &ShowVideoAd::ViewVideo); }
 
 void ShowVideoAd::ViewVideo() {
-    if (AdsManager* ads = AdsManager::instance.get()) ads->ShowVideoAD();
+    if (AdsManager* ads = AdsManager::instance.in(engine())) ads->ShowVideoAD();
 }

@@ -56,7 +56,7 @@ void char_Script::skinchange() {
 }
 
 void char_Script::ChangePrice() {
-    const DataBaseScript* catalogue = DataBaseScript::instance.get();
+    const DataBaseScript* catalogue = DataBaseScript::instance.in(engine());
     Price_Int = catalogue ? catalogue->DataGetSkinPrice(playernum) : 0;
 }
 

@@ -26,7 +26,7 @@ void weapon_script::describe(platform::TypeBuilder<weapon_script>& t) {
 }
 
 int weapon_script::offered() const {
-    const DataBaseScript* catalogue = DataBaseScript::instance.get();
+    const DataBaseScript* catalogue = DataBaseScript::instance.in(engine());
     std::size_t rows = catalogue ? catalogue->WeaponClassData.size() : 0;
     const GameData& data = armory::record(engine());
     std::size_t n = std::min({weapon.size(), rows, data.Weapon_Lv.size(), data.Weapon_Have.size()});
@@ -65,7 +65,7 @@ void weapon_script::change_gun(int numb) {
 void weapon_script::GetWeaponDate() {
     const GameData& data = armory::record(engine());
     W_Lv = armory::at(data.Weapon_Lv, gunnum);
-    const DataBaseScript* catalogue = DataBaseScript::instance.get();
+    const DataBaseScript* catalogue = DataBaseScript::instance.in(engine());
     if (!catalogue || !armory::reaches(catalogue->WeaponClassData, gunnum)) {
         damage = ammo = range = price_gun = price_upgrade = 0;
         return;

@@ -38,6 +38,8 @@ int countPlus(int stored, int by) {
 Game::Game() = default;
 Game::~Game() = default;
 
+HuntCounters& Game::counters(platform::Engine& engine) { return engine.state<HuntCounters>(); }
+
 void Game::describe(platform::TypeBuilder<Game>& t) {
     t.field("ammo2", &Game::ammo2).field("killed_mon2", &Game::killed_mon2).field("gold2", &Game::gold2);
     t.field("PasueForm", &Game::PasueForm).field("OtherForm", &Game::OtherForm);
@@ -52,9 +54,9 @@ void Game::describe(platform::TypeBuilder<Game>& t) {
 }
 
 void Game::onCreate() {
-    gold = 0;
-    killed_mon = 0;
-    game_state = kPlaying;
+    hunt().gold = 0;
+    hunt().killed_mon = 0;
+    hunt().game_state = kPlaying;
     gameover = gameclear = false;
     engine().time().releaseTimeScale();
     engine().time().setTimeScale(1);
@@ -67,20 +69,20 @@ void Game::GetPlayerData() {
     const auto& levels = Singleton<DataManager>::Instance(engine())->gameData.Weapon_Lv;
     int level = weapon >= 0 && weapon < static_cast<int>(levels.size()) ? levels[weapon] : 0;
     auto figures = weaponFigures(weapon, level);
-    damage = static_cast<int>(figures[0]);
-    ammo = static_cast<int>(figures[1]);
-    zoom = static_cast<float>(30 - static_cast<int>(figures[2]));
-    cooldowntime = figures[3];
-    log("DAMAGE : " + std::to_string(damage));
-    log("AMMO : " + std::to_string(ammo));
-    log("RANGE : " + shortest(zoom));
-    log("AT_SPEED : " + shortest(cooldowntime));
+    hunt().damage = static_cast<int>(figures[0]);
+    hunt().ammo = static_cast<int>(figures[1]);
+    hunt().zoom = static_cast<float>(30 - static_cast<int>(figures[2]));
+    hunt().cooldowntime = figures[3];
+    log("DAMAGE : " + std::to_string(hunt().damage));
+    log("AMMO : " + std::to_string(hunt().ammo));
+    log("RANGE : " + shortest(hunt().zoom));
+    log("AT_SPEED : " + shortest(hunt().cooldowntime));
 }
 
 // A range started on its own (--scene range) has no catalogue from the start scene; the
 // figures are the catalogue's own constants, so a stand-in copy gives the same hunt.
 std::array<float, 4> Game::weaponFigures(int weapon, int level) const {
-    if (const DataBaseScript* live = DataBaseScript::instance.get()) return live->DataGetWeapon(weapon, level);
+    if (const DataBaseScript* live = DataBaseScript::instance.in(engine())) return live->DataGetWeapon(weapon, level);
     log("Game: no weapon catalogue is live (the start scene brings it); the catalogue's own figures are used");
     return DataBaseScript().DataGetWeapon(weapon, level);
 }
@@ -123,23 +125,23 @@ void Game::onFrame() {
     showCounters();
     runEndActions();
     applyState();
-    if (game_state == kPlaying && backPressed()) game_state = kPaused;
+    if (hunt().game_state == kPlaying && backPressed()) hunt().game_state = kPaused;
 }
 
 void Game::showCounters() {
-    if (ammo2) ammo2->text = std::to_string(ammo);
-    if (killed_mon2) killed_mon2->text = std::to_string(killed_mon);
-    if (gold2) gold2->text = std::to_string(gold);
+    if (ammo2) ammo2->text = std::to_string(hunt().ammo);
+    if (killed_mon2) killed_mon2->text = std::to_string(hunt().killed_mon);
+    if (gold2) gold2->text = std::to_string(hunt().gold);
 }
 
 void Game::runEndActions() {
-    if (game_state == kCleared && !gameclear) {
+    if (hunt().game_state == kCleared && !gameclear) {
         endHunt(sfx_gameclear);
         auto& prefs = engine().prefs();
         if (prefs.getInt("clear_stage") < prefs.getInt("stage")) prefs.setInt("clear_stage", prefs.getInt("stage"));
         gameclear = true;
         AdManager::requestInterstitial(engine());
-    } else if (game_state == kGameOver && !gameover) {
+    } else if (hunt().game_state == kGameOver && !gameover) {
         endHunt(sfx_gameover);
         gameover = true;
         AdManager::requestInterstitial(engine());
@@ -150,7 +152,7 @@ void Game::runEndActions() {
 void Game::endHunt(const platform::AudioClipRef& sound) {
     DataManager* data = Singleton<DataManager>::Instance(engine());
     const std::int32_t before = data->gameData.gold;
-    data->gameData.gold = addGold(before, gold);
+    data->gameData.gold = addGold(before, hunt().gold);
     data->SaveData();
     data->noteGold(before, "hunt banked");
     if (auto* source = getComponent<platform::AudioSource>()) source->playOneShot(sound);
@@ -162,12 +164,12 @@ void Game::endHunt(const platform::AudioClipRef& sound) {
 void Game::applyState() {
     showForms();
     platform::GameTime& time = engine().time();
-    if (holdsClock(game_state)) time.holdTimeScale();
-    else if (game_state == kPlaying) time.releaseTimeScale();
+    if (holdsClock(hunt().game_state)) time.holdTimeScale();
+    else if (hunt().game_state == kPlaying) time.releaseTimeScale();
 }
 
 void Game::showForms() {
-    switch (game_state) {
+    switch (hunt().game_state) {
     case kPlaying:
         setShown(OtherForm, true), setShown(PasueForm, false), setShown(GameOverForm, false);
         break;
@@ -194,11 +196,11 @@ bool Game::backPressed() const {
 }
 
 void Game::pause() {
-    if (game_state == kPlaying) game_state = kPaused;
+    if (hunt().game_state == kPlaying) hunt().game_state = kPaused;
 }
 
 void Game::resume() {
-    game_state = kPlaying;
+    hunt().game_state = kPlaying;
     engine().time().releaseTimeScale();
     engine().time().setTimeScale(1);
     if (senscroll) senfloat = senscroll->value();
@@ -210,8 +212,8 @@ void Game::leave(bool raiseMaxScore, bool advanceStage, bool interstitial, const
     engine().time().releaseTimeScale();
     engine().time().setTimeScale(1);
     auto& prefs = engine().prefs();
-    prefs.setInt("killed_monster", countPlus(prefs.getInt("killed_monster"), killed_mon));
-    if (raiseMaxScore && prefs.getInt("max_score") < killed_mon) prefs.setInt("max_score", killed_mon);
+    prefs.setInt("killed_monster", countPlus(prefs.getInt("killed_monster"), hunt().killed_mon));
+    if (raiseMaxScore && prefs.getInt("max_score") < hunt().killed_mon) prefs.setInt("max_score", hunt().killed_mon);
     if (advanceStage) prefs.setInt("stage", countPlus(prefs.getInt("stage"), 1));
     if (interstitial) AdManager::requestInterstitial(engine());
     engine().loadScene(scene);

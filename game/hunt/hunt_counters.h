@@ -1,8 +1,10 @@
-// The hunt counters: the figures and tallies of the running hunt, static fields of the hunt
-// controller `Game`, set afresh when each hunt scene is created. A component that reads or
-// writes them includes this header only; it declares `Game` with nothing heavier than the
-// core's component and handle types, so reaching `Game::ammo` pulls in no HUD, UI, render or
-// audio header (game/hunt/game.h adds those for code that works with the HUD's fields).
+// The hunt counters: the figures and tallies of the running hunt, set afresh when each hunt
+// scene is created. They belong to the engine that runs the hunt (`Game::counters(engine)`),
+// so two engines of one process (tests, benchmarks) never share a hunt and nothing is left
+// over from an engine that is gone. A component that reads or writes them includes this
+// header only; it declares `Game` with nothing heavier than the core's component and handle
+// types, so reaching the counters pulls in no HUD, UI, render or audio header
+// (game/hunt/game.h adds those for code that works with the HUD's fields).
 //
 // | counter        | written by                                              | read by                                   |
 // |----------------|---------------------------------------------------------|-------------------------------------------|
@@ -30,18 +32,24 @@ struct Material;
 template <class T> class TypeBuilder;
 }  // namespace platform
 
-// Game: the controller of one hunt (HUD, pause, the two ends, the exits) and the holder of
-// the hunt counters.
+// The counters of one engine's hunt (all 0 when the engine starts; the table above says who
+// writes them).
+struct HuntCounters {
+    int damage = 0;            // damage of one bullet hit
+    float zoom = 0;            // zoomed field of view in degrees (30 - zoom figure)
+    int ammo = 0;              // ammunition left in this hunt
+    int killed_mon = 0;        // targets killed in this hunt
+    int gold = 0;              // gold earned in this hunt
+    int game_state = 0;        // 0 playing, 1 paused, 8 cleared, 9 game over
+    float cooldowntime = 0;    // seconds the rifle waits after a shot before the bolt cycles
+};
+
+// Game: the controller of one hunt (HUD, pause, the two ends, the exits) and the door to the
+// hunt counters.
 class Game : public platform::Component {
 public:
-    // --- hunt counters (all 0 when the program starts; the table above says who writes them) ---
-    static inline int damage = 0;            // damage of one bullet hit
-    static inline float zoom = 0;            // zoomed field of view in degrees (30 - zoom figure)
-    static inline int ammo = 0;              // ammunition left in this hunt
-    static inline int killed_mon = 0;        // targets killed in this hunt
-    static inline int gold = 0;              // gold earned in this hunt
-    static inline int game_state = 0;        // 0 playing, 1 paused, 8 cleared, 9 game over
-    static inline float cooldowntime = 0;    // seconds the rifle waits after a shot before the bolt cycles
+    // The hunt counters of `engine`.
+    static HuntCounters& counters(platform::Engine& engine);
 
     static constexpr int kPlaying = 0, kPaused = 1, kCleared = 8, kGameOver = 9;
     // Paused, cleared or over: the states in which the hunt holds the clock at 0.
@@ -100,6 +108,7 @@ private:
     void wearSkin();
     void leave(bool raiseMaxScore, bool advanceStage, bool interstitial, const std::string& scene);
     bool backPressed() const;
+    HuntCounters& hunt() { return counters(engine()); }
 
     bool gameover = false;   // the game-over actions have run
     bool gameclear = false;  // the clear actions have run

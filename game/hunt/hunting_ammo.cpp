@@ -56,7 +56,7 @@ void hunting_ammo::onStart() {
     }
     staged_ = true;
     misiion_num = row->killTarget;
-    Game::ammo = row->ammunition;
+    Game::counters(engine()).ammo = row->ammunition;
     if (number >= 1) {
         if (number - 1 < static_cast<int>(stage_map.size())) place(stage_map[number - 1], "stage layout");
         else log("hunting_ammo: stage " + std::to_string(number) + " has no layout in stage_map");
@@ -66,15 +66,15 @@ void hunting_ammo::onStart() {
 
 void hunting_ammo::onFrame() {
     if (!staged_) return;  // leaving for the menu
-    if (Game::killed_mon >= misiion_num && !clear_bool) {
+    if (Game::counters(engine()).killed_mon >= misiion_num && !clear_bool) {
         clear_bool = true;
         startRoutine(clearAfterDelay());
     }
-    if (Game::game_state == Game::kCleared && engine().prefs().getInt("stage") >= max_stage && end_nextob)
+    if (Game::counters(engine()).game_state == Game::kCleared && engine().prefs().getInt("stage") >= max_stage && end_nextob)
         end_nextob->setActive(false);
 }
 
 platform::Routine hunting_ammo::clearAfterDelay() {
     co_await platform::waitSeconds(kClearDelay);
-    Game::game_state = Game::kCleared;
+    Game::counters(engine()).game_state = Game::kCleared;
 }

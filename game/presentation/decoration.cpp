@@ -1,5 +1,6 @@
 #include "game/presentation/decoration.h"
 
+#include "game/pace.h"
 #include "platform/input/input.h"
 
 void Billboard::describe(platform::TypeBuilder<Billboard>&) {}
@@ -35,7 +36,8 @@ void WaterAnimSpeed::onFrame() {
 
 void Weapon_Rotate::describe(platform::TypeBuilder<Weapon_Rotate>& t) { t.field("rot_speed", &Weapon_Rotate::rot_speed); }
 
-void Weapon_Rotate::onFrame() { transform().rotate({0, rot_speed, 0}); }
+// rot_speed degrees each tuning frame of real time: the stand spins at one pace at any frame rate.
+void Weapon_Rotate::onFrame() { transform().rotate({0, rot_speed * pace::frames(engine().time().unscaledDeltaTime), 0}); }
 
 void TouchRotation::describe(platform::TypeBuilder<TouchRotation>& t) {
     t.field("Playerob", &TouchRotation::Playerob).field("MoveSpeed", &TouchRotation::MoveSpeed);
@@ -57,7 +59,9 @@ void TouchRotation::Rotationing() {
     float x = pointerX();
     PosDif = StartXPos - x;
     if (platform::GameObject* model = Playerob.get())
-        model->transform().rotate({0, PosDif * MoveSpeed * engine().time().deltaTime, 0});
+        // PosDif is this frame's share of the drag: turned by a tuning frame's time, not this
+        // frame's, a drag turns the model as far at any frame rate.
+        model->transform().rotate({0, PosDif * MoveSpeed * pace::gameFrame(engine().time()), 0});
     StartXPos = x;
 }
 

@@ -30,11 +30,11 @@ private:
     std::string animState;  // name of the default clip, taken when first activated
 };
 
-// A display stand: turns its object about its own up axis by a fixed angle every frame, so
-// the spin follows the frame rate.
+// A display stand: turns its object about its own up axis by a fixed angle every 1/60 s of
+// real time, whatever the frame rate.
 class Weapon_Rotate : public platform::Component {
 public:
-    float rot_speed = 0;  // degrees per frame
+    float rot_speed = 0;  // degrees per frame of 1/60 s
 
     static void describe(platform::TypeBuilder<Weapon_Rotate>& t);
     void onFrame() override;
@@ -45,7 +45,7 @@ public:
 class TouchRotation : public platform::Component {
 public:
     platform::ObjectRef Playerob;  // the model turned by dragging
-    float MoveSpeed = 0;           // degrees per pixel of drag per second of frame time
+    float MoveSpeed = 0;           // a pixel of drag turns the model MoveSpeed / 60 degrees
 
     static void describe(platform::TypeBuilder<TouchRotation>& t);
     // The UI's press (1) and release (0) of the widget.

@@ -6,7 +6,8 @@
 // (DebugManager).
 // Uses: platform/core (components), platform/anim, platform/render, platform/physics (2D
 // bodies; a terrain's drawn heights made into its collider), platform/input (axes),
-// platform/gui (the overlay the debug log draws with), game/quarry (a target's health, read only).
+// platform/gui (the overlay the debug log draws with), game/quarry (a target's health, read only),
+// the game's root pace.h (stands and drag-to-turn keep one pace at any frame rate).
 // Never touches: the player record, hunts or screens' rules.
 #pragma once
 #include "game/presentation/debug_manager.h"

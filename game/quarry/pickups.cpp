@@ -25,7 +25,7 @@ void Item_Maker::onStart() {
 }
 
 void Item_Maker::onFrame() {
-    if (Game::game_state != Game::kPlaying) return;
+    if (Game::counters(engine()).game_state != Game::kPlaying) return;
     regen_time_r1 += engine().time().deltaTime;
     if (regen_time_r1 < regen_time) return;
     platform::GameObject* point = pos_bullet[engine().random().range(0, kDropPoints)].get();
@@ -48,10 +48,10 @@ void player_script::touched(const platform::Contact& contact) {
     if (!other || other->isBeingRemoved()) return;  // a pickup touched twice in one step counts once
     if (contact.tag == "item_bullet") {
         if (auto* source = getComponent<platform::AudioSource>()) source->playOneShot(sfx_ammoget);
-        Game::ammo += kAmmoPerPickup;
+        Game::counters(engine()).ammo += kAmmoPerPickup;
         engine().remove(*other);
     }
-    if (contact.tag == "Enemy") Game::game_state = Game::kGameOver;
+    if (contact.tag == "Enemy") Game::counters(engine()).game_state = Game::kGameOver;
 }
 
 // ---------------------------------------------------------------- Jump_Player

@@ -6,7 +6,8 @@
 // Uses: platform/core, platform/physics, platform/render, platform/audio, platform/gui (the
 // damage flash's test button); the hunt counters of game/hunt (reads
 // `game_state`; the dead line and the player's contact write 9, pickups add to `ammo`); the
-// cinematic camera of game/weapon (a dying target points it at its body).
+// cinematic camera of game/weapon (a dying target points it at its body); the game's root
+// pace.h (the monsters' walk and the wanderers' thinking keep one pace at any frame rate).
 // Never touches: the rifle or the bullet's flight (game/weapon), the walking input
 // (game/weapon, which only sends "Jump").
 #pragma once

@@ -1,6 +1,7 @@
 #include "game/quarry/spawning.h"
 
 #include "game/hunt/hunt_counters.h"
+#include "game/pace.h"
 #include "game/quarry/scene_paths.h"
 #include "platform/core/scene_loader.h"
 #include "platform/physics/physics.h"
@@ -58,7 +59,7 @@ void Monmaker::onStart() {
 }
 
 void Monmaker::onFrame() {
-    if (Game::game_state != Game::kPlaying) return;
+    if (Game::counters(engine()).game_state != Game::kPlaying) return;
     float dt = engine().time().deltaTime;
     regen_time_r1 += dt;
     stream_time_r1 += dt;
@@ -107,8 +108,9 @@ void Monster_Follow::onFrame() {
     auto* body = getComponent<platform::Rigidbody>();
     if (!target || !body) return;
     platform::Vec3 direction = (target->transform().position() - transform().position()).normalized();
-    // Scaled by the frame time, so a frozen clock (pause, clear, game over) holds every monster.
-    body->setVelocity(direction * speed * engine().time().deltaTime);
+    // `speed` was sized for the product with a 60-frames-a-second frame time: the walk keeps
+    // that pace at any frame rate, and a frozen clock (pause, clear, game over) holds it.
+    body->setVelocity(direction * speed * pace::gameFrame(engine().time()));
     if (direction.sqrLength() > 0) transform().setRotation(platform::Quat::lookRotation(direction));
 }
 
@@ -121,7 +123,7 @@ void DeadLine::onTriggerBegin(const platform::Contact& contact) { touchedBy(cont
 
 void DeadLine::touchedBy(const std::string& tag) {
     if (tag != "Enemy") return;
-    Game::game_state = Game::kGameOver;
+    Game::counters(engine()).game_state = Game::kGameOver;
     log("gameover");
 }
 
@@ -186,13 +188,15 @@ void Enemy::describe(platform::TypeBuilder<Enemy>& t) {
 }
 
 void Enemy::onFrame() {
+    const platform::GameTime& clock = engine().time();
+    // Counted in frames of 1/60 s, so the wanderer keeps its rhythm at any frame rate.
     if (timethink > 0) {
-        --timethink;
+        timethink -= pace::frames(clock.unscaledDeltaTime);
     } else {
         platform::Random& random = engine().random();
         targetPosition.x = static_cast<float>(random.range(-kWanderReach, kWanderReach));
         targetPosition.z = static_cast<float>(random.range(-kWanderReach, kWanderReach));
-        timethink = random.range(kThinkFramesMin, kThinkFramesEnd);
+        timethink = static_cast<float>(random.range(kThinkFramesMin, kThinkFramesEnd));
     }
     platform::Vec3 here = transform().position();
     targetPosition.y = here.y;
@@ -200,7 +204,7 @@ void Enemy::onFrame() {
     float length = way.length();
     if (length <= 1e-6f) return;
     transform().setRotation(platform::Quat::lookRotation(way));
-    float step = Speed * engine().time().deltaTime;
+    float step = Speed * clock.deltaTime;
     transform().setPosition(step >= length ? targetPosition : here + way * (step / length));
 }
 

@@ -44,7 +44,7 @@ private:
 // by setting its body's velocity each frame.
 class Monster_Follow : public platform::Component {
 public:
-    float speed = 0;  // sized for the product with the frame time (see onFrame)
+    float speed = 0;  // sized for the product with a frame time of 1/60 s (see onFrame)
 
     static void describe(platform::TypeBuilder<Monster_Follow>& t);
     void onStart() override;
@@ -99,7 +99,7 @@ class Enemy : public platform::Component {
 public:
     float Speed = 3.0f;               // units per second
     platform::Vec3 targetPosition;    // the current goal
-    int timethink = 0;                // frames left until a new goal
+    float timethink = 0;              // frames of 1/60 s (real time) left until a new goal
 
     static void describe(platform::TypeBuilder<Enemy>& t);
     void onFrame() override;

@@ -28,8 +28,8 @@ void Status::ApplyDamage(int damage, platform::Vec3 velosity) {
     hp -= damage;
     velositydamage = velosity;
     if (hp > 0) return;
-    Game::killed_mon += 1;
-    Game::gold += gold;
+    Game::counters(engine()).killed_mon += 1;
+    Game::counters(engine()).gold += gold;
     Dead();
 }
 

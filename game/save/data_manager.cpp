@@ -79,7 +79,7 @@ void DataManager::noteGold(std::int32_t before, const std::string& cause) {
 // says it is due.
 void DataManager::completeFirstRun() {
     if (engine().activeSceneName() != ThisScene) return;
-    FirstRun_Script* firstRun = FirstRun_Script::instance.get();
+    FirstRun_Script* firstRun = FirstRun_Script::instance.in(engine());
     const int state = engine().prefs().getInt("firstrun");
     if (firstRun && (state == 0 || state == 1)) firstRun->GETOLDDATA();
 }
@@ -100,7 +100,7 @@ void DataManager::createFirstRecord() {
     gameData.InventoryWeapon[2] = 2;
     SaveData();
     openLedger();
-    if (FirstRun_Script* firstRun = FirstRun_Script::instance.get()) firstRun->GETOLDDATA();
+    if (FirstRun_Script* firstRun = FirstRun_Script::instance.in(engine())) firstRun->GETOLDDATA();
     log("NotFound : gameData Key");
     log("Data Create : 데이터 생성");
 }

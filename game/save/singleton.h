@@ -11,8 +11,8 @@ public:
     // The live T of `engine`: the remembered one while it lives, else the first active T of
     // the loaded scenes, else a new object "_" + T's name that survives scene changes.
     static T* Instance(platform::Engine& engine) {
-        T* live = instance.get();
-        if (!live || live->engine().serial() != engine.serial()) {
+        T* live = instance.in(engine);
+        if (!live) {
             instance = platform::Ref<T>(engine.world().template findComponent<T>());
             live = instance.get();
         }

@@ -1,5 +1,6 @@
 #include "game/weapon/as_action_camera.h"
 
+#include "game/pace.h"
 #include "game/weapon/as_action_preset.h"
 #include "platform/audio/audio.h"
 #include "platform/render/render.h"
@@ -8,6 +9,14 @@ namespace {
 
 constexpr platform::Vec3 kRestingOffset{0, 0.1f, 0};
 constexpr float kTurnRate = 50.0f;
+constexpr float kTimeScaleShare = 0.5f;  // of the way to the slow-motion target, each tuning frame
+
+// The share of the way an easing of `rate` x the frame time per frame covers in this frame:
+// at 60 frames a second that is rate x the frame time (capped at 1) each frame, compounded
+// over the tuning frames any other frame lasts.
+float easedShare(const platform::GameTime& clock, float rate) {
+    return pace::share(platform::clamp01(pace::gameFrame(clock) * rate), clock.unscaledDeltaTime);
+}
 
 platform::AudioListener* listenerOf(const platform::Camera& camera) {
     return camera.gameObject().getComponent<platform::AudioListener>();
@@ -99,8 +108,9 @@ void AS_ActionCamera::ClearTarget() {
 
 void AS_ActionCamera::onFrame() {
     platform::GameTime& time = engine().time();
-    // Halfway to the target each frame; a hunt that holds the clock keeps it at 0 (time.h).
-    float eased = time.timeScale() + (timeScaleTarget - time.timeScale()) * 0.5f;
+    // Halfway to the target each tuning frame of real time (the scale cannot ease by the game
+    // time it sets); a hunt that holds the clock keeps it at 0 (time.h).
+    float eased = time.timeScale() + (timeScaleTarget - time.timeScale()) * pace::share(kTimeScaleShare, time.unscaledDeltaTime);
     time.setTimeScale(eased);
     time.fixedDeltaTime = initialFixedTimeStep * eased;
     if (InAction) {
@@ -111,16 +121,16 @@ void AS_ActionCamera::onFrame() {
 }
 
 void AS_ActionCamera::turnAndFollow() {
-    float dt = engine().time().deltaTime;
+    const platform::GameTime& clock = engine().time();
     platform::Transform& self = transform();
     if (platform::GameObject* target = ObjectTarget.get()) PositionLookAt = target->transform().position();
     if (platform::GameObject* followed = ObjectFollowing.get()) {
         platform::Vec3 goal = followed->transform().position() + PositionOffset + PositionFollowOffset;
-        PositionOffset = platform::lerp(PositionOffset, kRestingOffset, platform::clamp01(dt * FollowingReduceMult));
-        self.setPosition(platform::lerp(self.position(), goal, platform::clamp01(dt * FollowingMult)));
+        PositionOffset = platform::lerp(PositionOffset, kRestingOffset, easedShare(clock, FollowingReduceMult));
+        self.setPosition(platform::lerp(self.position(), goal, easedShare(clock, FollowingMult)));
     }
     platform::Vec3 toLook = PositionLookAt - self.position();
     if (toLook.sqrLength() < 1e-12f) return;  // looking at its own position has no facing
     platform::Quat want = platform::Quat::lookRotation(toLook);
-    self.setRotation(platform::Quat::slerp(self.rotation(), want, platform::clamp01(dt * kTurnRate)));
+    self.setRotation(platform::Quat::slerp(self.rotation(), want, easedShare(clock, kTurnRate)));
 }

@@ -17,6 +17,21 @@ platform::RendererComponent* rendererOf(const platform::GameObject& bullet) {
     return bullet.getComponentInChildren<platform::RendererComponent>(true);
 }
 
+// The stretch from `reach`, where the last ray of its kind ended, to `at`, where the bullet is
+// now, when the bullet has flown past that end along `ahead`; nothing when it has not, or
+// when there was no such ray yet.
+struct Gap {
+    platform::Vec3 from, direction;
+    float length = 0;
+};
+std::optional<Gap> gapPast(const std::optional<platform::Vec3>& reach, platform::Vec3 at, platform::Vec3 ahead) {
+    if (!reach) return std::nullopt;
+    platform::Vec3 rest = at - *reach;
+    float length = rest.length();
+    if (platform::dot(rest, ahead) <= 0 || length <= 0) return std::nullopt;
+    return Gap{*reach, rest / length, length};
+}
+
 bool carriesTerrain(const platform::GameObject& object) {
     return object.getComponent<platform::TerrainCollider>() || object.getComponent<platform::TerrainRenderer>();
 }
@@ -44,6 +59,8 @@ void AS_Bullet::onStart() {
         FirstRaylength = preset->FirstRaylength;
     }
     RayShoot(true);
+    // What the first strike ray covered needs no look-ahead: whatever lay there has been struck.
+    lookReach_ = strikeReach_;
     FirstDetectTarget();
     if (auto* body = getComponent<platform::Rigidbody>())
         body->addForce(transform().forward() * ForceShoot, platform::ForceMode::Force);
@@ -92,12 +109,20 @@ bool AS_Bullet::passesThrough(const platform::RaycastHit& hit) const {
     return tag == "Player" || tag == gameObject().tag;
 }
 
+// A frame can carry the bullet further than its ray reaches: a long frame, several physics
+// steps in one, the time scale rising. The stretch it flew past the last ray's end is struck
+// first, then the ray ahead, all as one step: no target lies in a gap between two rays.
 void AS_Bullet::RayShoot(bool first) {
     auto* physics = engine().findSystem<platform::PhysicsWorld>();
     if (!physics) return;
+    const platform::Vec3 at = transform().position(), ahead = transform().forward();
     float length = std::max(BulletRaylength * engine().time().timeScale(), kShortestStrikeRay);
-    for (const platform::RaycastHit& hit :
-         physics->raycastAll(transform().position(), transform().forward(), length, ignoreWalkThru)) {
+    std::vector<platform::RaycastHit> hits;
+    if (std::optional<Gap> gap = first ? std::nullopt : gapPast(strikeReach_, at, ahead))
+        hits = physics->raycastAll(gap->from, gap->direction, gap->length, ignoreWalkThru);
+    for (platform::RaycastHit& hit : physics->raycastAll(at, ahead, length, ignoreWalkThru)) hits.push_back(std::move(hit));
+    strikeReach_ = at + ahead * length;
+    for (const platform::RaycastHit& hit : hits) {
         if (!hit.collider || !hit.object || passesThrough(hit)) continue;
         strikeOne(hit, first);
     }
@@ -156,11 +181,17 @@ void AS_Bullet::FirstDetectTarget() {
     }
 }
 
+// Like the strike ray, the look-ahead first looks over the stretch the bullet flew past its
+// last reach, so a long frame cannot carry the bullet past a target unseen.
 void AS_Bullet::RunningDetectTarget() {
     auto* physics = engine().findSystem<platform::PhysicsWorld>();
     if (!physics || cameraLook) return;
-    std::optional<platform::RaycastHit> hit =
-        physics->raycast(transform().position(), transform().forward(), RunningRaylength, ignoreWalkThru);
+    const platform::Vec3 at = transform().position(), ahead = transform().forward();
+    std::optional<platform::RaycastHit> hit;
+    if (std::optional<Gap> gap = gapPast(lookReach_, at, ahead))
+        hit = physics->raycast(gap->from, gap->direction, gap->length, ignoreWalkThru);
+    if (!hit) hit = physics->raycast(at, ahead, RunningRaylength, ignoreWalkThru);
+    lookReach_ = at + ahead * RunningRaylength;
     if (!hit || !hit->collider || !hit->object || passesThrough(*hit)) return;
     cameraLook = true;
     auto* zone = hit->object->getComponent<AS_BulletHiter>();

@@ -2,6 +2,7 @@
 // template's body sets them), looks ahead with rays every frame, strikes what its rays meet
 // and tells the cinematic camera's preset what it sees and strikes.
 #pragma once
+#include <optional>
 #include <vector>
 
 #include "platform/core/core.h"
@@ -64,4 +65,6 @@ private:
     void showFromMainCamera();
     platform::Camera* mainCamera();
     platform::Ref<platform::Camera> mainCamera_;
+    std::optional<platform::Vec3> strikeReach_;  // where the last strike ray ended, once there was one
+    std::optional<platform::Vec3> lookReach_;    // where the last look-ahead ended, once there was one
 };

@@ -43,12 +43,12 @@ void AS_BulletHiter::strike(const platform::RaycastHit& hit, int damage, platfor
 }
 
 void Hit_Body::OnHit(const platform::RaycastHit& hit, AS_Bullet& bullet) {
-    strike(hit, Game::damage, bullet.transform().forward() * kBodyThrow);
+    strike(hit, Game::counters(engine()).damage, bullet.transform().forward() * kBodyThrow);
     AS_BulletHiter::OnHit(hit, bullet);
 }
 
 void Hit_Head::OnHit(const platform::RaycastHit& hit, AS_Bullet& bullet) {
-    strike(hit, 2 * Game::damage, bullet.transform().forward() * kHeadThrow);
+    strike(hit, 2 * Game::counters(engine()).damage, bullet.transform().forward() * kHeadThrow);
     AS_BulletHiter::OnHit(hit, bullet);
 }
 

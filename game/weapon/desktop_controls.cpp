@@ -72,7 +72,7 @@ void DesktopControls::padButtons(Input& input, MouseLooking* look) {
     if (look && input.gamepadButtonUp(GamepadButton::South)) look->Holdbreath(1);
     bool right = input.gamepadAxis(GamepadAxis::RightTrigger) > triggerPress;
     bool left = input.gamepadAxis(GamepadAxis::LeftTrigger) > triggerPress;
-    bool playing = Game::game_state == Game::kPlaying;
+    bool playing = Game::counters(engine()).game_state == Game::kPlaying;
     if (playing && right && !rightTrigger_) send("Shoot");
     if (playing && left && !leftTrigger_) send("Zoom");
     rightTrigger_ = right;
@@ -88,7 +88,7 @@ void DesktopControls::onFrame() {
     MouseLooking* look = getComponent<MouseLooking>();
     if (look) moveFinger(*input, *look);
     // The HUD hides its rifle buttons outside play; so do these.
-    if (Game::game_state == Game::kPlaying) mouseButtons(*input);
+    if (Game::counters(engine()).game_state == Game::kPlaying) mouseButtons(*input);
     // P is the keyboard's pause everywhere, the range included, where Escape leaves the hunt.
     if (input->keyDown(platform::Key::P)) sendGame("pause");
     padButtons(*input, look);
@@ -100,10 +100,10 @@ void DesktopControls::onFrame() {
 // the key that paused never also resumes, whatever the scene order.
 void DesktopControls::onLateFrame() {
     Input* input = engine().findSystem<Input>();
-    bool paused = Game::game_state == Game::kPaused;
+    bool paused = Game::counters(engine()).game_state == Game::kPaused;
     bool resumeKey = input && (input->keyDown(platform::Key::P) || (input->backPressed() && !helpOverlay()));
     if (resumeKey && paused && pausedBefore_) sendGame("resume");
-    pausedBefore_ = Game::game_state == Game::kPaused;
+    pausedBefore_ = Game::counters(engine()).game_state == Game::kPaused;
 }
 
 void DesktopControls::sendGame(const char* method) {

@@ -3,12 +3,17 @@
 #include <algorithm>
 
 #include "game/hunt/hunt_counters.h"
+#include "game/pace.h"
 #include "game/weapon/mouse_looking.h"
 #include "platform/gui/gui.h"
 #include "platform/render/render.h"
 
 using platform::Camera;
 using platform::Engine;
+
+namespace {
+constexpr float kZoomSteps = 10;  // a tenth of the way to the zoom's field of view, each tuning frame
+}  // namespace
 
 void Gun::describe(platform::TypeBuilder<Gun>& t) {
     t.field("Bullets", &Gun::Bullets).field("NormalCamera", &Gun::NormalCamera).field("FireRate", &Gun::FireRate);
@@ -30,8 +35,8 @@ MouseLooking* Gun::look() const {
 }
 
 void Gun::onStart() {
-    CooldownTime = Game::cooldowntime;
-    ZoomFOVLists.fill(Game::zoom);
+    CooldownTime = Game::counters(engine()).cooldowntime;
+    ZoomFOVLists.fill(Game::counters(engine()).zoom);
     if (Camera* cam = camera()) fovTemp = cam->fieldOfView;
     Zooming = false;
     audiosource = getComponent<platform::AudioSource>();
@@ -50,14 +55,14 @@ void Gun::ZoomDelta(int plus) {
 void Gun::Shoot() {
     double now = engine().time().time;
     if (now <= timefire + FireRate) return;
-    if (Game::ammo <= 0) {
+    if (Game::counters(engine()).ammo <= 0) {
         // The magazine is empty: every press clicks, and the hunt goes on.
         if (audiosource) audiosource->playOneShot(sfx_bulleterror);
         return;
     }
     if (gunState != kReady || ammoin <= 0) return;
     startRoutine(muzzle());
-    Game::ammo -= 1;
+    Game::counters(engine()).ammo -= 1;
     if (MouseLooking* l = look()) l->Stun(10);
     play(SoundGunFire);
     fireBullet();
@@ -117,13 +122,15 @@ void Gun::lookStep() {
 void Gun::fovStep() {
     Camera* cam = camera();
     if (!cam) return;
-    // One tenth of the way per frame, so the zoom eases in at the frame rate.
+    // One tenth of the way each tuning frame, on the unscaled clock: the scope comes up at the
+    // same pace at any frame rate, and goes on coming up in a pause and in slow motion.
+    float seconds = engine().time().unscaledDeltaTime;
     if (Zooming) {
         float z = ZoomFOVLists[static_cast<std::size_t>(std::clamp(IndexZoom, 0, 3))];
         MouseSensitiveZoom = z * (MouseSensitive * 0.16f / 10);
-        cam->fieldOfView += (z - cam->fieldOfView) / 10;
+        cam->fieldOfView = pace::approach(cam->fieldOfView, z, kZoomSteps, seconds);
     } else {
-        cam->fieldOfView += (fovTemp - cam->fieldOfView) / 10;
+        cam->fieldOfView = pace::approach(cam->fieldOfView, fovTemp, kZoomSteps, seconds);
     }
 }
 
@@ -138,7 +145,7 @@ void Gun::onFrame() {
 void Gun::onGui() {
     Camera* cam = camera();
     auto* gui = engine().findSystem<platform::GuiOverlay>();
-    if (Game::game_state != Game::kPlaying || !cam || !cam->isActiveAndEnabled() || !gui) return;
+    if (Game::counters(engine()).game_state != Game::kPlaying || !cam || !cam->isActiveAndEnabled() || !gui) return;
     if (!Zooming) {
         if (!CrosshairImg.empty()) drawCentredCrosshair(engine(), CrosshairImg);
         return;

@@ -4,12 +4,32 @@
 #include <cmath>
 
 #include "game/hunt/hunt_counters.h"
+#include "game/pace.h"
 #include "platform/physics/physics.h"
 #include "platform/render/render.h"
 
 using platform::Input;
 using platform::Quat;
 using platform::Vec3;
+
+namespace {
+
+// Each tuning frame: the recoil settles by a twentieth, the breath a tenth of the way to its
+// target, and the drag's reference point halfway to the finger at each of the frame's two reads.
+constexpr float kRecoilSteps = 20, kBreathSteps = 10, kDragFollow = 0.5f;
+
+// What a pixel of each of the frame's two drag reads turns the view by, as a share of the
+// sensitivity times a tuning frame. The reference point follows the finger by `follow` at each
+// read, so in a steady drag of s pixels a frame the first read sees s / c and the second
+// s (1 - follow) / c, c being the share of the gap a frame closes. At a tuning frame (follow ½)
+// those are 4/3 s and 2/3 s, the vertical look half as fast; scaled back to them, a drag turns
+// the view as far and as fast whatever the frame's length (1 and 1 at a tuning frame).
+platform::Vec2 dragScale(float follow) {
+    float closed = 1 - (1 - follow) * (1 - follow);
+    return {closed * 4 / 3, closed * 2 / (3 * std::max(1 - follow, 1e-6f))};
+}
+
+}  // namespace
 
 void MouseLooking::describe(platform::TypeBuilder<MouseLooking>& t) {
     t.field("sensitivityX", &MouseLooking::sensitivityX).field("sensitivityY", &MouseLooking::sensitivityY);
@@ -44,38 +64,58 @@ TouchFrame MouseLooking::gatherTouches() {
     return {frameTouches_, height};
 }
 
-void MouseLooking::swayStep() {
+// The breathing sway: a random pull at the start of each tuning frame of real time, then the
+// view drifts by the sway offset for that tuning frame. A frame takes the pulls that fall in it
+// and the drift of the stretches of tuning frames it covers, so the sway wanders alike at every
+// frame rate; at 60 frames a second that is one pull and one drift a frame, as it always was.
+platform::Vec2 MouseLooking::swayStep(float realSeconds) {
     if (!Noise) {
         noisedeltaX = noisedeltaY = 0;
-        return;
+        swayPhase_ = 1;
+        return {};
     }
     auto t = static_cast<float>(engine().time().time);
-    float r1 = static_cast<float>(engine().random().range(-10, 10));
-    float r2 = static_cast<float>(engine().random().range(-10, 10));
-    noisedeltaX += (noiseX * (std::cos(t) * r1 / 5) - noisedeltaX) / 100;
-    noisedeltaY += (noiseY * (std::sin(t) * r2 / 5) - noisedeltaY) / 100;
+    platform::Vec2 drift{};
+    for (float left = pace::frames(realSeconds);;) {
+        float stretch = std::min(left, 1 - swayPhase_);
+        drift = drift + platform::Vec2{noisedeltaX, noisedeltaY} * stretch;
+        swayPhase_ += stretch;
+        left -= stretch;
+        if (left <= 0) return drift;
+        float r1 = static_cast<float>(engine().random().range(-10, 10));
+        float r2 = static_cast<float>(engine().random().range(-10, 10));
+        // A hundredth of the way toward this tuning frame's pull.
+        noisedeltaX += (noiseX * (std::cos(t) * r1 / 5) - noisedeltaX) / 100;
+        noisedeltaY += (noiseY * (std::sin(t) * r2 / 5) - noisedeltaY) / 100;
+        swayPhase_ = 0;
+    }
 }
 
+// Recoil, sway and breath run on the unscaled clock: they go on in a pause and in slow motion,
+// as they always did frame by frame. The drag turns by game time, so a frozen clock holds it.
 void MouseLooking::onFrame() {
+    const platform::GameTime& clock = engine().time();
+    const float real = clock.unscaledDeltaTime;
     sensitivityY = sensitivityX;
     // The cursor aims while the hunt plays; a form (pause, game over, clear) needs it free.
-    if (Input* input = engine().findSystem<Input>()) input->setCursorLocked(Game::game_state == Game::kPlaying);
-    stunY += (0 - stunY) / 20;
-    swayStep();
+    if (Input* input = engine().findSystem<Input>()) input->setCursorLocked(Game::counters(engine()).game_state == Game::kPlaying);
+    stunY = pace::approach(stunY, 0, kRecoilSteps, real);
+    const platform::Vec2 sway = swayStep(real) * breathHolderVal;
     TouchFrame frame = gatherTouches();
-    float dt = engine().time().deltaTime;
-    // Two reads in one frame: the second sees the reference point already moved halfway,
-    // so the vertical look runs at half the horizontal speed.
+    frame.follow = pace::share(kDragFollow, real);
+    const platform::Vec2 scale = dragScale(frame.follow);
+    const float turn = pace::gameFrame(clock);
+    // Two reads in one frame: the second sees the reference point already moved part of the way.
     platform::Vec2 d1 = touch->OnDragDirection(true, frame);
-    rotationX = rotationXtemp + d1.x * sensitivityX * dt + noisedeltaX * breathHolderVal;
+    rotationX = rotationXtemp + d1.x * sensitivityX * turn * scale.x + sway.x;
     platform::Vec2 d2 = touch->OnDragDirection(true, frame);
-    rotationY = rotationYtemp - d2.y * sensitivityY * dt + noisedeltaY * breathHolderVal;
+    rotationY = rotationYtemp - d2.y * sensitivityY * turn * scale.y + sway.y;
     if (rotationX >= 360 || rotationX <= -360) rotationX = rotationXtemp = 0;
     rotationX = ClampAngle(rotationX, minimumX, maximumX);
     rotationY = ClampAngle(rotationY, minimumY, maximumY);
     transform().localRotation = originalRotation * Quat::angleAxis(rotationX, Vec3::up()) *
                                 Quat::angleAxis(rotationY + stunY, Vec3{-1, 0, 0});
-    breathHolderVal += (breathHolderValtarget - breathHolderVal) / 10;
+    breathHolderVal = pace::approach(breathHolderVal, breathHolderValtarget, kBreathSteps, real);
     rotationXtemp = rotationX;
     rotationYtemp = rotationY;
 }

@@ -40,13 +40,15 @@ public:
     const TouchScreenVal* touchArea() const { return touch ? &*touch : nullptr; }
 
 private:
-    void swayStep();
+    // The sway's pulls and drift over `realSeconds`; returns the drift, degrees (yaw, pitch).
+    platform::Vec2 swayStep(float realSeconds);
     TouchFrame gatherTouches();
 
     float rotationX = 0, rotationY = 0;
     float rotationXtemp = 0, rotationYtemp = 0;
     platform::Quat originalRotation;
     float noisedeltaX = 0, noisedeltaY = 0;
+    float swayPhase_ = 1;  // how much of the sway's current tuning frame has passed (1: all, pull next)
     float stunY = 0;
     float breathHolderValtarget = 1;
     float breathHolderVal = 1;

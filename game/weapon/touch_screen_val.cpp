@@ -17,16 +17,16 @@ bool TouchScreenVal::OnTouchPress(const TouchFrame& frame) const {
     return false;
 }
 
-bool TouchScreenVal::track(const Touch& t, bool fixdrag, float screenHeight, Vec2& displacement) {
-    Vec2 p{t.position.x, screenHeight - t.position.y};
+bool TouchScreenVal::track(const Touch& t, bool fixdrag, const TouchFrame& frame, Vec2& displacement) {
+    Vec2 p{t.position.x, frame.screenHeight - t.position.y};
     if (t.phase == TouchPhase::Began) {
         controllerPositionNext = controllerPositionTemp = p;
         return false;
     }
     controllerPositionNext = p;
     displacement = p - controllerPositionTemp;
-    // Halfway each call: a smoothed step instead of the whole drag since the finger went down.
-    if (fixdrag) controllerPositionTemp = controllerPositionTemp + (p - controllerPositionTemp) * 0.5f;
+    // Part of the way each call: a smoothed step instead of the whole drag since the finger went down.
+    if (fixdrag) controllerPositionTemp = controllerPositionTemp + (p - controllerPositionTemp) * frame.follow;
     return true;
 }
 
@@ -35,7 +35,7 @@ Vec2 TouchScreenVal::OnDragDirection(bool fixdrag, const TouchFrame& frame) {
     for (const Touch& t : frame.touches) {
         if (!inside(t.position)) continue;
         Vec2 d;
-        if (track(t, fixdrag, frame.screenHeight, d)) result = d;
+        if (track(t, fixdrag, frame, d)) result = d;
     }
     return result;
 }
@@ -45,7 +45,7 @@ Vec2 TouchScreenVal::OnTouchDirection(bool fixdrag, const TouchFrame& frame) {
     for (const Touch& t : frame.touches) {
         if (!inside(t.position)) continue;
         Vec2 d;
-        if (track(t, fixdrag, frame.screenHeight, d)) sum = sum + Vec2{d.x, -d.y};
+        if (track(t, fixdrag, frame, d)) sum = sum + Vec2{d.x, -d.y};
     }
     float length = sum.length();
     return length > 1e-5f ? sum / length : Vec2{};

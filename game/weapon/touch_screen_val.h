@@ -7,10 +7,13 @@
 #include "platform/gui/gui.h"
 #include "platform/input/input.h"
 
-// The fingers of one frame and the screen height they are measured against.
+// The fingers of one frame, the screen height they are measured against, and the share of
+// the way the drag's reference point moves toward the finger at each smoothed read (half at a
+// frame of 1/60 s; the look sets it for longer or shorter frames).
 struct TouchFrame {
     std::span<const platform::Touch> touches;
     float screenHeight = 0;
+    float follow = 0.5f;
 };
 
 class TouchScreenVal {
@@ -36,5 +39,5 @@ public:
 
 private:
     // Moves the drag points for one touch; returns its displacement, or nothing when it just began.
-    bool track(const platform::Touch& touch, bool fixdrag, float screenHeight, platform::Vec2& displacement);
+    bool track(const platform::Touch& touch, bool fixdrag, const TouchFrame& frame, platform::Vec2& displacement);
 };

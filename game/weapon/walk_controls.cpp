@@ -44,5 +44,5 @@ void WalkControls::onFrame() {
     float yaw = std::atan2(ahead.x, ahead.z) * platform::kRad2Deg;
     Vec3 way = walkVector(push(*input), yaw);
     if (way.sqrLength() > 0) mover->move(way * (speed * engine().time().deltaTime));
-    if (Game::game_state == Game::kPlaying && input->buttonDown("Jump")) engine().sendMessage(gameObject(), "Jump");
+    if (Game::counters(engine()).game_state == Game::kPlaying && input->buttonDown("Jump")) engine().sendMessage(gameObject(), "Jump");
 }

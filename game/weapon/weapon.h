@@ -5,7 +5,9 @@
 // Uses: platform/core, platform/physics, platform/render, platform/audio, platform/input,
 // platform/anim, platform/gui (the overlay) and platform/uibridge (whether the UI took this
 // frame's click); the hunt counters of game/hunt; a target's Status
-// of game/quarry, which the hit zones hurt; the player's bullet-camera setting of game/menu.
+// of game/quarry, which the hit zones hurt; the player's bullet-camera setting of game/menu;
+// the game's root pace.h, which keeps the per-frame rules (zoom, look, time-scale easing) at
+// one pace.
 // Never touches: the save format (it reads and changes the record only through DataManager),
 // nor the hunt's HUD and forms (it reads and writes only the hunt counters, through
 // game/hunt/hunt_counters.h, and sends "pause" and "resume").

@@ -17,6 +17,14 @@ constexpr int kMaxFixedStepsPerFrame = 50;
 
 DeviceInfo readDevice() { return {deviceUniqueIdentifier(), osLanguageName()}; }
 
+// Checked before anything is built: a frame rate below 1 has no frame time.
+EngineOptions checked(EngineOptions options) {
+    if (options.frameRate < 1)
+        throw std::invalid_argument("engine: the headless frame rate must be at least 1 frame a second, not " +
+                                    std::to_string(options.frameRate));
+    return options;
+}
+
 // SQLite opens an in-memory database unless memory itself has run out; then nothing can run.
 std::unique_ptr<PreferenceStore> memoryStore() {
     auto store = PreferenceStore::inMemory();
@@ -25,14 +33,27 @@ std::unique_ptr<PreferenceStore> memoryStore() {
 }
 }  // namespace
 
+Status checkAssetFolder(const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status status = fs::status(folder, ec);
+    if (status.type() == fs::file_type::not_found) return fail("no such folder");
+    if (!fs::exists(status)) return fail("cannot be read (" + ec.message() + ")");
+    if (!fs::is_directory(status)) return fail("not a folder");
+    if (!fs::is_regular_file(fs::status(folder / kBuildOrderFile, ec)))
+        return fail(std::string("not an asset folder (no ") + kBuildOrderFile + " in it)");
+    return {};
+}
+
 Engine::Engine(EngineOptions options)
-    : options_(std::move(options)),
+    : options_(checked(std::move(options))),
       serial_(nextEngineSerial++),
       device_(options_.device ? *options_.device : readDevice()),
       prefs_(memoryStore()),
       routines_(std::make_unique<RoutineScheduler>(*this)),
       world_(std::make_unique<World>(*this)),
-      loader_(std::make_unique<SceneLoader>(*this)) {
+      loader_(std::make_unique<SceneLoader>(*this)),
+      headlessFrameTime_(1.0f / static_cast<float>(options_.frameRate)) {
     log_.setEcho(options_.echoLog);
     if (options_.seed) random_.seed(*options_.seed);
     readBuildOrder();
@@ -54,7 +75,7 @@ void Engine::setPrefs(std::unique_ptr<PreferenceStore> store) {
 }
 
 void Engine::readBuildOrder() {
-    std::ifstream in(options_.assetDir / "build-order");
+    std::ifstream in(options_.assetDir / kBuildOrderFile);
     std::string line;
     while (std::getline(in, line)) {
         line.erase(std::find_if(line.rbegin(), line.rend(), [](unsigned char c) { return !std::isspace(c); }).base(),
@@ -85,7 +106,7 @@ void Engine::runFrame(float realDelta) {
 }
 
 void Engine::runFrames(int count) {
-    for (int i = 0; i < count && !quitRequested_; ++i) runFrame(kHeadlessFrameTime);
+    for (int i = 0; i < count && !quitRequested_; ++i) runFrame(headlessFrameTime_);
 }
 
 void Engine::runFixedSteps() {

@@ -33,6 +33,7 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/registry.h"
+#include "platform/core/result.h"
 #include "platform/core/routine.h"
 #include "platform/core/time.h"
 #include "platform/core/world.h"
@@ -61,10 +62,19 @@ struct DeviceInfo {
     std::string languageName;      // "English", "Korean", ..., "Unknown"
 };
 
+// The file of an asset folder that lists its scenes, index 0 first; it marks a folder as one.
+inline constexpr const char* kBuildOrderFile = "build-order";
+// Whether `folder` is an asset folder, a folder holding a build-order; the failure says what
+// it is instead ("no such folder", "not a folder", ...), for the caller to name it.
+Status checkAssetFolder(const std::filesystem::path& folder);
+
 struct EngineOptions {
+    // The scene data; the program finds the installed one, tests and benchmarks use the source's.
     std::filesystem::path assetDir = SCOPEHUNT_ASSET_DIR;
     std::optional<std::uint32_t> seed;
     bool headless = true;
+    // Headless frames are fixed steps of 1 / frameRate seconds of real time (runFrames).
+    int frameRate = 60;
     bool echoLog = true;
     std::optional<DeviceInfo> device;  // tests set it; otherwise read from the system
 };
@@ -97,9 +107,10 @@ public:
 
     // One whole frame (see the order above); `realDelta` is the real time since the last one.
     void runFrame(float realDelta);
-    // Headless frames: exactly 1/60 s of real time each.
+    // Headless frames: exactly headlessFrameTime() of real time each.
     void runFrames(int count);
-    static constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
+    // The real time of one headless frame: 1 / the options' frame rate.
+    float headlessFrameTime() const { return headlessFrameTime_; }
 
     // --- scenes ---
     const std::vector<std::string>& buildOrder() const { return buildOrder_; }
@@ -132,6 +143,17 @@ public:
     // The app went to the background (true) or came back (false).
     void notifyBackground(bool paused);
 
+    // --- state of the game's own that belongs to one engine ---
+    // The one T of this engine, value-initialised on first use and gone with the engine, so two
+    // engines of one process (tests, benchmarks) never share it and none outlives its engine.
+    template <class T> T& state() {
+        const std::type_index type(typeid(T));
+        for (const OwnedState& s : states_)
+            if (s.type == type) return *static_cast<T*>(s.value.get());
+        states_.push_back({type, StatePtr(new T{}, [](void* p) { delete static_cast<T*>(p); })});
+        return *static_cast<T*>(states_.back().value.get());
+    }
+
     // --- systems ---
     template <class T> T* findSystem() const {
         for (auto& s : systems_)
@@ -156,6 +178,12 @@ private:
     Registry registry_;
     DeviceInfo device_;
     std::unique_ptr<PreferenceStore> prefs_;
+    using StatePtr = std::unique_ptr<void, void (*)(void*)>;
+    struct OwnedState {
+        std::type_index type;
+        StatePtr value;
+    };
+    std::vector<OwnedState> states_;  // declared before the world: it goes after it, so a component may read it to its end
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<World> world_;
@@ -164,6 +192,7 @@ private:
     std::string activeScene_;
     std::optional<std::string> pendingScene_;
     double fixedAccumulator_ = 0;
+    float headlessFrameTime_;
     bool quitRequested_ = false;
     bool quitDone_ = false;
 };

@@ -10,6 +10,7 @@ namespace platform {
 class GameObject;
 class Component;
 class World;
+class Engine;
 
 // Generation-checked slot table; a slot's generation moves on when its occupant leaves.
 template <class T>
@@ -83,6 +84,9 @@ public:
     Ref() = default;
     Ref(const T* component);
     T* get() const;
+    // The component while it lives in `engine`'s world, else null: a remembered component of
+    // another engine of this process (tests make many) is never this one's.
+    T* in(const Engine& engine) const;
     T* operator->() const { return get(); }
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const Ref& o) const { return get() == o.get(); }

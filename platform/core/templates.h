@@ -95,6 +95,12 @@ T* Ref<T>::get() const {
 }
 
 template <class T>
+T* Ref<T>::in(const Engine& engine) const {
+    T* component = get();
+    return component && &component->engine() == &engine ? component : nullptr;
+}
+
+template <class T>
 Status FieldCodec<Ref<T>>::read(const DataNode& n, Ref<T>& out, LoadContext& ctx) {
     if (n.isNull()) {
         out.reset();

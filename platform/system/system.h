@@ -1,14 +1,16 @@
 // What the game asks of the machine it runs on: a stable identifier for naming the player, the
-// OS language for the first choice of text language, opening a web page in the system
+// OS language for the first choice of text language, where the running program's file is (so
+// an installed copy finds the data installed beside it), opening a web page in the system
 // browser, and how much memory the process holds (for soak runs).
 // Owns: those questions.
-// Uses: platform/core (the result type), OpenSSL's SHA-256, /etc/machine-id, /proc/self/statm
-// and the locale environment (read), and the desktop's opener (xdg-open), started as a program
-// with its own argument list, never through a shell.
+// Uses: platform/core (the result type), OpenSSL's SHA-256, /etc/machine-id, /proc/self/exe,
+// /proc/self/statm and the locale environment (read), and the desktop's opener (xdg-open),
+// started as a program with its own argument list, never through a shell.
 // Never touches: anything to write; it never hands out the raw machine id.
 #pragma once
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,6 +35,10 @@ std::string deviceUniqueIdentifierFrom(std::string_view machineId);
 std::string osLanguageName();
 // The English language name for a locale such as "en_US.UTF-8", "pt-BR" or "sr@latin".
 std::string languageNameFromLocale(std::string_view locale);
+
+// The running program's own file, symbolic links resolved (from /proc/self/exe); none when the
+// system does not say.
+std::optional<std::filesystem::path> executableFile();
 
 // This process's resident memory in bytes (/proc/self/statm); 0 where the system does not say.
 std::size_t residentMemoryBytes();

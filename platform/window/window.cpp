@@ -211,7 +211,7 @@ Status runWindowed(Engine& engine) {
     const auto minimumFrame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(window.minimumFrameSeconds()));
     Status result;
     Uint64 last = SDL_GetPerformanceCounter();
-    float delta = Engine::kHeadlessFrameTime;
+    float delta = static_cast<float>(window.minimumFrameSeconds());  // the first frame has no measured one
     auto frameStart = Clock::now();
     for (long long frame = 0; !engine.quitRequested() && (!options.frames || frame < *options.frames); ++frame) {
         engine.runFrame(delta);

@@ -36,16 +36,15 @@ TEST(Autoplay, TheBotKillsOnTheRangeAndASeededRunRepeats) {
     o.frames = 60 * 60;
     o.dataDir = dir.path() / "first";
     o.logFile = (dir.path() / "first.log").string();
-    ASSERT_EQ(runGame(o), 0);
-    const int kills = Game::killed_mon, ammo = Game::ammo;
-    EXPECT_GE(kills, 5) << "ammo left " << ammo;
+    HuntCounters first, second;
+    ASSERT_EQ(runGame(o, [&](platform::Engine& e) { first = Game::counters(e); }), 0);
+    EXPECT_GE(first.killed_mon, 5) << "ammo left " << first.ammo;
     o.dataDir = dir.path() / "second";
     o.logFile = (dir.path() / "second.log").string();
-    ASSERT_EQ(runGame(o), 0);
-    EXPECT_EQ(Game::killed_mon, kills);
-    EXPECT_EQ(Game::ammo, ammo);
+    ASSERT_EQ(runGame(o, [&](platform::Engine& e) { second = Game::counters(e); }), 0);
+    EXPECT_EQ(second.killed_mon, first.killed_mon);
+    EXPECT_EQ(second.ammo, first.ammo);
     EXPECT_EQ(logOf(dir.path() / "first.log"), logOf(dir.path() / "second.log"));
-    Game::game_state = Game::kPlaying;
 }
 
 // The range made a survival hunt: ogres (tag "Enemy") come from 120 m out every 6 s toward
@@ -84,16 +83,15 @@ TEST(Autoplay, TheBotHuntsUntilTheLineIsReachedAndTheGoldIsBanked) {
     monmaker->stream_time = 1000;
     monmaker->monnumber = 1;
 
-    for (int n = 0; n < 60 * 300 && Game::game_state != Game::kGameOver; ++n) engine->runFrames(1);
-    ASSERT_EQ(Game::game_state, Game::kGameOver) << "no monster ever reached the line";
+    for (int n = 0; n < 60 * 300 && Game::counters(*engine).game_state != Game::kGameOver; ++n) engine->runFrames(1);
+    ASSERT_EQ(Game::counters(*engine).game_state, Game::kGameOver) << "no monster ever reached the line";
     EXPECT_TRUE(engine->log().contains("gameover"));
-    EXPECT_GE(Game::killed_mon, 2);
-    EXPECT_EQ(Game::gold, Game::killed_mon * 80) << "each ogre's gold";
+    EXPECT_GE(Game::counters(*engine).killed_mon, 2);
+    EXPECT_EQ(Game::counters(*engine).gold, Game::counters(*engine).killed_mon * 80) << "each ogre's gold";
     engine->runFrames(2);
-    EXPECT_EQ(testing_support::storedGold(*data), banked + Game::gold);
+    EXPECT_EQ(testing_support::storedGold(*data), banked + Game::counters(*engine).gold);
     for (int n = 0; n < 60 * 5 && engine->activeSceneName() == "range"; ++n) engine->runFrames(1);
     EXPECT_EQ(engine->activeSceneName(), "loading_tosurvival") << "left through the restart button";
-    Game::game_state = Game::kPlaying;
 }
 
 }  // namespace
@@ -105,19 +103,24 @@ namespace {
 // video watched to its end, the first rifle and skin the gold then reaches, one setting
 // changed), then the Missions button and the stage selection into stage 1, the only one open
 // (closing the ads the hunts' ends show), and on through the clear form's next button. The run
-// ends after its three hunts; the stored record holds what the gold ledger says.
-TEST(Autoplay, FromTheFirstScreenTheBotShopsThenClearsTheFirstStagesThroughTheMenus) {
+// ends after its three hunts; the stored record holds what the gold ledger says. The same at a
+// slow machine's 15 frames a second and a fast one's 144 as at 60: the bot and the game keep
+// one pace in time.
+class AutoplayAtFrameRate : public ::testing::TestWithParam<int> {};
+
+TEST_P(AutoplayAtFrameRate, FromTheFirstScreenTheBotShopsThenClearsTheFirstStagesThroughTheMenus) {
+    const int rate = GetParam();
     testing_support::TempDir dir;
     LaunchOptions o;
     o.headless = true;
     o.autoplay = true;
     o.seed = 1;
+    o.frameRate = rate;
     o.hunts = 3;
-    o.frames = 200 * 60;  // a bound only: the run ends with its third hunt
+    o.frames = 200 * rate;  // a bound only: the run ends with its third hunt
     o.dataDir = dir.path();
     o.logFile = (dir.path() / "run.log").string();
     ASSERT_EQ(runGame(o), 0);
-    Game::game_state = Game::kPlaying;
 
     const std::vector<std::string> log = logOf(*o.logFile);
     EXPECT_TRUE(testing_support::linesInOrder(
@@ -136,6 +139,7 @@ TEST(Autoplay, FromTheFirstScreenTheBotShopsThenClearsTheFirstStagesThroughTheMe
     EXPECT_EQ(engine->prefs().getInt("gunnum"), 1) << "it left the weapon screen on the rifle it bought";
     EXPECT_EQ(engine->prefs().getInt("char"), 2);
     EXPECT_EQ(engine->prefs().getInt("bgm_on"), 1) << "the first round turns the music off";
+    EXPECT_GE(engine->prefs().getInt("killed_monster"), 3 + 4) << "each stage's kill target";
     ASSERT_TRUE(engine->loadSceneNow("start").ok());
     engine->runFrames(1);
     const GameData& stored = Singleton<DataManager>::Instance(*engine)->gameData;
@@ -143,5 +147,8 @@ TEST(Autoplay, FromTheFirstScreenTheBotShopsThenClearsTheFirstStagesThroughTheMe
     EXPECT_GE(stored.gold, 800 + (3 + 4) * 3) << "the two stages' 3 and 4 kills, at the least a kill pays (a hare's 3)";
     EXPECT_TRUE(stored.Weapon_Have[1] && stored.Char_Have[2]);
 }
+
+INSTANTIATE_TEST_SUITE_P(Rates, AutoplayAtFrameRate, ::testing::Values(15, 60, 144),
+                         [](const auto& info) { return std::to_string(info.param) + "fps"; });
 
 }  // namespace

@@ -16,7 +16,7 @@ const char* noEnvironment(const char*) { return nullptr; }
 
 TEST(LaunchOptions, ReadsEveryFlag) {
     auto o = parseLaunchOptions({"--headless", "--frames", "5", "--scene", "range", "--data-dir", "/tmp/d", "--log",
-                                 "out.log", "--seed", "42", "--screenshot", "shot.png"},
+                                 "out.log", "--seed", "42", "--screenshot", "shot.png", "--frame-rate", "15"},
                                 noEnvironment);
     ASSERT_TRUE(o.ok()) << o.error();
     EXPECT_TRUE(o->headless);
@@ -26,6 +26,8 @@ TEST(LaunchOptions, ReadsEveryFlag) {
     EXPECT_EQ(*o->logFile, "out.log");
     EXPECT_EQ(*o->seed, 42u);
     EXPECT_EQ(*o->screenshot, "shot.png");
+    EXPECT_EQ(o->frameRate, 15);
+    EXPECT_EQ(parseLaunchOptions({"--headless"}, noEnvironment)->frameRate, 60) << "the default";
 }
 
 TEST(LaunchOptions, DataFolderDefaultsToTheXdgPlace) {
@@ -49,10 +51,14 @@ TEST(LaunchOptions, RefusesBadInputWithOneClearLine) {
         {{"--frames", "-99999999999999999999"}, "--frames needs a whole number"},
         {{"--seed", "99999999999"}, "--seed needs a whole number"},
         {{"--scene", ""}, "needs a non-empty value"},
+        {{"--headless", "--frame-rate", "fast"}, "--frame-rate needs a whole number of frames a second from 3 to 1000"},
+        {{"--headless", "--frame-rate", "2"}, "--frame-rate needs a whole number"},
+        {{"--headless", "--frame-rate", "1001"}, "--frame-rate needs a whole number"},
+        {{"--frame-rate", "30"}, "--frame-rate sets the frames of a --headless run"},
     };
     for (const auto& [args, message] : cases) {
         auto o = parseLaunchOptions(args, noEnvironment);
-        ASSERT_FALSE(o.ok()) << args[0];
+        ASSERT_FALSE(o.ok()) << args.back();
         EXPECT_NE(o.error().find(message), std::string::npos) << o.error();
     }
 }

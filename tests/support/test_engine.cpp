@@ -14,6 +14,7 @@ std::unique_ptr<platform::Engine> makeEngine(const TestEngineOptions& options) {
     eo.assetDir = options.assetDir;
     eo.echoLog = false;
     eo.seed = 1234;
+    eo.frameRate = options.frameRate;
     eo.device = platform::DeviceInfo{options.deviceId, options.language};
     auto engine = std::make_unique<platform::Engine>(eo);
     registerComponents(engine->registry());

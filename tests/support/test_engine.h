@@ -21,6 +21,7 @@ struct TestEngineOptions {
     std::filesystem::path dataDir;  // empty: no preference store
     std::string language = "English";
     std::string deviceId = "3fa9c1d2e4b5a6978877665544332211";
+    int frameRate = 60;   // headless frames of 1/frameRate s, as --frame-rate sets them
     bool physics = true;  // with the physics world, as the game runs
     bool audio = false;     // the silent Audio system
     bool renderer = false;  // the null renderer (its 1280 x 720 screen then sizes input and the UI)

@@ -20,7 +20,7 @@ protected:
         ads = engine->findSystem<AdSystem>();
         ASSERT_NE(ads, nullptr);
     }
-    void TearDown() override { Game::game_state = Game::kPlaying; }
+    void TearDown() override { Game::counters(*engine).game_state = Game::kPlaying; }
     void seconds(double s) { engine->runFrames(static_cast<int>(s * 60 + 0.5)); }
     // The main menu once, whose AdManager starts the first service; it fills 1.5 s later.
     void toMenu() {
@@ -38,11 +38,11 @@ protected:
     // The hunt ends as the game ends it: the stage clears it 3 s after its kill target is met,
     // a monster at the dead line loses it. The end form and its interstitial follow.
     void end(int state) {
-        if (state == Game::kCleared) Game::killed_mon = engine->world().findComponent<hunting_ammo>()->killTarget();
-        else Game::game_state = state;
-        for (int n = 0; n < 5 * 60 && Game::game_state != state; ++n) engine->runFrames(1);
+        if (state == Game::kCleared) Game::counters(*engine).killed_mon = engine->world().findComponent<hunting_ammo>()->killTarget();
+        else Game::counters(*engine).game_state = state;
+        for (int n = 0; n < 5 * 60 && Game::counters(*engine).game_state != state; ++n) engine->runFrames(1);
         engine->runFrames(1);
-        ASSERT_EQ(Game::game_state, state);
+        ASSERT_EQ(Game::counters(*engine).game_state, state);
     }
     // The end form's card, closed once it may be.
     void closeEndCard() {

@@ -33,7 +33,7 @@ protected:
         button->addComponent<ShowVideoAd>();
         button->markSurviveSceneChanges();  // the start scene moves on to the range
     }
-    void TearDown() override { Game::game_state = Game::kPlaying; }
+    void TearDown() override { Game::counters(*engine).game_state = Game::kPlaying; }
     void seconds(double s) { engine->runFrames(static_cast<int>(s * 60 + 0.5)); }
     int videoLoads() {
         int n = 0;
@@ -155,7 +155,7 @@ TEST_F(AdsTest, ALostHuntAsksForTheInterstitialOnceAndAgainOnRestartInALaterScen
     engine->runFrames(1);
     ASSERT_TRUE(engine->loadSceneNow("range").ok());  // the menu, and its AdManager, are gone
     seconds(2);
-    Game::game_state = Game::kGameOver;
+    Game::counters(*engine).game_state = Game::kGameOver;
     seconds(1);
     EXPECT_EQ(ads->network().shown(AdFormat::Interstitial), 1);
     seconds(3);

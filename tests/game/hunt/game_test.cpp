@@ -116,17 +116,17 @@ TEST_F(HuntTest, CountersComeFromTheChosenRifleAndItsLevel) {
         SCOPED_TRACE(c.weapon);
         prefs().setInt("gunnum", c.weapon);
         data->gameData.Weapon_Lv[c.weapon] = c.level;
-        Game::gold = 77, Game::killed_mon = 5, Game::game_state = Game::kGameOver;
+        Game::counters(*engine).gold = 77, Game::counters(*engine).killed_mon = 5, Game::counters(*engine).game_state = Game::kGameOver;
         engine->time().setTimeScale(0);
         engine->log().clear();
         hunt();
-        EXPECT_EQ(Game::damage, c.damage);
-        EXPECT_EQ(Game::ammo, c.ammo);
-        EXPECT_FLOAT_EQ(Game::zoom, c.zoom);
-        EXPECT_FLOAT_EQ(Game::cooldowntime, c.cooldown);
-        EXPECT_EQ(Game::gold, 0);
-        EXPECT_EQ(Game::killed_mon, 0);
-        EXPECT_EQ(Game::game_state, Game::kPlaying);
+        EXPECT_EQ(Game::counters(*engine).damage, c.damage);
+        EXPECT_EQ(Game::counters(*engine).ammo, c.ammo);
+        EXPECT_FLOAT_EQ(Game::counters(*engine).zoom, c.zoom);
+        EXPECT_FLOAT_EQ(Game::counters(*engine).cooldowntime, c.cooldown);
+        EXPECT_EQ(Game::counters(*engine).gold, 0);
+        EXPECT_EQ(Game::counters(*engine).killed_mon, 0);
+        EXPECT_EQ(Game::counters(*engine).game_state, Game::kPlaying);
         EXPECT_EQ(engine->time().timeScale(), 1);
         for (std::string line : {"DAMAGE : " + std::to_string(c.damage), "AMMO : " + std::to_string(c.ammo),
                                  std::string(c.rangeLine), std::string(c.speedLine)})
@@ -163,7 +163,7 @@ TEST_F(HuntTest, ResumeTakesTheScrollBarAndAZeroBecomesFourNextHunt) {
     ASSERT_TRUE(shown(game().PasueForm));
     game().senscroll->setValue(0.65f);
     press("PauseForm/Card/Resume");
-    EXPECT_EQ(Game::game_state, Game::kPlaying);
+    EXPECT_EQ(Game::counters(*engine).game_state, Game::kPlaying);
     EXPECT_EQ(engine->time().timeScale(), 1);
     EXPECT_FLOAT_EQ(prefs().getFloat("sensity"), 6.5f);
     EXPECT_EQ(rifle->calls.back(), sensitivityCall(6.5f));
@@ -201,7 +201,7 @@ TEST_F(HuntTest, EachStateSetsItsFormsAndTheClock) {
         engine->remove(*engine->world().find("ActionCamera"));
         engine->runFrames(1);
         engine->time().setTimeScale(0.5f);
-        Game::game_state = c.state;
+        Game::counters(*engine).game_state = c.state;
         engine->runFrames(3);
         Game& g = game();
         EXPECT_EQ(shown(g.OtherForm), c.other);
@@ -210,7 +210,7 @@ TEST_F(HuntTest, EachStateSetsItsFormsAndTheClock) {
         EXPECT_EQ(shown(g.GameClearForm), c.clear);
         EXPECT_EQ(shown(g.redback), c.red);
         EXPECT_EQ(engine->time().timeScale(), c.timeScale);
-        EXPECT_EQ(Game::game_state, c.state) << "no state ends by itself";
+        EXPECT_EQ(Game::counters(*engine).game_state, c.state) << "no state ends by itself";
     }
 }
 
@@ -220,28 +220,28 @@ TEST_F(HuntTest, BackKeyPausesOnlyAPlayingHunt) {
     engine->remove(*game().getComponent<HowTo>());
     engine->runFrames(1);
     backKey();
-    EXPECT_EQ(Game::game_state, Game::kPaused);
+    EXPECT_EQ(Game::counters(*engine).game_state, Game::kPaused);
     EXPECT_FALSE(shown(game().PasueForm)) << "the pause form comes on the next frame";
     engine->runFrames(1);
     EXPECT_TRUE(shown(game().PasueForm));
     for (int state : {Game::kPaused, Game::kCleared, Game::kGameOver}) {
-        Game::game_state = state;
+        Game::counters(*engine).game_state = state;
         backKey();
         backKey();
-        EXPECT_EQ(Game::game_state, state);
+        EXPECT_EQ(Game::counters(*engine).game_state, state);
     }
     game().pause();
-    EXPECT_EQ(Game::game_state, Game::kGameOver) << "pause() leaves a hunt that is over";
+    EXPECT_EQ(Game::counters(*engine).game_state, Game::kGameOver) << "pause() leaves a hunt that is over";
 }
 
 TEST_F(HuntTest, HudShowsTheCountersEveryFrame) {
     hunt();
-    Game::ammo = 7, Game::killed_mon = 12, Game::gold = 340;
+    Game::counters(*engine).ammo = 7, Game::counters(*engine).killed_mon = 12, Game::counters(*engine).gold = 340;
     engine->runFrames(1);
     EXPECT_EQ(game().ammo2->text, "7");
     EXPECT_EQ(game().killed_mon2->text, "12");
     EXPECT_EQ(game().gold2->text, "340");
-    Game::ammo = 0;
+    Game::counters(*engine).ammo = 0;
     engine->runFrames(1);
     EXPECT_EQ(game().ammo2->text, "0");
 }
@@ -294,7 +294,7 @@ TEST_F(HuntTest, FormsFitLandscapePhonesAndDesktops) {
     for (const auto& [state, paths] : forms) {
         SCOPED_TRACE(state);
         hunt();
-        Game::game_state = state;
+        Game::counters(*engine).game_state = state;
         engine->runFrames(1);
         for (Vec2 screen : screens) expectLaidOut(*ui, controls(paths), screen);
     }
@@ -304,8 +304,8 @@ TEST_F(HuntTest, GameOverBanksTheHuntsGoldOnceAndSaves) {
     data->gameData.gold = 1000;
     data->SaveData();
     hunt();
-    Game::gold = 120;
-    Game::game_state = Game::kGameOver;
+    Game::counters(*engine).gold = 120;
+    Game::counters(*engine).game_state = Game::kGameOver;
     engine->runFrames(30);
     EXPECT_EQ(data->gameData.gold, 1120);
     EXPECT_EQ(storedGold(), 1120);
@@ -318,8 +318,8 @@ TEST_F(HuntTest, BankedGoldSaturatesInsteadOfWrapping) {
     data->gameData.gold = std::numeric_limits<std::int32_t>::max() - 10;
     data->SaveData();
     hunt();
-    Game::gold = 120;
-    Game::game_state = Game::kCleared;
+    Game::counters(*engine).gold = 120;
+    Game::counters(*engine).game_state = Game::kCleared;
     engine->runFrames(2);
     EXPECT_EQ(storedGold(), std::numeric_limits<std::int32_t>::max());
 }
@@ -328,8 +328,8 @@ TEST_F(HuntTest, AHuntLeftFromThePauseFormBanksNothing) {
     data->gameData.gold = 500;
     data->SaveData();
     hunt();
-    Game::gold = 120;
-    Game::killed_mon = 3;
+    Game::counters(*engine).gold = 120;
+    Game::counters(*engine).killed_mon = 3;
     press("Hud/Pause");
     engine->runFrames(1);
     press("PauseForm/Card/Menu");
@@ -348,7 +348,7 @@ TEST_F(HuntTest, ClearRaisesClearStageOnlyUpward) {
         prefs().setInt("stage", c.stage);
         prefs().setInt("clear_stage", c.clearStage);
         hunt();
-        Game::game_state = Game::kCleared;
+        Game::counters(*engine).game_state = Game::kCleared;
         engine->runFrames(2);
         EXPECT_EQ(prefs().getInt("clear_stage"), c.expected);
         EXPECT_EQ(engine->world().find("Game")->getComponent<AudioSource>()->oneShotCount(), 1);
@@ -377,8 +377,8 @@ TEST_F(HuntTest, ExitsBankTheKillsAndLoadTheirLoadingScene) {
         prefs().setInt("killed_monster", 10);
         prefs().setInt("max_score", 2);
         hunt();
-        Game::killed_mon = 3;
-        Game::game_state = Game::kGameOver;
+        Game::counters(*engine).killed_mon = 3;
+        Game::counters(*engine).game_state = Game::kGameOver;
         engine->runFrames(1);
         engine->log().clear();
         engine->sendMessage(*engine->world().find("Game"), c.operation);
@@ -399,7 +399,7 @@ TEST_F(HuntTest, StoredCountsAtTheTopOfTheRangeStayThereOnTheWayOut) {
     prefs().setInt("stage", std::numeric_limits<int>::max());
     prefs().setInt("killed_monster", std::numeric_limits<int>::max() - 1);
     hunt();
-    Game::killed_mon = 3;
+    Game::counters(*engine).killed_mon = 3;
     game().next_hunting();
     EXPECT_EQ(prefs().getInt("killed_monster"), std::numeric_limits<int>::max());
     EXPECT_EQ(prefs().getInt("stage"), std::numeric_limits<int>::max());
@@ -408,7 +408,7 @@ TEST_F(HuntTest, StoredCountsAtTheTopOfTheRangeStayThereOnTheWayOut) {
 TEST_F(HuntTest, MaxScoreIsNeverLowered) {
     prefs().setInt("max_score", 9);
     hunt();
-    Game::killed_mon = 4;
+    Game::counters(*engine).killed_mon = 4;
     game().main_scene();
     EXPECT_EQ(prefs().getInt("max_score"), 9);
 }

@@ -67,7 +67,6 @@ protected:
     void SetUp() override { start(SCOPEHUNT_ASSET_DIR); }
     void TearDown() override {
         engine.reset();
-        Game::game_state = Game::kPlaying;
     }
     void start(const std::filesystem::path& assets, const std::string& scene = "range") {
         testing_support::TestEngineOptions o;
@@ -132,7 +131,7 @@ TEST_P(TimeScaleOrderTest, TheHuntsHoldWinsAndTheCameraStillEases) {
     EXPECT_FLOAT_EQ(engine->time().timeScale(), 0.2575f);
     for (int state : {Game::kPaused, Game::kCleared, Game::kGameOver}) {
         SCOPED_TRACE(state);
-        Game::game_state = state;
+        Game::counters(*engine).game_state = state;
         engine->runFrames(1);
         double clock = engine->time().time;
         engine->runFrames(5);
@@ -165,7 +164,7 @@ TEST_F(HuntSeamsTest, ThePauseFormFreesTheCursorAndAClickOnResumeResumesInThatFr
     game().pause();  // the pause button's message
     engine->runFrames(1);
     EXPECT_FALSE(input->cursorLocked());
-    int ammo = Game::ammo;
+    int ammo = Game::counters(*engine).ammo;
     Vec2 resume = centreOf("PauseForm/Card/Resume");
     device->next = [resume](Input& in) {  // a quick click: move, press and release in one frame
         in.injectMouseMove(resume);
@@ -173,8 +172,8 @@ TEST_F(HuntSeamsTest, ThePauseFormFreesTheCursorAndAClickOnResumeResumesInThatFr
         in.injectMouseButton(MouseButton::Left, false);
     };
     engine->runFrames(1);
-    EXPECT_EQ(Game::game_state, Game::kPlaying) << "the click reached the button in the frame it was sent";
-    EXPECT_EQ(Game::ammo, ammo) << "the click was the button's, not the rifle's";
+    EXPECT_EQ(Game::counters(*engine).game_state, Game::kPlaying) << "the click reached the button in the frame it was sent";
+    EXPECT_EQ(Game::counters(*engine).ammo, ammo) << "the click was the button's, not the rifle's";
     engine->runFrames(1);
     EXPECT_EQ(testing_support::liveRootsNamed(*engine, "Bullet"), 0);
     EXPECT_TRUE(input->cursorLocked());
@@ -184,11 +183,11 @@ TEST_F(HuntSeamsTest, EscapePausesAndResumesWhereThereIsNoHelpOverlay) {
     engine->remove(*engine->world().findComponent<HowTo>());
     engine->runFrames(1);
     pressEscape();
-    EXPECT_EQ(Game::game_state, Game::kPaused) << "the Escape that pauses does not also resume";
+    EXPECT_EQ(Game::counters(*engine).game_state, Game::kPaused) << "the Escape that pauses does not also resume";
     engine->runFrames(3);
-    EXPECT_EQ(Game::game_state, Game::kPaused);
+    EXPECT_EQ(Game::counters(*engine).game_state, Game::kPaused);
     pressEscape();
-    EXPECT_EQ(Game::game_state, Game::kPlaying);
+    EXPECT_EQ(Game::counters(*engine).game_state, Game::kPlaying);
     EXPECT_EQ(engine->time().timeScale(), 1);
     EXPECT_EQ(engine->activeSceneName(), "range");
 }
@@ -207,11 +206,11 @@ protected:
     void expectPauseAndResume(Key key) {
         SCOPED_TRACE(keyName(key));
         press(key);
-        EXPECT_EQ(Game::game_state, Game::kPaused) << "the key that pauses does not also resume";
+        EXPECT_EQ(Game::counters(*engine).game_state, Game::kPaused) << "the key that pauses does not also resume";
         engine->runFrames(3);
         EXPECT_EQ(engine->time().timeScale(), 0);
         press(key);
-        EXPECT_EQ(Game::game_state, Game::kPlaying);
+        EXPECT_EQ(Game::counters(*engine).game_state, Game::kPlaying);
         EXPECT_EQ(engine->time().timeScale(), 1);
         EXPECT_EQ(engine->activeSceneName(), GetParam());
     }
@@ -227,9 +226,9 @@ INSTANTIATE_TEST_SUITE_P(RealHunts, HuntKeysTest, ::testing::Values("game_missio
 
 TEST_F(HuntSeamsTest, OnTheRangePPausesAndResumesWhileEscapeStillLeaves) {
     press(Key::P);
-    EXPECT_EQ(Game::game_state, Game::kPaused);
+    EXPECT_EQ(Game::counters(*engine).game_state, Game::kPaused);
     press(Key::P);
-    EXPECT_EQ(Game::game_state, Game::kPlaying);
+    EXPECT_EQ(Game::counters(*engine).game_state, Game::kPlaying);
     EXPECT_EQ(engine->activeSceneName(), "range");
 }
 
@@ -238,12 +237,12 @@ TEST_F(HuntSeamsTest, TouchButtonsStayAwayFromTheMouseAndComeBackOnTheFirstTouch
     Vec2 shoot = centreOf("Hud/Shoot");
     Vec2 topLeft{shoot.x, static_cast<float>(input->screenHeight()) - shoot.y};
     EXPECT_EQ(ui->hitTest(topLeft), nullptr) << "a mouse player has no fire button over the aim";
-    int ammo = Game::ammo;
+    int ammo = Game::counters(*engine).ammo;
     input->injectTouch(3, TouchPhase::Began, shoot);
     engine->runFrames(1);
     input->injectTouch(3, TouchPhase::Ended, shoot);
     engine->runFrames(1);
-    EXPECT_EQ(Game::ammo, ammo - 1) << "the first touch lands on the button it brings back";
+    EXPECT_EQ(Game::counters(*engine).ammo, ammo - 1) << "the first touch lands on the button it brings back";
     EXPECT_NE(ui->hitTest(topLeft), nullptr);
 }
 

@@ -39,7 +39,7 @@ TEST_F(MissionTest, StageZeroPlaysTheFirstMapWithFiveRoundsAndNoLayout) {
     EXPECT_TRUE(placed("MapSM1"));
     for (int n = 1; n <= 24; ++n) EXPECT_FALSE(placed("Layout" + std::to_string(n)));
     EXPECT_EQ(targetLabel(), "3");
-    EXPECT_EQ(Game::ammo, 5);  // whatever the rifle carries
+    EXPECT_EQ(Game::counters(*engine).ammo, 5);  // whatever the rifle carries
 }
 
 TEST_F(MissionTest, EachStagePlacesItsMapByRangeItsOwnLayoutAndItsRow) {
@@ -54,7 +54,7 @@ TEST_F(MissionTest, EachStagePlacesItsMapByRangeItsOwnLayoutAndItsRow) {
         EXPECT_EQ(engine->world().find("Layout" + std::to_string(c.stage))->transform().position().x, c.stage);
         EXPECT_EQ(testing_support::liveRootsNamed(*engine, "Layout" + std::to_string(c.stage == 1 ? 2 : c.stage - 1)), 0);
         EXPECT_EQ(mission().killTarget(), c.target);
-        EXPECT_EQ(Game::ammo, c.ammo);
+        EXPECT_EQ(Game::counters(*engine).ammo, c.ammo);
     }
 }
 
@@ -82,38 +82,38 @@ TEST_F(MissionTest, AStageWithoutASetupGoesBackToTheMenuWithOneLine) {
 
 TEST_F(MissionTest, TheHuntClearsThreeSecondsOfGameClockAfterTheTargetOnce) {
     play(2);
-    Game::killed_mon = 4;
+    Game::counters(*engine).killed_mon = 4;
     engine->runFrames(1);
     EXPECT_TRUE(mission().clearStarted());
-    Game::killed_mon = 6;  // more kills during the wait start nothing new
+    Game::counters(*engine).killed_mon = 6;  // more kills during the wait start nothing new
     testing_support::runGameSeconds(*engine, 2.9);
-    EXPECT_EQ(Game::game_state, Game::kPlaying);
+    EXPECT_EQ(Game::counters(*engine).game_state, Game::kPlaying);
     engine->runFrames(12);  // 0.2 s: the clear holds the clock, so frames, not game seconds
-    EXPECT_EQ(Game::game_state, Game::kCleared);
+    EXPECT_EQ(Game::counters(*engine).game_state, Game::kCleared);
     EXPECT_EQ(engine->routines().count(), 0u);
     EXPECT_GE(engine->prefs().getInt("clear_stage"), 2);
 }
 
 TEST_F(MissionTest, APausedHuntHoldsTheClearAndAGameOverStopsItForGood) {
     play(1);
-    Game::killed_mon = 3;
+    Game::counters(*engine).killed_mon = 3;
     engine->runFrames(1);
-    Game::game_state = Game::kPaused;
+    Game::counters(*engine).game_state = Game::kPaused;
     engine->runFrames(60 * 5);
-    EXPECT_EQ(Game::game_state, Game::kPaused);
-    Game::game_state = Game::kGameOver;
+    EXPECT_EQ(Game::counters(*engine).game_state, Game::kPaused);
+    Game::counters(*engine).game_state = Game::kGameOver;
     engine->runFrames(400);
-    EXPECT_EQ(Game::game_state, Game::kGameOver);
+    EXPECT_EQ(Game::counters(*engine).game_state, Game::kGameOver);
 }
 
 TEST_F(MissionTest, OnlyTheLastStageHidesTheNextStageControlWhenCleared) {
     for (int stage : {23, 24}) {
         SCOPED_TRACE(stage);
         play(stage);
-        Game::killed_mon = mission().killTarget();
+        Game::counters(*engine).killed_mon = mission().killTarget();
         testing_support::runGameSeconds(*engine, 3.0);
         engine->runFrames(12);
-        ASSERT_EQ(Game::game_state, Game::kCleared);
+        ASSERT_EQ(Game::counters(*engine).game_state, Game::kCleared);
         engine->runFrames(1);
         auto* next = engine->world().find("Canvas/Clear")->transform().find("Next");
         EXPECT_EQ(next->gameObject().activeSelf(), stage == 23);

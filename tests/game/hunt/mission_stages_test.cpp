@@ -39,7 +39,6 @@ protected:
     }
     void TearDown() override {
         engine.reset();
-        Game::game_state = Game::kPlaying;
     }
     // The terrain straight below (x, z).
     std::optional<float> groundAt(float x, float z) {
@@ -124,14 +123,14 @@ TEST_P(MissionStage, ItsFirstMonsterComesOutAndWalksToTheLine) {
     testing_support::runGameSeconds(*engine, 2.0);
     ASSERT_TRUE(monster->ref());
     EXPECT_LT(monster->transform().position().z, before - 2.0f) << "it stands still";
-    EXPECT_EQ(Game::game_state, Game::kPlaying);
+    EXPECT_EQ(Game::counters(*engine).game_state, Game::kPlaying);
 }
 
 TEST_F(StoredDefaultStage, PlaysTheFirstMapAloneWithItsFiveRounds) {
     EXPECT_EQ(testing_support::liveRootsNamed(*engine, "SM1"), 1);
     for (GameObject* root : engine->world().roots()) EXPECT_NE(root->name.rfind("Stage", 0), 0u) << root->name;
     EXPECT_TRUE(engine->world().findComponents<Monmaker>().empty());
-    EXPECT_EQ(Game::ammo, 5);
+    EXPECT_EQ(Game::counters(*engine).ammo, 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Campaign, MissionStage, ::testing::Range(1, 25),

@@ -35,7 +35,6 @@ protected:
     }
     void TearDown() override {
         engine.reset();
-        Game::game_state = Game::kPlaying;
     }
 
     // Loads the range with the rig turned so the shot's line (it leaves from the lower-left
@@ -72,14 +71,14 @@ protected:
 // One head shot kills the deer, however its health is reckoned (the ogre's test weighs it).
 TEST_F(RangePlayTest, ATapOnShootSendsABulletThatKillsTheDeerThroughItsHead) {
     huntAimedAt("Deer1");
-    ASSERT_EQ(Game::damage, 100) << "weapon 0 at level 0";
-    const int ammo = Game::ammo;
+    ASSERT_EQ(Game::counters(*engine).damage, 100) << "weapon 0 at level 0";
+    const int ammo = Game::counters(*engine).ammo;
     const Vec3 stood = target("Deer1")->transform().position();
     tap("Hud/Shoot");
-    EXPECT_EQ(Game::ammo, ammo - 1);
+    EXPECT_EQ(Game::counters(*engine).ammo, ammo - 1);
     ASSERT_TRUE(runUntil([&] { return target("Deer1") == nullptr; })) << "the bullet never killed the deer";
-    EXPECT_EQ(Game::killed_mon, 1);
-    EXPECT_EQ(Game::gold, 30);
+    EXPECT_EQ(Game::counters(*engine).killed_mon, 1);
+    EXPECT_EQ(Game::counters(*engine).gold, 30);
     EXPECT_EQ(bodiesNamed("DeerDead"), 1);
     GameObject* body = engine->world().find("DeerDead");
     ASSERT_NE(body, nullptr);
@@ -91,21 +90,21 @@ TEST_F(RangePlayTest, ATapOnShootSendsABulletThatKillsTheDeerThroughItsHead) {
 // second, after the bolt has cycled, kills it.
 TEST_F(RangePlayTest, TheOgreTakesTwoHeadShotsAndTheBoltBetweenThem) {
     huntAimedAt("Ogre1");
-    const int ammo = Game::ammo;
+    const int ammo = Game::counters(*engine).ammo;
     ::Status* status = target("Ogre1")->getComponent<::Status>();
     tap("Hud/Shoot");
     ASSERT_TRUE(runUntil([&] { return status->hp < 300; })) << "the first bullet never landed";
     EXPECT_EQ(status->hp, 100);
-    EXPECT_EQ(Game::killed_mon, 0);
+    EXPECT_EQ(Game::counters(*engine).killed_mon, 0);
     tap("Hud/Shoot");
-    EXPECT_EQ(Game::ammo, ammo - 1) << "the bolt is still cycling";
+    EXPECT_EQ(Game::counters(*engine).ammo, ammo - 1) << "the bolt is still cycling";
     // Cool-down and bolt run on the game clock, which the cinematic camera may have slowed.
-    seconds(Game::cooldowntime + 2.5);
+    seconds(Game::counters(*engine).cooldowntime + 2.5);
     tap("Hud/Shoot");
-    EXPECT_EQ(Game::ammo, ammo - 2);
+    EXPECT_EQ(Game::counters(*engine).ammo, ammo - 2);
     ASSERT_TRUE(runUntil([&] { return target("Ogre1") == nullptr; })) << "the second bullet never killed it";
-    EXPECT_EQ(Game::killed_mon, 1);
-    EXPECT_EQ(Game::gold, 80);
+    EXPECT_EQ(Game::counters(*engine).killed_mon, 1);
+    EXPECT_EQ(Game::counters(*engine).gold, 80);
     EXPECT_EQ(bodiesNamed("OgreDead"), 1);
 }
 
@@ -117,8 +116,8 @@ TEST_F(RangePlayTest, AKillsGoldIsBankedOnceWhenTheHuntEnds) {
         data->SaveData();
         huntAimedAt("Deer1");
         tap("Hud/Shoot");
-        ASSERT_TRUE(runUntil([&] { return Game::killed_mon == 1; }));
-        Game::game_state = end;
+        ASSERT_TRUE(runUntil([&] { return Game::counters(*engine).killed_mon == 1; }));
+        Game::counters(*engine).game_state = end;
         engine->runFrames(30);
         EXPECT_EQ(storedGold(), 1030);
         engine->runFrames(30);

@@ -37,7 +37,7 @@ public:
         input = engine->findSystem<Input>();
         ui = engine->findSystem<UiSystem>();
     }
-    ~RangeReplay() { Game::game_state = Game::kPlaying; }
+    ~RangeReplay() { Game::counters(*engine).game_state = Game::kPlaying; }
 
     Outcome play() {
         EXPECT_TRUE(engine->loadSceneNow("start").ok());
@@ -56,10 +56,10 @@ public:
             engine->runFrames(200);
             drag(drags[round % 6]);
         }
-        Game::game_state = Game::kGameOver;
+        Game::counters(*engine).game_state = Game::kGameOver;
         engine->runFrames(10);
         auto* look = engine->world().find("Player")->getComponent<MouseLooking>();
-        return {Game::killed_mon, Game::gold, Game::ammo, testing_support::storedGold(*data),
+        return {Game::counters(*engine).killed_mon, Game::counters(*engine).gold, Game::counters(*engine).ammo, testing_support::storedGold(*data),
                 engine->time().time, look->yaw(), look->pitch()};
     }
 

@@ -44,7 +44,6 @@ protected:
     }
     void TearDown() override {
         engine.reset();
-        Game::game_state = Game::kPlaying;
     }
     void aimAt(Vec3 point) { testing_support::aimRigAt(*engine, "Player", "Hunt/Player/Rifle/Maincam", point); }
     void tap(const std::string& path) { testing_support::tapWidget(*engine, path); }
@@ -81,14 +80,14 @@ TEST_P(SurvivalPlayTest, AHeadShotKillsAMonsterAndTheLostHuntBanksItsGoldAndRest
         const int hp = status->hp;
         tap("Hud/Shoot");
         ASSERT_TRUE(runUntil([&] { return !alive || status->hp < hp; })) << "the bullet never reached the head";
-        testing_support::runGameSeconds(*engine, Game::cooldowntime + 2.5);
+        testing_support::runGameSeconds(*engine, Game::counters(*engine).cooldowntime + 2.5);
     }
     EXPECT_FALSE(alive);
-    EXPECT_EQ(Game::killed_mon, 1);
-    EXPECT_EQ(Game::gold, 40);
+    EXPECT_EQ(Game::counters(*engine).killed_mon, 1);
+    EXPECT_EQ(Game::counters(*engine).gold, 40);
     EXPECT_EQ(testing_support::liveRootsNamed(*engine, "OrcDead"), 1);
 
-    Game::game_state = Game::kGameOver;  // as a monster at the dead line sets it
+    Game::counters(*engine).game_state = Game::kGameOver;  // as a monster at the dead line sets it
     engine->runFrames(30);
     EXPECT_EQ(testing_support::storedGold(*data), 540);
     engine->runFrames(30);
@@ -97,8 +96,8 @@ TEST_P(SurvivalPlayTest, AHeadShotKillsAMonsterAndTheLostHuntBanksItsGoldAndRest
     tap("GameOverForm/Card/Restart");
     ASSERT_TRUE(runUntil([&] { return engine->activeSceneName() == "loading_tosurvival"; }, 10));
     ASSERT_TRUE(runUntil([&] { return engine->activeSceneName() == GetParam().scene; }, 200));
-    EXPECT_EQ(Game::game_state, Game::kPlaying);
-    EXPECT_EQ(Game::gold, 0);
+    EXPECT_EQ(Game::counters(*engine).game_state, Game::kPlaying);
+    EXPECT_EQ(Game::counters(*engine).gold, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, SurvivalPlayTest,

@@ -13,17 +13,16 @@ namespace {
 
 class CampaignFlowTest : public MenuTest {
 protected:
-    void TearDown() override { Game::game_state = Game::kPlaying; }
     // Kills the hunt's monsters as they come until `kills` are down (each through its health).
     ::testing::AssertionResult hunt(int kills) {
-        for (int n = 0; n < 60 * 60 && Game::killed_mon < kills; ++n) {
+        for (int n = 0; n < 60 * 60 && Game::counters(*engine).killed_mon < kills; ++n) {
             engine->runFrames(1);
             for (GameObject* e : engine->world().findAllWithTag("Enemy"))
-                if (auto* status = e->getComponent<::Status>(); status && status->hp > 0 && Game::killed_mon < kills)
+                if (auto* status = e->getComponent<::Status>(); status && status->hp > 0 && Game::counters(*engine).killed_mon < kills)
                     status->ApplyDamage(status->hp, Vec3{0, 0, 1});
         }
-        if (Game::killed_mon >= kills) return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "only " << Game::killed_mon << " of " << kills << " kills";
+        if (Game::counters(*engine).killed_mon >= kills) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "only " << Game::counters(*engine).killed_mon << " of " << kills << " kills";
     }
     // Whether the stage selection offers stages 1 to `last` and hides the rest.
     ::testing::AssertionResult offersUpTo(int last) {
@@ -35,9 +34,9 @@ protected:
         return ::testing::AssertionSuccess();
     }
     bool stateReached(int state, double seconds) {
-        for (int n = 0; n < seconds * 60 && Game::game_state != state; ++n) engine->runFrames(1);
+        for (int n = 0; n < seconds * 60 && Game::counters(*engine).game_state != state; ++n) engine->runFrames(1);
         engine->runFrames(1);  // the forms follow the state in the next frame
-        return Game::game_state == state;
+        return Game::counters(*engine).game_state == state;
     }
 };
 
@@ -52,7 +51,7 @@ TEST_F(CampaignFlowTest, FromTheFirstSceneThroughAStageItsClearTheNextStageAndAS
     tap("Canvas/Chapter0/Stage1");
     EXPECT_EQ(engine->activeSceneName(), "loading_tomission");
     ASSERT_TRUE(reach("game_mission"));
-    EXPECT_EQ(Game::ammo, 10);
+    EXPECT_EQ(Game::counters(*engine).ammo, 10);
     EXPECT_EQ(widget("MissionHud/Target").getComponent<Label>()->text, "3");
     EXPECT_EQ(testing_support::liveRootsNamed(*engine, "Stage1"), 1);
 
@@ -133,13 +132,12 @@ TEST_F(CampaignFlowTest, EveryExitOfAHuntLeadsWhereTheFlowSays) {
         prefs().setInt("SM", 1);
         open(mission ? "loading_tomission" : "loading_tosurvival");
         ASSERT_TRUE(reach(c.hunt));
-        Game::game_state = c.state;
+        Game::counters(*engine).game_state = c.state;
         engine->runFrames(1);
         tap(std::string("Hunt/Canvas/") + c.button);
         EXPECT_EQ(engine->activeSceneName(), c.loading);
         ASSERT_TRUE(reach(c.lands));
         EXPECT_EQ(prefs().getInt("stage"), c.stage);
-        Game::game_state = Game::kPlaying;
     }
 }
 
@@ -149,10 +147,9 @@ TEST_F(CampaignFlowTest, TheLastStageHidesTheNextControlAndABadStoredStageLandsO
     for (int stage : {23, 24}) {
         prefs().setInt("stage", stage);
         open("game_mission");
-        Game::game_state = Game::kCleared;
+        Game::counters(*engine).game_state = Game::kCleared;
         engine->runFrames(2);
         EXPECT_EQ(shown("Hunt/Canvas/GameClearForm/Card/Next"), stage == 23) << stage;
-        Game::game_state = Game::kPlaying;
     }
     prefs().setInt("stage", 25);
     open("loading_tomission");

@@ -24,7 +24,11 @@ TEST_F(MenuTest, StartPromotionLogoMainStageSelectAndBackThroughTheButtons) {
     ASSERT_NE(driver, nullptr);
     driver->URL_ORIGIN = testing_support::nothingListensOrigin();
     const double promoted = engine->time().time;
-    ASSERT_TRUE(reach("logo", 9));
+    // The refused download is told from the network's own thread: frames paced in real time, as a
+    // player's are, give it the moments it takes on a loaded machine.
+    while (engine->activeSceneName() == "promotion" && engine->time().time - promoted < 9)
+        testing_support::runPaced(*engine, 1.0 / 60, 3);
+    ASSERT_TRUE(reach("logo", 0.1));
     EXPECT_LE(engine->time().time - promoted, 8.1) << "at most 7 s and 1 on the promotion screen";
     EXPECT_TRUE(logged("NO INTERNET"));
     EXPECT_TRUE(logged("Internet Error"));

@@ -16,6 +16,15 @@ using namespace platform;
 
 namespace {
 
+// A widget's object whose drag turns `model`, MoveSpeed `speed`.
+GameObject* dragAreaTurning(Engine& engine, GameObject& model, float speed) {
+    GameObject* pad = engine.createObject("DragArea");
+    auto* turn = pad->addComponent<TouchRotation>();
+    turn->Playerob = model.ref();
+    turn->MoveSpeed = speed;
+    return pad;
+}
+
 class DecorationTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -73,10 +82,7 @@ TEST_F(DecorationTest, StandTurnsByItsSpeedEveryFrame) {
 
 TEST_F(DecorationTest, DragTurnsTheModelOnlyWhileHeld) {
     GameObject* model = engine->createObject("Rifle");
-    GameObject* pad = engine->createObject("DragArea");
-    auto* turn = pad->addComponent<TouchRotation>();
-    turn->Playerob = model->ref();
-    turn->MoveSpeed = 6;
+    GameObject* pad = dragAreaTurning(*engine, *model, 6);
     input->injectMouseMove({500, 300});
     engine->runFrames(1);
     engine->sendMessage(*pad, "OnPress", 1);
@@ -91,6 +97,38 @@ TEST_F(DecorationTest, DragTurnsTheModelOnlyWhileHeld) {
     input->injectMouseMove({100, 300});
     engine->runFrames(2);
     EXPECT_NEAR(yawOf(model), held, 1e-4) << "released: the model stays where it was left";
+}
+
+// At 15 or 144 frames a second as at 60: a stand of 0.25 degrees a frame turns 15 degrees in a
+// second, and a pointer dragged 60 pixels over a second turns a model of MoveSpeed 6 by
+// 60 x 6 / 60 = 6 degrees.
+TEST(DecorationAtFrameRates, StandsSpinAndDragsTurnAtOnePace) {
+    for (int rate : {15, 60, 144}) {
+        SCOPED_TRACE(std::to_string(rate) + " frames a second");
+        testing_support::TestEngineOptions o;
+        o.frameRate = rate;
+        o.physics = false;
+        auto engine = testing_support::makeEngine(o);
+        auto* input = engine->findSystem<Input>();
+        auto yawOf = [](GameObject* g) {
+            Vec3 f = g->transform().forward();
+            return std::atan2(f.x, f.z) * 180.0f / 3.14159265f;
+        };
+        GameObject* stand = engine->createObject("Stand");
+        stand->addComponent<Weapon_Rotate>()->rot_speed = 0.25f;
+        GameObject* model = engine->createObject("Rifle");
+        GameObject* pad = dragAreaTurning(*engine, *model, 6);
+        input->injectMouseMove({500, 300});
+        engine->runFrames(1);
+        const float spun = yawOf(stand);
+        engine->sendMessage(*pad, "OnPress", 1);
+        for (int i = 1; i <= rate; ++i) {
+            input->injectMouseMove({500 - 60.0f * static_cast<float>(i) / static_cast<float>(rate), 300});
+            engine->runFrames(1);
+        }
+        EXPECT_NEAR(yawOf(stand) - spun, 15, 1e-2);
+        EXPECT_NEAR(yawOf(model), 6, 1e-3);
+    }
 }
 
 TEST_F(DecorationTest, SlidingPanelAtSpeedZeroPlaysAtOneAndKeepsIt) {

@@ -39,7 +39,6 @@ protected:
     }
     void TearDown() override {
         engine.reset();
-        Game::game_state = Game::kPlaying;
     }
     template <class F>
     bool runUntil(F done, int limit = 60 * 60) {
@@ -64,8 +63,8 @@ TEST_F(QuarryHuntTest, AMonsterAtTheDeadLineEndsTheHuntAndBanksItsGoldOnce) {
     const int before = testing_support::storedGold(*data);
     ASSERT_TRUE(runUntil([&] { return firstWalker() != nullptr; }));
     firstWalker()->getComponent<::Status>()->ApplyDamage(100, {});  // as a body hit would
-    ASSERT_EQ(Game::gold, 25);
-    ASSERT_TRUE(runUntil([] { return Game::game_state == Game::kGameOver; })) << "no monster reached the line";
+    ASSERT_EQ(Game::counters(*engine).gold, 25);
+    ASSERT_TRUE(runUntil([this] { return Game::counters(*engine).game_state == Game::kGameOver; })) << "no monster reached the line";
     EXPECT_TRUE(engine->log().contains("gameover"));
     engine->runFrames(2);
     EXPECT_EQ(engine->time().timeScale(), 0);
@@ -78,7 +77,7 @@ TEST_F(QuarryHuntTest, AMonsterAtTheDeadLineEndsTheHuntAndBanksItsGoldOnce) {
 
 TEST_F(QuarryHuntTest, AMonsterTouchingThePlayerEndsTheHunt) {
     engine->remove(*engine->world().find("DeadLine"));
-    ASSERT_TRUE(runUntil([] { return Game::game_state == Game::kGameOver; })) << "no monster reached the player";
+    ASSERT_TRUE(runUntil([this] { return Game::counters(*engine).game_state == Game::kGameOver; })) << "no monster reached the player";
     EXPECT_FALSE(engine->log().contains("gameover")) << "not the dead line";
     EXPECT_LT(distance(firstWalker()->transform().position(), player->transform().position()), 3);
 }
@@ -97,25 +96,25 @@ TEST_F(QuarryHuntTest, PickupsDropOnTheirRhythmAndRefillOnce) {
     for (const char* d : {"Items/D0", "Items/D1", "Items/D2"}) onAPoint |= engine->world().find(d)->transform().position() == at;
     EXPECT_TRUE(onAPoint);
 
-    Game::game_state = Game::kPaused;
+    Game::counters(*engine).game_state = Game::kPaused;
     engine->runFrames(60 * 15);
     EXPECT_EQ(pickups(), 1) << "the item maker's clock holds in a pause";
-    Game::game_state = Game::kPlaying;
+    Game::counters(*engine).game_state = Game::kPlaying;
     engine->time().releaseTimeScale();
     engine->time().setTimeScale(1);
 
-    Game::ammo = 0;
+    Game::counters(*engine).ammo = 0;
     auto* source = player->getComponent<AudioSource>();
     const int sounds = source->oneShotCount();
     auto* mover = player->getComponent<CharacterMover>();
     Vec3 to = at - player->transform().position();
     mover->move({to.x, 0, to.z});
     engine->runFrames(3);
-    EXPECT_EQ(Game::ammo, 4);
+    EXPECT_EQ(Game::counters(*engine).ammo, 4);
     EXPECT_EQ(source->oneShotCount(), sounds + 1);
     EXPECT_EQ(pickups(), 0);
     engine->runFrames(30);
-    EXPECT_EQ(Game::ammo, 4);
+    EXPECT_EQ(Game::counters(*engine).ammo, 4);
 }
 
 // jump_height 0.25 over steps of 0.015625 s: rises of 0.234375, 0.21875, ... 0.015625, 0, then it ends.

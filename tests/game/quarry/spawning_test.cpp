@@ -25,7 +25,7 @@ protected:
         ASSERT_TRUE(engine->loadSceneNow("start").ok());
         engine->runFrames(1);
     }
-    void TearDown() override { Game::game_state = Game::kPlaying; }
+    void TearDown() override { Game::counters(*engine).game_state = Game::kPlaying; }
 
     // The fixture hunt, reached from the start scene as the game reaches a hunt.
     void field() {
@@ -111,7 +111,7 @@ TEST_F(SpawningTest, MonstersAppearAtASpawnPointShiftedAlongXOnly) {
             offsets.insert(static_cast<int>(std::round(x)));
         }
         for (GameObject* w : walkers()) engine->remove(*w);  // keep the dead line out of it
-        Game::game_state = Game::kPlaying;
+        Game::counters(*engine).game_state = Game::kPlaying;
     }
     EXPECT_GE(spawned, 20u);
     EXPECT_GE(offsets.size(), 5u) << "the offsets spread over the range";
@@ -156,7 +156,7 @@ TEST_F(SpawningTest, MonstersWalkAtTheTargetAndAPauseHoldsEverything) {
     EXPECT_GT(dot(w->transform().forward(), toTarget), 0.999f);
     EXPECT_NEAR(distance(start, moved), 10.0f, 0.5f);
 
-    Game::game_state = Game::kPaused;
+    Game::counters(*engine).game_state = Game::kPaused;
     engine->runFrames(1);  // the frame in which the controller stops the clock
     moved = w->transform().position();
     float since = maker->sinceSpawn();
@@ -285,13 +285,31 @@ TEST_F(SpawningTest, AWandererStrollsTowardARandomGoalAtItsHeight) {
     EXPECT_LT(goal.x, 200);
     EXPECT_EQ(goal.x, std::round(goal.x));
     EXPECT_EQ(goal.y, 3);
-    int think = wanderer->timethink;
+    float think = wanderer->timethink;
     engine->runFrames(60);
     EXPECT_EQ(wanderer->timethink, think - 60);
     EXPECT_EQ(wanderer->targetPosition, goal);
     Vec3 p = o->transform().position();
     EXPECT_NEAR(distance(p, {0, 3, 0}), std::min(3.0f * 61 / 60, distance(goal, {0, 3, 0})), 1e-3);
     EXPECT_FLOAT_EQ(p.y, 3);
+}
+
+// A wanderer holds its goal 100 to 499 frames of 1/60 s: a second takes 60 of them off at
+// 15 or 144 frames a second as at 60.
+TEST(WandererAtFrameRates, ASecondTakesSixtyFramesOffItsThinking) {
+    for (int rate : {15, 60, 144}) {
+        testing_support::TestEngineOptions o;
+        o.frameRate = rate;
+        o.physics = false;
+        auto engine = testing_support::makeEngine(o);
+        auto* wanderer = engine->createObject("Grazer")->addComponent<Enemy>();
+        engine->runFrames(1);
+        const float think = wanderer->timethink;
+        const Vec3 goal = wanderer->targetPosition;
+        engine->runFrames(rate);
+        EXPECT_NEAR(wanderer->timethink, think - 60, 1e-2) << rate << " frames a second";
+        EXPECT_EQ(wanderer->targetPosition, goal);
+    }
 }
 
 // Knocked at time scale 0.5, a practice target stands up 2.5 s of game clock later, where it stood.

@@ -20,8 +20,8 @@ protected:
         o.assetDir = testing_support::testData("game/quarry");
         engine = testing_support::makeEngine(o);
         ASSERT_TRUE(engine->loadSceneNow("quarry_field").ok());
-        Game::killed_mon = 0;
-        Game::gold = 0;
+        Game::counters(*engine).killed_mon = 0;
+        Game::counters(*engine).gold = 0;
         engine->runFrames(1);
     }
     GameObject* find(const char* path) { return engine->world().find(path); }
@@ -43,12 +43,12 @@ TEST_F(StatusTest, DamageIsPlainSubtractionAndZeroIsDead) {
         {0, 50, 0, 0},      // already dead: ignored
     };
     for (const DamageCase& c : cases) {
-        Game::killed_mon = 0;
+        Game::counters(*engine).killed_mon = 0;
         Status& s = *engine->createObject("target")->addComponent<Status>();
         s.hp = c.hp;
         s.ApplyDamage(c.damage, {0, 0, 100});
         EXPECT_EQ(s.hp, c.hpAfter) << c.hp << " - " << c.damage;
-        EXPECT_EQ(Game::killed_mon, c.kills) << c.hp << " - " << c.damage;
+        EXPECT_EQ(Game::counters(*engine).killed_mon, c.kills) << c.hp << " - " << c.damage;
     }
 }
 
@@ -57,8 +57,8 @@ TEST_F(StatusTest, WithoutDeadBodyTheKillIsCountedAndTheTargetStays) {
     stump.ApplyDamage(120, {});
     stump.ApplyDamage(120, {});  // a second hit on the dead target does nothing
     engine->runFrames(2);
-    EXPECT_EQ(Game::killed_mon, 1);
-    EXPECT_EQ(Game::gold, 7);
+    EXPECT_EQ(Game::counters(*engine).killed_mon, 1);
+    EXPECT_EQ(Game::counters(*engine).gold, 7);
     ASSERT_NE(find("Stump"), nullptr);
     EXPECT_EQ(stump.hp, -20);
 }
@@ -70,8 +70,8 @@ TEST_F(StatusTest, DeadBodyTakesThePoseIsThrownAndLastsFiveSeconds) {
         pose[part->gameObject().name] = {part->position(), part->rotation()};
     // Counted in the same call that swaps in the body.
     status("Deer").ApplyDamage(200, {0, 0, 300});
-    EXPECT_EQ(Game::killed_mon, 1);
-    EXPECT_EQ(Game::gold, 30);
+    EXPECT_EQ(Game::counters(*engine).killed_mon, 1);
+    EXPECT_EQ(Game::counters(*engine).gold, 30);
     GameObject* body = find("DeerDead");
     ASSERT_NE(body, nullptr);
     for (platform::Transform* part : body->transform().children()) {

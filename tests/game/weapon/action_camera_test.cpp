@@ -1,6 +1,8 @@
 // The cinematic bullet camera on the small range: time-scale easing, the cut and its undoing,
 // preset choice, the lift above the ground, the end of an unfinished action, and the
 // player's switch that keeps the scope.
+#include <cmath>
+
 #include "platform/prefs/prefs.h"
 #include "tests/game/weapon/range_fixture.h"
 
@@ -27,6 +29,23 @@ TEST_F(ActionCameraTest, TimeScaleHalvesTheGapToItsTargetEachFrame) {
     engine->runFrames(1);
     EXPECT_FLOAT_EQ(engine->time().fixedDeltaTime, step);
 }
+
+// Halfway each 1/60 s of real time, however the frames fall: a third of a second (20 halvings)
+// brings the scale as close to its target at 15 and 144 frames a second as at 60.
+class ActionCameraAtFrameRate : public RangeTest, public ::testing::WithParamInterface<int> {
+protected:
+    ActionCameraAtFrameRate() { frameRate = GetParam(); }
+};
+
+TEST_P(ActionCameraAtFrameRate, TheTimeScaleEasesAtOnePaceInRealTime) {
+    camera().Slowmotion(0.01f, 100);
+    const double start = engine->time().unscaledTime;
+    while (engine->time().unscaledTime - start < 1.0 / 3 - 1e-6) engine->runFrames(1);
+    EXPECT_NEAR(engine->time().timeScale(), 0.01 + 0.99 * std::pow(0.5, 20), 1e-7);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, ActionCameraAtFrameRate, ::testing::Values(15, 60, 144),
+                         [](const auto& info) { return std::to_string(info.param) + "fps"; });
 
 TEST_F(ActionCameraTest, SlowMotionReturnsToNormalAfterItsGameClockDuration) {
     camera().Slowmotion(0.1f, 0.05f);
@@ -117,7 +136,7 @@ TEST_F(ActionCameraTest, BulletEndingWithoutStrikingTheAnnouncedTargetEndsTheAct
 
 TEST_F(ActionCameraTest, FollowPresetRidesWithTheBulletFromTheShot) {
     camera().PresetIndex = 0;
-    Game::damage = 60;
+    Game::counters(*engine).damage = 60;
     AS_Bullet& bullet = fire({0, 1.75f, 0}, deerHead());
     platform::ObjectRef ref = bullet.gameObject().ref();
     engine->runFrames(1);
@@ -128,7 +147,7 @@ TEST_F(ActionCameraTest, FollowPresetRidesWithTheBulletFromTheShot) {
     // Easing after the bullet: it stays within a few metres of it.
     EXPECT_LT(distance(camera().transform().position(), ref->transform().position()), 10.0f);
     runUntil([&] { return !ref; });
-    EXPECT_EQ(Game::killed_mon, 1);
+    EXPECT_EQ(Game::counters(*engine).killed_mon, 1);
     EXPECT_FALSE(camera().ObjectFollowing);
 }
 
@@ -144,7 +163,7 @@ TEST_F(ActionCameraTest, APlayerWhoTurnedTheBulletCameraOffKeepsTheScope) {
     engine->runFrames(1);
     EXPECT_FALSE(camera().InAction);
     runUntil([&] { return !ref; });
-    EXPECT_EQ(Game::killed_mon, 1);  // the shot itself is the same
+    EXPECT_EQ(Game::counters(*engine).killed_mon, 1);  // the shot itself is the same
     EXPECT_FALSE(camera().InAction);
 }
 

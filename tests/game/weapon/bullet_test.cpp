@@ -30,15 +30,15 @@ TEST_F(BulletTest, FlightDropsUnderGravityAndEndsAfterItsLifeTime) {
 }
 
 TEST_F(BulletTest, FlightStrikesTheHeadAndKillsWithDoubleTheHuntDamage) {
-    Game::damage = 60;  // a body hit (60) would leave the deer alive; the head takes 120
+    Game::counters(*engine).damage = 60;  // a body hit (60) would leave the deer alive; the head takes 120
     camera().PresetIndex = 2;  // impact slow motion
     ObjectRef deer = find("Deer")->ref();
     AS_Bullet& bullet = fire({0, 1.75f, 0}, deerHead());
     ObjectRef ref = bullet.gameObject().ref();
     int frames = runUntil([&] { return !ref; });
     EXPECT_LT(frames, 30);
-    EXPECT_EQ(Game::killed_mon, 1);
-    EXPECT_EQ(Game::gold, 30);
+    EXPECT_EQ(Game::counters(*engine).killed_mon, 1);
+    EXPECT_EQ(Game::counters(*engine).gold, 30);
     EXPECT_FALSE(deer);
     GameObject* root = find("DeerDead/Root");
     ASSERT_NE(root, nullptr);
@@ -52,13 +52,13 @@ TEST_F(BulletTest, FlightStrikesTheHeadAndKillsWithDoubleTheHuntDamage) {
 }
 
 TEST_F(BulletTest, HeadAndBodyInOneStepBothStrikeAndTheKillCountsOnce) {
-    Game::damage = 150;  // 300 on the head, 150 on the body: 350 health dies whichever comes first
+    Game::counters(*engine).damage = 150;  // 300 on the head, 150 on the body: 350 health dies whichever comes first
     camera().ActionPresets.clear();
     platform::Ref<AS_Bullet> bullet(&fire({10, 1, 30}, {10, 1, 50}));  // both zones within the first strike ray
     engine->runFrames(1);
     EXPECT_FALSE(bullet);  // struck at firing, so gone at the end of its first frame
-    EXPECT_EQ(Game::killed_mon, 1);
-    EXPECT_EQ(Game::gold, 5);
+    EXPECT_EQ(Game::counters(*engine).killed_mon, 1);
+    EXPECT_EQ(Game::counters(*engine).gold, 5);
     EXPECT_LT(find("Totem")->getComponent<Status>()->hp, 1);
     EXPECT_NE(find("Totem"), nullptr);  // no dead body: it stays
     auto sounds = engine->world().findComponents<AS_SoundOnHit>();
@@ -73,10 +73,10 @@ TEST_F(BulletTest, HeadAndBodyInOneStepBothStrikeAndTheKillCountsOnce) {
 
 TEST_F(BulletTest, StrikeAtFiringDoesNotTellThePresetItHit) {
     camera().PresetIndex = 1;
-    Game::damage = 150;
+    Game::counters(*engine).damage = 150;
     fire({10, 1, 30}, {10, 1, 50});
     engine->runFrames(1);
-    EXPECT_EQ(Game::killed_mon, 1);
+    EXPECT_EQ(Game::counters(*engine).killed_mon, 1);
     EXPECT_FALSE(camera().HitTarget);
     EXPECT_FALSE(camera().InAction);  // no cut: the camera heard of no strike
 }
@@ -88,10 +88,10 @@ TEST_F(BulletTest, WithoutDestroyWhenHitItPassesThroughUntilTheGround) {
     bullet.DestroyWhenHit = false;
     b->transform().setPosition({10, 1, 30});
     b->transform().lookAt({10, 0.5f, 50});  // through head and body, then into the ground
-    Game::damage = 150;
+    Game::counters(*engine).damage = 150;
     ObjectRef ref = b->ref();
     runUntil([&] { return !ref; }, 120);
-    EXPECT_EQ(Game::killed_mon, 1);
+    EXPECT_EQ(Game::counters(*engine).killed_mon, 1);
     EXPECT_FALSE(ref);
     EXPECT_LT(engine->time().time, 2.0);  // ended by the terrain, long before its life time
 }
@@ -104,14 +104,14 @@ TEST_F(BulletTest, PlayerAndOwnTagArePassedThrough) {
         wall->transform().setPosition({0, 1.75f, 25});  // met by a flight ray, after the look-ahead
         wall->addComponent<platform::BoxCollider>()->setSize({5, 5, 0.5f});
     }
-    Game::damage = 60;
+    Game::counters(*engine).damage = 60;
     platform::Ref<AS_Bullet> bullet(&fire({0, 1.75f, 0}, deerHead()));
     runUntil([&] { return !bullet || bullet->transform().position().z > 26; });
     ASSERT_TRUE(bullet);
     EXPECT_EQ(bullet->targetLookat.get(), find("Deer/Head"));  // passing them cleared nothing
     EXPECT_EQ(bullet->hitcount, 0);
     runUntil([&] { return !bullet; });
-    EXPECT_EQ(Game::killed_mon, 1);
+    EXPECT_EQ(Game::counters(*engine).killed_mon, 1);
 }
 
 TEST_F(BulletTest, SameObjectIsNeverStruckTwice) {
@@ -129,7 +129,7 @@ TEST_F(BulletTest, SameObjectIsNeverStruckTwice) {
 
 TEST_F(BulletTest, StrikeRayShrinksWithTheTimeScaleDownToHalfAMetre) {
     camera().ActionPresets.clear();
-    Game::damage = 0;
+    Game::counters(*engine).damage = 0;
     struct Case {
         float timeScale, gap;
         bool struck;

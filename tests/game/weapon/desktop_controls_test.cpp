@@ -62,7 +62,7 @@ TEST_F(DesktopTest, MouseMotionTurnsTheViewAsADragOnTheRightHalf) {
 
 TEST_F(DesktopTest, MouseButtonsAndWheelWorkTheRifle) {
     click(MouseButton::Left);
-    EXPECT_EQ(Game::ammo, 14);
+    EXPECT_EQ(Game::counters(*engine).ammo, 14);
     click(MouseButton::Right);
     EXPECT_TRUE(gun->Zooming);
     input->injectWheel({0, 1});
@@ -82,7 +82,7 @@ TEST_F(DesktopTest, OutsidePlayTheButtonsRestAndTheCursorIsFree) {
     click(MouseButton::Left);
     click(MouseButton::Right);
     padAxis(GamepadAxis::RightTrigger, 1);
-    EXPECT_EQ(Game::ammo, 15);
+    EXPECT_EQ(Game::counters(*engine).ammo, 15);
     EXPECT_FALSE(gun->Zooming);
     resume();
     frames(1);
@@ -96,12 +96,12 @@ TEST_F(DesktopTest, GamepadSticksTriggersShouldersAndFaceButton) {
     padAxis(GamepadAxis::RightX, 0);
 
     padAxis(GamepadAxis::RightTrigger, 1);
-    EXPECT_EQ(Game::ammo, 14);
+    EXPECT_EQ(Game::counters(*engine).ammo, 14);
     seconds(4);
-    EXPECT_EQ(Game::ammo, 14);  // held, not pulled again
+    EXPECT_EQ(Game::counters(*engine).ammo, 14);  // held, not pulled again
     padAxis(GamepadAxis::RightTrigger, 0);
     padAxis(GamepadAxis::RightTrigger, 1);
-    EXPECT_EQ(Game::ammo, 13);
+    EXPECT_EQ(Game::counters(*engine).ammo, 13);
 
     padAxis(GamepadAxis::LeftTrigger, 0.9f);
     EXPECT_TRUE(gun->Zooming);

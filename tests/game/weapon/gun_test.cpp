@@ -16,8 +16,8 @@ protected:
     // Presses fire every frame until a shot goes off; the game-clock seconds it took.
     double untilNextShot(double limit = 10) {
         double from = engine->time().time;
-        int ammo = Game::ammo;
-        while (Game::ammo == ammo && engine->time().time - from < limit) {
+        int ammo = Game::counters(*engine).ammo;
+        while (Game::counters(*engine).ammo == ammo && engine->time().time - from < limit) {
             frames(1);
             gun->Shoot();
         }
@@ -32,7 +32,7 @@ protected:
 TEST_F(GunTest, BoltActionShotWaitsForTheCoolDownThenTheBolt) {
     double shot = engine->time().time;
     gun->Shoot();
-    EXPECT_EQ(Game::ammo, 14);
+    EXPECT_EQ(Game::counters(*engine).ammo, 14);
     EXPECT_EQ(gun->state(), Gun::kCooling);
     EXPECT_EQ(gun->chamber(), 0);
     auto* anim = find("Rifle")->getComponent<platform::Animation>();
@@ -49,7 +49,7 @@ TEST_F(GunTest, BoltActionShotWaitsForTheCoolDownThenTheBolt) {
     EXPECT_EQ(gun->state(), Gun::kBolt);
     EXPECT_TRUE(anim->isPlaying("Bolt"));
     gun->Shoot();
-    EXPECT_EQ(Game::ammo, 14);  // refused during the bolt cycle
+    EXPECT_EQ(Game::counters(*engine).ammo, 14);  // refused during the bolt cycle
 
     seconds(1.9);
     EXPECT_EQ(gun->state(), Gun::kBolt);
@@ -71,11 +71,11 @@ TEST_F(GunTest, FireRateLimitsEvenASemiAutomatic) {
     gun->Shoot();
     seconds(0.1);
     gun->Shoot();
-    EXPECT_EQ(Game::ammo, 14);
+    EXPECT_EQ(Game::counters(*engine).ammo, 14);
     EXPECT_EQ(gun->state(), Gun::kReady);
     seconds(0.11);
     gun->Shoot();
-    EXPECT_EQ(Game::ammo, 13);
+    EXPECT_EQ(Game::counters(*engine).ammo, 13);
     EXPECT_EQ(gun->chamber(), 1);
     double wait = untilNextShot();
     EXPECT_GT(wait, 0.2);
@@ -83,9 +83,9 @@ TEST_F(GunTest, FireRateLimitsEvenASemiAutomatic) {
 }
 
 TEST_F(GunTest, EmptyMagazineClicksOnEveryPressAndEndsNothing) {
-    Game::ammo = 1;
+    Game::counters(*engine).ammo = 1;
     gun->Shoot();
-    ASSERT_EQ(Game::ammo, 0);
+    ASSERT_EQ(Game::counters(*engine).ammo, 0);
     seconds(1);
     ASSERT_EQ(gun->state(), Gun::kBolt);
     int sounding = sound->oneShotCount();
@@ -98,10 +98,10 @@ TEST_F(GunTest, EmptyMagazineClicksOnEveryPressAndEndsNothing) {
     inFlight = bullets();
     gun->Shoot();
     EXPECT_EQ(sound->oneShotCount(), sounding + 1);
-    EXPECT_EQ(Game::ammo, 0);
+    EXPECT_EQ(Game::counters(*engine).ammo, 0);
     EXPECT_EQ(bullets(), inFlight);
     EXPECT_EQ(gun->state(), Gun::kReady);
-    EXPECT_EQ(Game::game_state, Game::kPlaying);
+    EXPECT_EQ(Game::counters(*engine).game_state, Game::kPlaying);
 }
 
 TEST_F(GunTest, PauseFreezesCoolDownAndBoltWhereTheyWere) {
@@ -120,7 +120,7 @@ TEST_F(GunTest, PauseFreezesCoolDownAndBoltWhereTheyWere) {
     frames(300);
     EXPECT_EQ(gun->state(), Gun::kBolt);
     gun->Shoot();
-    EXPECT_EQ(Game::ammo, 14);
+    EXPECT_EQ(Game::counters(*engine).ammo, 14);
     resume();
     seconds(0.8);
     EXPECT_EQ(gun->state(), Gun::kBolt);  // the bolt still owes a moment
@@ -209,7 +209,7 @@ TEST_F(GunTest, CrosshairUnzoomedAndScopeZoomedOnlyWhilePlayingWithTheMaincam) {
     EXPECT_TRUE(drawn().empty());
     camera->setEnabled(true);
     for (int state : {Game::kPaused, Game::kCleared, Game::kGameOver}) {
-        Game::game_state = state;
+        Game::counters(*engine).game_state = state;
         EXPECT_TRUE(drawn().empty()) << state;
     }
     // The plain crosshair component draws whatever the hunt is doing.

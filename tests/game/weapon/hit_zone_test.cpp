@@ -37,7 +37,7 @@ TEST_F(HitZoneTest, ZonesHandTheirDamageAndThrowToTheRoot) {
         int damage;
         float throwSpeed;
     };
-    Game::damage = 150;
+    Game::counters(*engine).damage = 150;
     for (Case c : {Case{"Hit_Body", 150, 100}, Case{"Hit_Head", 300, 300}, Case{"Hit_Normal", 0, 0}}) {
         Status* status = nullptr;
         AS_BulletHiter* zone = nullptr;
@@ -87,7 +87,7 @@ TEST_F(HitZoneTest, HitSoundPitchFollowsTheTimeScaleButNotBelowHalf) {
 
 TEST_F(HitZoneTest, SoundObjectsAndHitEffectsGoOnTheirTimers) {
     camera().ActionPresets.clear();  // full speed throughout
-    Game::damage = 60;
+    Game::counters(*engine).damage = 60;
     platform::ObjectRef bullet = fire({0, 1.75f, 0}, deerHead()).gameObject().ref();
     runUntil([&] { return !bullet; });
     ASSERT_EQ(soundCount(), 1u);
@@ -122,13 +122,13 @@ TEST_F(HitZoneTest, HomingBulletSteersIntoItsLookTarget) {
     for (bool locked : {false, true}) {
         SetUp();
         camera().ActionPresets.clear();
-        Game::damage = 60;
+        Game::counters(*engine).damage = 60;
         AS_Bullet& bullet = fire({0, 1.75f, 0}, deerHead() + Vec3{4, 0, 0});  // aimed 4 m wide
         bullet.TargetLocked = locked;
         bullet.targetLookat = find("Deer/Head")->ref();
         platform::ObjectRef ref = bullet.gameObject().ref();
         runUntil([&] { return !ref; });
-        EXPECT_EQ(Game::killed_mon, locked ? 1 : 0) << "locked " << locked;
+        EXPECT_EQ(Game::counters(*engine).killed_mon, locked ? 1 : 0) << "locked " << locked;
     }
 }
 
@@ -137,7 +137,7 @@ TEST_F(HitZoneTest, TimedOutBulletDoesNotTellItsPreset) {
     AS_Bullet& bullet = fire({0, 1.75f, 0}, deerHead());
     bullet.LifeTime = 0;  // gone at the end of its first frame, before it reaches the deer
     engine->runFrames(1);
-    EXPECT_EQ(Game::killed_mon, 0);
+    EXPECT_EQ(Game::counters(*engine).killed_mon, 0);
     EXPECT_TRUE(camera().Detected);  // the look-ahead announced the deer and nobody took it back
 }
 

@@ -1,5 +1,7 @@
 // The camera look on the real rig: drags through the input system's touches, recoil, sway
 // with the breath held, limits, and the angle helper.
+#include <cmath>
+
 #include "platform/physics/physics.h"
 #include "tests/game/weapon/rig_fixture.h"
 
@@ -131,6 +133,97 @@ TEST_F(LookTest, AShotKicksTheViewUpAndItSettles) {
     EXPECT_GT(forward().y, 0.1f);
     frames(120);
     EXPECT_NEAR(forward().y, 0, 1e-3);
+}
+
+}  // namespace
+
+namespace {
+
+// The real rig on an engine at `rate` headless frames a second, as RigTest makes it at 60.
+struct RigAtRate {
+    explicit RigAtRate(int rate) {
+        testing_support::TestEngineOptions o;
+        o.audio = o.renderer = true;
+        o.frameRate = rate;
+        engine = testing_support::makeEngine(o);
+        HuntCounters& hunt = Game::counters(*engine);
+        hunt.zoom = 20;
+        hunt.game_state = Game::kPlaying;
+        hunt.cooldowntime = 0.8f;
+        input = engine->findSystem<platform::Input>();
+        player = engine->instantiate(platform::TemplateRef{"Player/Rig"});
+        player->transform().find("Rifle/Models/Gun0")->gameObject().setActive(true);
+        gun = player->transform().find("Rifle")->gameObject().getComponent<Gun>();
+        look = player->getComponent<MouseLooking>();
+        engine->runFrames(1);
+    }
+    // Runs frames for `seconds` of real time; before each, `each` hears how far in it is.
+    template <class F>
+    void run(double seconds, F each) {
+        const double start = engine->time().unscaledTime;
+        while (engine->time().unscaledTime - start < seconds - 1e-6) {
+            each(engine->time().unscaledTime - start);
+            engine->runFrames(1);
+        }
+    }
+    void run(double seconds) {
+        run(seconds, [](double) {});
+    }
+
+    std::unique_ptr<platform::Engine> engine;
+    platform::Input* input = nullptr;
+    platform::GameObject* player = nullptr;
+    Gun* gun = nullptr;
+    MouseLooking* look = nullptr;
+};
+
+const int kLookRates[] = {15, 60, 144};
+
+// A finger drawn 120 pixels right and 60 up over a second turns the view 4/3 x 120 x 3 / 60
+// = 8 degrees and lifts it 2/3 x 60 x 3 / 60 = 2 at every frame rate, keeping up as it goes;
+// the recoil settles by a twentieth and the breath by a tenth each 1/60 s of real time.
+TEST(LookAtFrameRates, DragsRecoilAndBreathKeepOnePaceInTime) {
+    for (int rate : kLookRates) {
+        SCOPED_TRACE(std::to_string(rate) + " frames a second");
+        RigAtRate rig(rate);
+        const float frame = rig.engine->headlessFrameTime();
+        const Vec2 from{1000, 400}, by{120, 60};
+        rig.input->injectTouch(1, TouchPhase::Began, from);
+        rig.engine->runFrames(1);
+        rig.run(1.0, [&](double t) {
+            rig.input->injectTouch(1, TouchPhase::Moved, from + by * static_cast<float>((t + frame) / 1.0));
+        });
+        EXPECT_GT(rig.look->yaw(), 8 * 0.9f) << "the view lags the finger";
+        rig.run(0.5);  // the finger rests
+        EXPECT_NEAR(rig.look->yaw(), 8, 0.01);
+        EXPECT_NEAR(rig.look->pitch(), 2, 0.01);
+        rig.input->injectTouch(1, TouchPhase::Ended, from + by);
+
+        rig.look->Stun(10);
+        rig.run(1.0);
+        EXPECT_NEAR(rig.look->recoil(), 10 * std::pow(0.95, 60), 1e-4);
+        rig.look->Holdbreath(0);
+        rig.run(1.0 / 3);
+        EXPECT_NEAR(rig.look->breath(), std::pow(0.9, 20), 1e-4);
+    }
+}
+
+// Zoomed, the sway takes one random pull each 1/60 s of real time and drifts the view by it:
+// on the same seed it wanders the same way at every frame rate, within a fifth of its way
+// (a frame of 1/15 s shifts the moment the first pull comes).
+TEST(LookAtFrameRates, TheSwayWandersAlikeAtEveryRate) {
+    auto swayAfter = [](int rate) {
+        RigAtRate rig(rate);
+        rig.gun->Zoom();
+        rig.run(3.0);
+        return Vec2{rig.look->yaw(), rig.look->pitch()};
+    };
+    const Vec2 atSixty = swayAfter(60);
+    ASSERT_GT(atSixty.length(), 0.2f) << "no sway to compare";
+    for (int rate : kLookRates) {
+        Vec2 got = swayAfter(rate);
+        EXPECT_LT((got - atSixty).length(), atSixty.length() * 0.2f) << rate << " frames a second";
+    }
 }
 
 }  // namespace

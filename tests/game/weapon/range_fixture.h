@@ -19,11 +19,12 @@ protected:
         testing_support::TestEngineOptions o;
         o.assetDir = testing_support::testData("game/weapon");
         o.audio = true;
+        o.frameRate = frameRate;
         engine = testing_support::makeEngine(o);
         ASSERT_TRUE(engine->loadSceneNow("bullet_range").ok());
-        Game::damage = 100;
-        Game::killed_mon = 0;
-        Game::gold = 0;
+        Game::counters(*engine).damage = 100;
+        Game::counters(*engine).killed_mon = 0;
+        Game::counters(*engine).gold = 0;
         engine->runFrames(1);
     }
     platform::GameObject* find(const char* path) { return engine->world().find(path); }
@@ -45,5 +46,6 @@ protected:
         return n;
     }
     platform::Vec3 deerHead() { return find("Deer/Head")->transform().position(); }
+    int frameRate = 60;  // headless frames a second; a fixture for other rates sets it before SetUp
     std::unique_ptr<platform::Engine> engine;
 };

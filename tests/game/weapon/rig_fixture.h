@@ -23,14 +23,15 @@ class RigTest : public ::testing::Test {
 protected:
     // Weapon 0 at level 0: zoom figure 10, cool-down 0.8 s.
     void SetUp() override {
-        Game::damage = 100;
-        Game::zoom = 20;
-        Game::ammo = 15;
-        Game::game_state = Game::kPlaying;
-        Game::cooldowntime = 0.8f;
         testing_support::TestEngineOptions o;
         o.audio = o.renderer = true;
         engine = testing_support::makeEngine(o);
+        HuntCounters& hunt = Game::counters(*engine);
+        hunt.damage = 100;
+        hunt.zoom = 20;
+        hunt.ammo = 15;
+        hunt.game_state = Game::kPlaying;
+        hunt.cooldowntime = 0.8f;
         input = engine->findSystem<platform::Input>();
         engine->registry().add<PauseProbe>("PauseProbe");
         player = engine->instantiate(platform::TemplateRef{"Player/Rig"});
@@ -42,21 +43,16 @@ protected:
         sound = find("Rifle")->getComponent<platform::AudioSource>();
         frames(1);
     }
-    void TearDown() override {
-        engine.reset();
-        Game::game_state = Game::kPlaying;
-        Game::ammo = 0;
-    }
     platform::GameObject* find(const std::string& path) const { return &player->transform().find(path)->gameObject(); }
     void frames(int n) { engine->runFrames(n); }
     // Runs frames until the game clock has passed `seconds` more.
     void seconds(double s) { testing_support::runGameSeconds(*engine, s); }
     void pause() {
-        Game::game_state = Game::kPaused;
+        Game::counters(*engine).game_state = Game::kPaused;
         engine->time().setTimeScale(0);
     }
     void resume() {
-        Game::game_state = Game::kPlaying;
+        Game::counters(*engine).game_state = Game::kPlaying;
         engine->time().setTimeScale(1);
     }
     int bullets() const { return testing_support::liveRootsNamed(*engine, "Bullet"); }

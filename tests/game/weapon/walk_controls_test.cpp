@@ -54,7 +54,6 @@ protected:
     }
     void TearDown() override {
         engine.reset();
-        Game::game_state = Game::kPlaying;
     }
     void seconds(double s) { testing_support::runGameSeconds(*engine, s); }
     Vec3 at() const { return player->transform().position(); }

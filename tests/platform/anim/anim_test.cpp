@@ -9,7 +9,7 @@ using namespace platform;
 
 namespace {
 
-constexpr float kFrame = Engine::kHeadlessFrameTime;
+constexpr float kFrame = 1.0f / 60;  // the test engines' headless frame
 
 void expectNear(Vec3 a, Vec3 b, const std::string& what) {
     EXPECT_NEAR(a.x, b.x, 1e-4) << what;

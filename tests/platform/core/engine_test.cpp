@@ -159,6 +159,31 @@ TEST_F(EngineTest, RoutinesFreezeAtTimeScaleZeroButRealTimeGoesOn) {
     EXPECT_EQ(out.back(), "game done");
 }
 
+// The headless frame is the engine's option: a second of frames is a second of both clocks
+// at every rate, and a rate with no frame time is refused by name.
+TEST(HeadlessFrames, EachLastsOneOverTheFrameRate) {
+    for (int rate : {15, 60, 144}) {
+        testing_support::TestEngineOptions o;
+        o.frameRate = rate;
+        o.physics = false;
+        auto engine = makeEngine(o);
+        EXPECT_FLOAT_EQ(engine->headlessFrameTime(), 1.0f / static_cast<float>(rate));
+        engine->runFrames(rate);
+        EXPECT_NEAR(engine->time().time, 1.0, 1e-5) << rate;
+        EXPECT_NEAR(engine->time().unscaledTime, 1.0, 1e-5) << rate;
+        EXPECT_FLOAT_EQ(engine->time().unscaledDeltaTime, 1.0f / static_cast<float>(rate));
+    }
+    EngineOptions none;
+    none.frameRate = 0;
+    none.echoLog = false;
+    try {
+        Engine engine(none);
+        ADD_FAILURE() << "a frame rate of 0 was taken";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_NE(std::string(e.what()).find("headless frame rate"), std::string::npos) << e.what();
+    }
+}
+
 TEST_F(EngineTest, RoutinesResumeInStartOrderAfterTheFrameAndEndWithTheirComponent) {
     std::vector<std::string> out;
     auto* a = engine->createObject("a")->addComponent<Waiter>();
