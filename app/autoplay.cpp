@@ -335,8 +335,10 @@ void AutoplayBot::walkTo(const platform::Transform& body, Vec3 place) {
 // way shorter than a step in either direction lets that key go.
 void AutoplayBot::walk(Vec2 way) {
     constexpr float kStep = 0.2f;
-    const std::pair<platform::Key, bool> keys[] = {{platform::Key::W, way.y > kStep}, {platform::Key::S, way.y < -kStep},
-                                                   {platform::Key::D, way.x > kStep}, {platform::Key::A, way.x < -kStep}};
+    const std::pair<platform::Key, bool> keys[] = {{platform::Key::W, way.y > kStep},
+                                                   {platform::Key::S, way.y < -kStep},
+                                                   {platform::Key::D, way.x > kStep},
+                                                   {platform::Key::A, way.x < -kStep}};
     for (std::size_t i = 0; i < std::size(keys); ++i) {
         const unsigned bit = 1u << i;
         if (keys[i].second == ((walkKeys_ & bit) != 0)) continue;

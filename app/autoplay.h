@@ -16,11 +16,11 @@
 // the world to decide, never to act. It draws nothing at random, so a headless run with
 // --seed repeats exactly; its aim takes the same pace in time at any --frame-rate.
 // Each hunt played is one log line (its number, how it went, where, kills, gold, frames); a
-// soak run also gives each one's wall time a frame and the resident memory. Its watchdog
+// soak run also gives each one's processor time a frame and the resident memory. Its watchdog
 // (autoplay_watchdog.h) reports a screen that nothing it presses can leave, and ends the run.
 #pragma once
-#include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -101,7 +101,7 @@ private:
         double holdingSince = -1;   // unscaled clock when the rifle was lowered for the line
         bool leaving = false;       // the bot paused the hunt to leave it
         long long frames = 0;
-        std::chrono::steady_clock::time_point started;
+        std::clock_t started = 0;  // the process's processor time when it began
     };
 
     void play();

@@ -1,6 +1,6 @@
 // What the autoplay bot writes: a line for each hunt that ends and, at the end of a run, the
 // stored record as the store holds it, for a soak to hold against the gold ledger.
-#include <cstdio>
+#include <ctime>
 #include <utility>
 
 #include "app/autoplay.h"
@@ -11,12 +11,6 @@
 #include "platform/system/system.h"
 
 namespace {
-
-std::string fixed(double v, int decimals) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-    return buf;
-}
 
 // "0 (level 3), 1 (level 0)" for the owned rifles; "0, 1, 4" for the owned skins.
 std::string owned(const std::vector<bool>& have, const std::vector<std::int32_t>* levels) {
@@ -42,7 +36,7 @@ bool AutoplayBot::countHunt() {
     }
     if (!hunt_.on) {
         hunt_.on = true;
-        hunt_.started = std::chrono::steady_clock::now();
+        hunt_.started = std::clock();
         hunt_.mission = engine_.world().findComponent<hunting_ammo>() != nullptr;
         hunt_.survival = survivalTurn_ && !hunt_.mission;
         hunt_.where = engine_.activeSceneName();
@@ -64,16 +58,17 @@ HuntCounters& AutoplayBot::counters() const { return Game::counters(engine_); }
 bool AutoplayBot::done() const { return options_.hunts && huntsPlayed_ >= *options_.hunts; }
 
 // "autoplay: hunt 7 cleared on game_mission stage 3: 4 kills, 36 gold, 1834 frames", and for a
-// soak ", 0.43 ms a frame, resident 182.3 MB" (wall time, so such a run does not repeat byte for byte).
+// soak ", 0.43 ms a frame, resident 182.3 MB": processor time, which other programs on the machine
+// disturb less than the wall clock does (and which no run repeats byte for byte).
 void AutoplayBot::reportHunt(const char* how) {
     ++huntsPlayed_;
     std::string line = "autoplay: hunt " + std::to_string(huntsPlayed_) + " " + how + " on " + hunt_.where + ": " +
                        std::to_string(counters().killed_mon) + " kills, " + std::to_string(counters().gold) + " gold, " +
                        std::to_string(hunt_.frames) + " frames";
     if (options_.measure) {
-        const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - hunt_.started;
-        line += ", " + fixed(spent.count() / static_cast<double>(hunt_.frames), 3) + " ms a frame, resident " +
-                fixed(static_cast<double>(platform::residentMemoryBytes()) / (1024.0 * 1024.0), 1) + " MB";
+        const double spent = 1000.0 * static_cast<double>(std::clock() - hunt_.started) / CLOCKS_PER_SEC;
+        line += ", " + fixedDecimals(spent / static_cast<double>(hunt_.frames), 3) + " ms a frame, resident " +
+                fixedDecimals(static_cast<double>(platform::residentMemoryBytes()) / (1024.0 * 1024.0), 1) + " MB";
     }
     engine_.log().write(line);
 }

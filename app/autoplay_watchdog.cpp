@@ -6,20 +6,20 @@
 #include "game/menu/loading.h"
 #include "platform/ads/ads.h"
 
-namespace {
-
-std::string fixed(double v, int decimals) {
+std::string fixedDecimals(double v, int decimals) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
     return buf;
 }
+
+namespace {
 
 // One component as the report names it: its type, off when disabled, a loading screen's share done.
 std::string describeComponent(const platform::Component& c) {
     std::string text = c.type().name;
     if (!c.enabled()) text += " (off)";
     if (const auto* timer = dynamic_cast<const LoadingTimer*>(&c))
-        text += " (" + fixed(timer->progress() * 100, 0) + "% waited)";
+        text += " (" + fixedDecimals(timer->progress() * 100, 0) + "% waited)";
     return text;
 }
 
@@ -54,8 +54,8 @@ AutoplayWatchdog::Progress AutoplayWatchdog::now() const {
 
 void AutoplayWatchdog::report() const {
     platform::Log& log = engine_.log();
-    log.write("autoplay: stuck: nothing the bot pressed changed the scene or the hunt for " + fixed(kStuckAfter, 0) +
-              " s on '" + last_.scene + "'");
+    log.write("autoplay: stuck: nothing the bot pressed changed the scene or the hunt for " +
+              fixedDecimals(kStuckAfter, 0) + " s on '" + last_.scene + "'");
     reportClock();
     if (last_.hunt)
         log.write("autoplay: stuck: hunt state " + std::to_string(last_.state) + ", " + std::to_string(last_.kills) +
@@ -69,26 +69,27 @@ void AutoplayWatchdog::reportClock() const {
     std::string holds;
     if (t.heldBy(platform::GameTime::kHunt)) holds += " the hunt";
     if (t.heldBy(platform::GameTime::kAdCard)) holds += holds.empty() ? " the ad card" : " and the ad card";
-    engine_.log().write("autoplay: stuck: time scale " + fixed(t.timeScale(), 2) + " (asked " +
-                        fixed(t.askedTimeScale(), 2) + "), held by" + (holds.empty() ? " nobody" : holds) +
-                        "; this frame " + fixed(t.deltaTime, 4) + " s of game time, " + fixed(t.unscaledDeltaTime, 4) +
-                        " s of real time");
+    engine_.log().write("autoplay: stuck: time scale " + fixedDecimals(t.timeScale(), 2) + " (asked " +
+                        fixedDecimals(t.askedTimeScale(), 2) + "), held by" + (holds.empty() ? " nobody" : holds) +
+                        "; this frame " + fixedDecimals(t.deltaTime, 4) + " s of game time, " +
+                        fixedDecimals(t.unscaledDeltaTime, 4) + " s of real time");
     auto* ads = engine_.findSystem<platform::AdSystem>();
     if (!ads || !ads->cardUp()) return;
     const platform::AdCard& card = *ads->network().card();
     const char* format = card.format == platform::AdFormat::RewardedVideo ? "rewarded video" : "interstitial";
     engine_.log().write(std::string("autoplay: stuck: an ad card is up: ") + format + ", shown " +
-                        fixed(card.shownFor, 1) + " s, closable after " + fixed(card.closableAfter, 1) + " s" +
-                        (ads->closeButton() ? ", its close button showing" : ""));
+                        fixedDecimals(card.shownFor, 1) + " s, closable after " + fixedDecimals(card.closableAfter, 1) +
+                        " s" + (ads->closeButton() ? ", its close button showing" : ""));
 }
 
 void AutoplayWatchdog::reportObject(const platform::GameObject& object, int depth) const {
-    std::string line = "autoplay:" + std::string(2 * depth, ' ') + object.name +
-                       (object.activeInHierarchy() ? "" : object.activeSelf() ? " (under a hidden parent)" : " (hidden)");
+    const char* shown = object.activeInHierarchy() ? "" : object.activeSelf() ? " (under a hidden parent)" : " (hidden)";
+    std::string line = "autoplay:" + std::string(2 * depth, ' ') + object.name + shown;
     // Tagged objects are the ones rules look for (the player, monsters, pickups): where they are.
     if (object.tag != "Untagged") {
         const platform::Vec3 at = object.transform().position();
-        line += " [" + object.tag + " at " + fixed(at.x, 1) + ", " + fixed(at.y, 1) + ", " + fixed(at.z, 1) + "]";
+        line += " [" + object.tag + " at " + fixedDecimals(at.x, 1) + ", " + fixedDecimals(at.y, 1) + ", " +
+                fixedDecimals(at.z, 1) + "]";
     }
     const char* between = ": ";
     for (const auto& c : object.components()) {
@@ -96,5 +97,6 @@ void AutoplayWatchdog::reportObject(const platform::GameObject& object, int dept
         between = ", ";
     }
     engine_.log().write(line);
-    for (const platform::Transform* child : object.transform().children()) reportObject(child->gameObject(), depth + 1);
+    for (const platform::Transform* child : object.transform().children())
+        reportObject(child->gameObject(), depth + 1);
 }

@@ -9,6 +9,9 @@
 
 #include "platform/core/core.h"
 
+// `v` with `decimals` digits after the point ("0.43"), as the bot's log lines give numbers.
+std::string fixedDecimals(double v, int decimals);
+
 class AutoplayWatchdog {
 public:
     static constexpr double kStuckAfter = 30;  // seconds of the unscaled clock without a change

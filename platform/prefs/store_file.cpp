@@ -55,7 +55,8 @@ std::string accessProblem(const fs::path& file) {
     const std::pair<int, const char*> folderNeeds[] = {{X_OK, "may not be entered by this user"},
                                                        {W_OK, "is read-only for this user"}};
     for (const auto& [mode, denied] : folderNeeds)
-        if (std::string why = denial(folder, mode, denied); !why.empty()) return "the folder " + quoted(folder) + " " + why;
+        if (std::string why = denial(folder, mode, denied); !why.empty())
+            return "the folder " + quoted(folder) + " " + why;
     const std::pair<int, const char*> fileNeeds[] = {{R_OK, "may not be read by this user"},
                                                      {W_OK, "is read-only for this user"}};
     for (const char* suffix : {"", "-wal", "-shm"}) {
