@@ -133,7 +133,7 @@ private:
     // True while an ad card is up (its close button is tapped once it shows one and, for a
     // video, once it has played as long as this round wants).
     bool closeAdCard();
-    const GameData& record() const;
+    const GameData* record() const;
     HuntCounters& counters() const;
 
     // Counts the hunt on screen and writes its line when it ends; true once the run is done.

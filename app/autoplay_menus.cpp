@@ -37,7 +37,11 @@ bool AutoplayBot::tapComponent() {
     return false;
 }
 
-const GameData& AutoplayBot::record() const { return Singleton<DataManager>::Instance(engine_)->gameData; }
+// The live record, found and never made: a bot that only reads must not add a manager.
+const GameData* AutoplayBot::record() const {
+    const auto* data = engine_.world().findComponent<DataManager>();
+    return data ? &data->gameData : nullptr;
+}
 
 bool AutoplayBot::onMenu() {
     platform::World& world = engine_.world();
@@ -108,8 +112,9 @@ void AutoplayBot::runErrand(Main_Script& menu) {
 void AutoplayBot::onWeaponScreen(weapon_script& screen) {
     const int shown = screen.shownWeapon();
     if (screen_.opened < 0) screen_.opened = shown;
-    const bool owned = has(record().Weapon_Have, shown);
-    const int gold = record().gold;
+    const GameData* data = record();
+    const bool owned = data && has(data->Weapon_Have, shown);
+    const int gold = data ? data->gold : 0;
     if (!screen_.bought && !screen_.browsed) {
         if (!owned && screen.priceGun() <= gold) {
             screen_.bought = tapButton("buygun");
@@ -133,9 +138,10 @@ void AutoplayBot::onWeaponScreen(weapon_script& screen) {
 // (on any other it shows the chosen skin again, and the next Back leaves).
 void AutoplayBot::onSkinScreen(char_Script& screen) {
     const int shown = screen.shownSkin();
-    const bool owned = has(record().Char_Have, shown);
+    const GameData* data = record();
+    const bool owned = data && has(data->Char_Have, shown);
     if (!screen_.bought && !screen_.browsed) {
-        if (!owned && screen.price() <= record().gold) screen_.bought = tapButton("buychar");
+        if (!owned && data && screen.price() <= data->gold) screen_.bought = tapButton("buychar");
         else if (shown + 1 < screen.offered()) tapButton("rightbtn");
         else screen_.browsed = true;
     } else {
