@@ -33,8 +33,8 @@ std::unique_ptr<Engine> busyScene() {
         GameObject* o = engine->createObject("Mesh", group);
         o->transform().localPosition = {static_cast<float>(i % 40) * 2, 0, static_cast<float>(i / 40) * 2};
         auto* m = o->addComponent<MeshRenderer>();
-        m->mesh = kMeshes[i % 5];
-        m->material.transparent = i % 10 == 0;
+        m->setMesh(kMeshes[i % 5]);
+        m->editMaterial().transparent = i % 10 == 0;
     }
     for (int i = 0; i < 50; ++i) {
         GameObject* o = engine->createObject("Sprite");

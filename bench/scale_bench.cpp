@@ -59,7 +59,7 @@ GameObject* bone(Engine& engine, GameObject* parent, const char* name, Vec3 at, 
     GameObject* o = engine.createObject(name, parent);
     o->tag = "Enemy";
     o->transform().localPosition = at;
-    if (mesh) o->addComponent<MeshRenderer>()->mesh = mesh;
+    if (mesh) o->addComponent<MeshRenderer>()->setMesh(mesh);
     return o;
 }
 
@@ -138,7 +138,7 @@ void BM_HuntFrame_WalkingMonstersUnder20Bullets(benchmark::State& state) {
     for (auto _ : state) herd.frame();
     state.counters["components"] = static_cast<double>(herd.engine->world().componentCount());
 }
-BENCHMARK(BM_HuntFrame_WalkingMonstersUnder20Bullets)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HuntFrame_WalkingMonstersUnder20Bullets)->Arg(100)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
 
 // What the renderer and the UI ask each frame, in a world of 11,000 components: the cameras,
 // the lights (none here) and every renderer. Each answer costs what it holds.

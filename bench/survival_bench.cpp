@@ -90,6 +90,7 @@ private:
         auto* body = m->addComponent<Rigidbody>();
         body->setUseGravity(false);
         body->setFreezeRotation(true);
+        body->setHerd(1);  // as every monster template's body: monsters walk through one another
         m->addComponent<Monster_Follow>()->speed = 60;
         auto* walk = m->addComponent<Animation>();
         walk->addClip(walkClip());
@@ -108,6 +109,6 @@ void BM_SurvivalFrame_WalkingMonsters(benchmark::State& state) {
     state.counters["walked_m"] = distance(first->transform().position(), from);
     state.counters["gameover"] = Game::counters(*hunt.engine).game_state == Game::kGameOver;  // 0: every frame was a full-speed one
 }
-BENCHMARK(BM_SurvivalFrame_WalkingMonsters)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SurvivalFrame_WalkingMonsters)->Arg(100)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -115,14 +115,14 @@ BENCHMARK(BM_ScreenLayersOfTheUiAndAnOverlay)->Unit(benchmark::kMicrosecond);
 
 namespace {
 
-// A shop's scrolling list: 500 cards of a framed sprite that takes the pointer, an icon, a
+// A shop's scrolling list: `cards` cards of a framed sprite that takes the pointer, an icon, a
 // name and a price, stacked under one another; about six fit on the screen.
-void buildCardList(platform::Engine& engine) {
+void buildCardList(platform::Engine& engine, int cards) {
     using namespace platform;
     GameObject* root = engine.createObject("Canvas");
     root->addComponent<UiRoot>();
-    GameObject* list = placed(engine, root, {100, 0}, {400, 500 * 130.0f});
-    for (int i = 0; i < 500; ++i) {
+    GameObject* list = placed(engine, root, {100, 0}, {400, static_cast<float>(cards) * 130.0f});
+    for (int i = 0; i < cards; ++i) {
         GameObject* card = placed(engine, list, {0, static_cast<float>(i) * 130.0f}, {400, 120});
         auto* frame = card->addComponent<Sprite>();
         frame->sliced = true;
@@ -141,12 +141,12 @@ void buildCardList(platform::Engine& engine) {
 
 // A UI frame of that list while nothing changes and the mouse rests on a card: the UI's
 // render step (hover, layout, draw list) and the renderer turning it into screen triangles.
-void BM_UiListOf500CardsAtRest(benchmark::State& state) {
+void BM_UiListOfCardsAtRest(benchmark::State& state) {
     platform::Engine engine(quiet());
     auto& renderer = platform::installRenderer(engine);
     auto& ui = static_cast<platform::UiSystem&>(engine.addSystem(std::make_unique<platform::UiSystem>(engine)));
     renderer.registerTexture("icons/rifle", std::make_shared<platform::Texture>(16, 16));
-    buildCardList(engine);
+    buildCardList(engine, static_cast<int>(state.range(0)));
     ui.pointerMoved(0, {300, 200});
     ui.render();
     const platform::ScreenLayer layers[] = {{&ui.drawList(), ui.font()}};
@@ -159,4 +159,4 @@ void BM_UiListOf500CardsAtRest(benchmark::State& state) {
     state.counters["commands"] = static_cast<double>(ui.drawList().commands.size());
     state.counters["triangles"] = static_cast<double>(renderer.screenFrame().indices.size() / 3);
 }
-BENCHMARK(BM_UiListOf500CardsAtRest)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UiListOfCardsAtRest)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);

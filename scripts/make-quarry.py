@@ -259,6 +259,8 @@ def flap_clip():
 
 # ---------------------------------------------------------------- templates
 
+MONSTER_HERD = 1  # the physics herd of every monster's body (Rigidbody "herd")
+
 
 def zones(name):
     """The body and head hit zones of the target whose root is `name`."""
@@ -274,9 +276,14 @@ def living(g, parts, shape, tag, movers, clip, mass):
     for p in parts:
         if p["name"] == "Head":
             p["components"] += [{"type": "SphereCollider", "radius": 0.5}, head_zone]
+    body = {"type": "Rigidbody", "mass": mass, "drag": 0, "angularDrag": 0, "freezeRotation": True}
+    if tag == "Enemy":
+        # Monsters walk through one another: no rule reads a contact between two of them, and
+        # a crowd on the lanes would otherwise cost every pair that touches.
+        body["herd"] = MONSTER_HERD
     root_components = [
         {"type": "Status", "hp": g["hp"], "gold": g["gold"], "deadbody": f"Quarry/{name}Dead"},
-        {"type": "Rigidbody", "mass": mass, "drag": 0, "angularDrag": 0, "freezeRotation": True},
+        body,
         {"type": "CapsuleCollider", "center": rnd(shape["center"]), "radius": round(shape["radius"], 3),
          "height": round(shape["height"], 3), "direction": shape["direction"]},
         body_zone,

@@ -35,6 +35,7 @@ constexpr float kBeat = 60.0f / 66.0f;  // 66 beats a minute: slow and calm
 constexpr float kBar = 4 * kBeat;
 constexpr int kBars = 8;
 constexpr int kRate = 22050;
+const std::size_t kLoopFrames = static_cast<std::size_t>(kBars * kBar * kRate);
 
 float hz(int midi) { return 440.0f * std::pow(2.0f, (midi - 69) / 12.0f); }
 
@@ -56,9 +57,8 @@ constexpr Chord kChords[kBars] = {{57, 60, 64}, {53, 57, 60}, {48, 52, 55}, {55,
 // The bells' tune, one entry per half bar (0 rests).
 constexpr int kTune[kBars * 2] = {76, 72, 77, 76, 79, 76, 74, 71, 76, 79, 77, 72, 74, 79, 72, 0};
 
-}  // namespace
-
-platform::ClipHandle MenuTheme::make() {
+// The notes of the loop, made off the main thread (see MenuTheme::make): nothing here is shared.
+std::vector<std::int16_t> themeSamples() {
     std::vector<Voice> voices;
     for (int bar = 0; bar < kBars; ++bar) {
         const Chord& c = kChords[bar];
@@ -78,7 +78,7 @@ platform::ClipHandle MenuTheme::make() {
     platform::ClipHandle played = platform::synth::make("menu/theme.render", voices, 3, kRate);
     // What rings past the last bar line is laid over the first bars: the loop is one piece.
     const auto& rendered = played->samples();
-    std::size_t length = static_cast<std::size_t>(kBars * kBar * kRate);
+    const std::size_t length = kLoopFrames;
     std::vector<std::int16_t> loop(rendered.begin(), rendered.begin() + std::min(length, rendered.size()));
     loop.resize(length, 0);
     for (std::size_t i = length; i < rendered.size(); ++i) {
@@ -86,7 +86,14 @@ platform::ClipHandle MenuTheme::make() {
         int sum = loop[at] + rendered[i];
         loop[at] = static_cast<std::int16_t>(std::clamp(sum, -32767, 32767));
     }
-    return std::make_shared<const platform::AudioClip>(kName, kRate, 1, std::move(loop));
+    return loop;
+}
+
+}  // namespace
+
+// Its length is known before a note is made: a player's first frames never wait for the notes.
+platform::ClipHandle MenuTheme::make() {
+    return std::make_shared<const platform::AudioClip>(kName, kRate, 1, kLoopFrames, themeSamples);
 }
 
 void MenuTheme::onCreate() {

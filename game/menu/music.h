@@ -60,7 +60,9 @@ public:
 
     static void describe(platform::TypeBuilder<MenuTheme>&) {}
     // A slow eight-bar piece for soft pads, bass and bells whose notes ring over the loop point
-    // into its start, so it loops with no seam.
+    // into its start, so it loops with no seam. Its notes come later (the audio system makes
+    // them off the main thread when there is a device, or when first asked), so the first
+    // scene's frames never wait for them.
     static platform::ClipHandle make();
     void onCreate() override;
 };

@@ -1,17 +1,22 @@
 // platform/audio — the game's sound: clips, the sources that play them, the one listener.
-// Owns: AudioClip (PCM from WAV bytes or made by the synth helpers), the AudioSource and
-// AudioListener components, the Audio system with its clip library, the player's master
-// volume and the sound device.
+// Owns: AudioClip (PCM from WAV bytes or made by the synth helpers, at once or later), the
+// AudioSource and AudioListener components, the Audio system with its clip library, the
+// player's master volume, the sound device, and the threads that make clips that come later
+// (game code hands over a maker and never sees a thread).
 // Uses: OpenAL Soft (inside audio_device.cpp only) and platform/core.
 // Never touches: windows, input, rendering, nor any game rule. Without a device (a headless
 // run, or none found) everything runs silent and sources still keep time on the clock.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/audio/clip_ref.h"
@@ -22,8 +27,16 @@ namespace platform {
 // Immutable 16-bit PCM, mono or stereo (only mono clips are placed in 3D).
 class AudioClip {
 public:
+    // Makes the samples of a clip that comes later (see below).
+    using Maker = std::function<std::vector<std::int16_t>()>;
+
     // Interleaved samples; channels other than 2 are taken as mono.
     AudioClip(std::string name, int sampleRate, int channels, std::vector<std::int16_t> samples);
+    // A clip of a known length whose samples `make` produces later: on the Audio system's
+    // worker thread once the clip is in the library of an Audio with a device, else when first
+    // asked for. Until then it plays silently and keeps time like any clip, so what a run does
+    // never depends on when the samples came. Samples past `frames` are cut, missing ones are 0.
+    AudioClip(std::string name, int sampleRate, int channels, std::size_t frames, Maker make);
 
     // Parses a RIFF/WAVE file: PCM 8 or 16 bit, or 32-bit float, 1 or 2 channels.
     static Result<std::shared_ptr<const AudioClip>> fromWav(std::string name, std::span<const std::uint8_t> bytes);
@@ -34,8 +47,11 @@ public:
     const std::string& name() const { return name_; }
     int sampleRate() const { return sampleRate_; }
     int channels() const { return channels_; }
-    const std::vector<std::int16_t>& samples() const { return samples_; }
-    std::size_t frames() const { return samples_.size() / static_cast<std::size_t>(channels_); }
+    // The samples; a clip that comes later makes them first (or waits for the worker making them).
+    const std::vector<std::int16_t>& samples() const;
+    // The samples are there: asking for them now does not wait.
+    bool ready() const { return ready_.load(std::memory_order_acquire); }
+    std::size_t frames() const { return frames_; }
     // Seconds at pitch 1.
     float length() const { return static_cast<float>(frames()) / static_cast<float>(sampleRate_); }
 
@@ -43,7 +59,12 @@ private:
     std::string name_;
     int sampleRate_;
     int channels_;
-    std::vector<std::int16_t> samples_;
+    std::size_t frames_;
+    // Written once (by the maker's caller, under the flag) before ready_ says so.
+    mutable std::vector<std::int16_t> samples_;
+    mutable Maker make_;
+    mutable std::once_flag made_;
+    mutable std::atomic<bool> ready_{false};
 };
 
 
@@ -128,8 +149,10 @@ private:
         float volumeScale = 1;
         bool loop = false;
         int voice = -1;  // the device's voice, -1 when silent
+        bool awaiting = false;  // its clip comes later: the voice starts once the samples are there
     };
     void start(Playback& p);
+    void sound(Playback& p);
     void endMain();
     void release(Playback& p);
     void push(const Playback& p);
@@ -168,7 +191,9 @@ public:
     ~Audio() override;
 
     bool silent() const;
-    // Makes a clip playable by its name from scene data.
+    // Makes a clip playable by its name from scene data. A clip that comes later is made on
+    // this system's worker thread when there is a device to hear it (no frame waits for it;
+    // sources start sounding once it is ready), and not at all in a silent run unless asked.
     void addClip(ClipHandle clip);
     // The library's clip, or assets/sounds/<name>.wav loaded once; null when neither exists.
     ClipHandle clip(std::string_view name);
@@ -197,6 +222,12 @@ private:
     std::vector<std::string> missing_;  // names already looked for in vain
     std::unique_ptr<Device> device_;
     float masterVolume_ = 1;
+    // Starts making a clip that comes later on a thread of its own (once per clip).
+    void makeLater(const ClipHandle& clip);
+    // Clips that come later being made, and their threads: each ends when its clip is made,
+    // joined at the latest when the system goes.
+    std::vector<ClipHandle> making_;
+    std::vector<std::jthread> makers_;
 };
 
 // Adds the Audio engine system once, silent when `headless`, and returns it.

@@ -58,7 +58,26 @@ Status checkFormat(const Format& f) {
 
 AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector<std::int16_t> samples)
     : name_(std::move(name)), sampleRate_(std::max(sampleRate, 1)), channels_(channels == 2 ? 2 : 1),
-      samples_(std::move(samples)) {}
+      frames_(samples.size() / static_cast<std::size_t>(channels_)), samples_(std::move(samples)) {
+    std::call_once(made_, [] {});
+    ready_.store(true, std::memory_order_release);
+}
+
+AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::size_t frames, Maker make)
+    : name_(std::move(name)), sampleRate_(std::max(sampleRate, 1)), channels_(channels == 2 ? 2 : 1), frames_(frames),
+      make_(std::move(make)) {}
+
+const std::vector<std::int16_t>& AudioClip::samples() const {
+    if (ready()) return samples_;
+    std::call_once(made_, [this] {
+        std::vector<std::int16_t> made = make_ ? make_() : std::vector<std::int16_t>{};
+        made.resize(frames_ * static_cast<std::size_t>(channels_), 0);
+        samples_ = std::move(made);
+        make_ = nullptr;
+        ready_.store(true, std::memory_order_release);
+    });
+    return samples_;
+}
 
 Result<ClipHandle> AudioClip::fromWav(std::string name, std::span<const std::uint8_t> bytes) {
     auto bad = [&](const std::string& why) -> Error { return fail("wav '" + name + "': " + why); };
@@ -94,7 +113,8 @@ Result<ClipHandle> AudioClip::fromWavFile(const std::filesystem::path& file) {
 
 std::vector<std::uint8_t> AudioClip::toWav() const {
     std::vector<std::uint8_t> out;
-    auto dataBytes = static_cast<std::uint32_t>(samples_.size() * 2);
+    const std::vector<std::int16_t>& pcm = samples();
+    auto dataBytes = static_cast<std::uint32_t>(pcm.size() * 2);
     putTag(out, "RIFF");
     put32(out, 36 + dataBytes);
     putTag(out, "WAVE");
@@ -108,7 +128,7 @@ std::vector<std::uint8_t> AudioClip::toWav() const {
     put16(out, 16);
     putTag(out, "data");
     put32(out, dataBytes);
-    for (std::int16_t s : samples_) put16(out, static_cast<std::uint16_t>(s));
+    for (std::int16_t s : pcm) put16(out, static_cast<std::uint16_t>(s));
     return out;
 }
 

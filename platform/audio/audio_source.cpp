@@ -62,13 +62,21 @@ void AudioSource::advance(float realSeconds) {
         release(p);
         return true;
     });
-    if (main_.clip) push(main_);
-    for (const Playback& p : oneShots_) push(p);
+    if (main_.clip) sound(main_);
+    for (Playback& p : oneShots_) sound(p);
 }
 
 void AudioSource::start(Playback& p) {
-    if (Audio* a = audio()) p.voice = a->startVoice(p.clip, p.loop, p.position);
+    Audio* a = audio();
+    if (a) p.voice = a->startVoice(p.clip, p.loop, p.position);
+    p.awaiting = p.voice < 0 && a && !a->silent() && !p.clip->ready();
     push(p);
+}
+
+// A clip that came later sounds, once it is there, from where its playback has got to by now.
+void AudioSource::sound(Playback& p) {
+    if (p.awaiting && p.clip->ready()) start(p);
+    else push(p);
 }
 
 void AudioSource::release(Playback& p) {

@@ -1,5 +1,6 @@
 // The Audio system: the clip library, and a device when there is one.
 #include <algorithm>
+#include <system_error>
 
 #include "platform/audio/audio_device.h"
 
@@ -32,7 +33,19 @@ void Audio::addClip(ClipHandle clip) {
     if (!clip) return;
     std::erase_if(library_, [&](const ClipHandle& c) { return c->name() == clip->name(); });
     std::erase(missing_, clip->name());
+    if (!clip->ready() && device_) makeLater(clip);
     library_.push_back(std::move(clip));
+}
+
+void Audio::makeLater(const ClipHandle& clip) {
+    if (std::find(making_.begin(), making_.end(), clip) != making_.end()) return;
+    making_.push_back(clip);
+    try {
+        makers_.emplace_back([clip] { (void)clip->samples(); });
+    } catch (const std::system_error& e) {
+        engine_.log().write("audio: clip '" + clip->name() + "' made on the main thread (no thread for it: " + e.what() + ")");
+        (void)clip->samples();
+    }
 }
 
 ClipHandle Audio::clip(std::string_view name) {
@@ -50,8 +63,13 @@ ClipHandle Audio::clip(std::string_view name) {
     return *loaded;
 }
 
+// A clip still being made gets no voice yet (its source asks again each frame): a frame never
+// waits for samples.
 int Audio::startVoice(const ClipHandle& clip, bool loop, float offset) {
-    return device_ && clip ? device_->start(clip, loop, offset) : -1;
+    if (!device_ || !clip) return -1;
+    if (clip->ready()) return device_->start(clip, loop, offset);
+    makeLater(clip);  // a clip played without passing through the library
+    return -1;
 }
 
 void Audio::updateVoice(int voice, const VoiceSettings& settings) {

@@ -45,6 +45,8 @@ public:
     bool isActiveAndEnabled() const;
     // Whether the component has been removed or is to be removed at the end of the frame.
     bool isBeingRemoved() const { return removing_; }
+    // Its place in scene order (later components have larger numbers); 0 until it goes live.
+    std::uint64_t sceneOrder() const { return seq_; }
 
     // First component of type T on the same object, or null.
     template <class T> T* getComponent() const;
@@ -66,6 +68,7 @@ public:
     virtual void onLateFrame() {}    // each frame, after every onFrame and the waiting routines
     virtual void onGui() {}          // the immediate-mode overlay pass
     virtual void onDisable() {}      // each time it stops being enabled and active
+    virtual void onRemoving() {}     // once, when it alone is marked for removal (it goes at the frame's end)
     virtual void onRemove() {}       // once, when removed
     virtual void onQuit() {}         // the app is quitting
     virtual void onBackground(bool paused) {}  // the app goes to the background (true) or returns (false)

@@ -5,8 +5,8 @@
 // Costs follow what is asked for, not the world's size: hook passes visit only components
 // that override the hook, finding by type visits only that type's components, removal is
 // O(1), and world poses are kept until the transform or one above it changes.
-// Uses: platform/prefs (the preference store every engine has), platform/system (device
-// services), nlohmann-json (only inside the .cpp files of this folder: the scene loader and the
+// Uses: platform/prefs (the preference store every engine has), platform/system, for device
+// services; nlohmann-json (only inside the .cpp files of this folder: the scene loader and the
 // scene-data view).
 // Never touches: windows, GPU, audio devices, physics libraries (those systems plug in
 // through EngineSystem), nor any game rule.

@@ -244,6 +244,7 @@ void World::remove(Component& component) {
     if (component.removing_) return;
     component.removing_ = true;
     pendingComponents_.push_back(Ref<Component>(&component));
+    if (component.live_ && component.created_) component.onRemoving();
 }
 
 void World::processRemovals() {

@@ -132,8 +132,9 @@ inline Entry* entryOf(const btCollisionObject* object) {
 // Whether a sweep or a test from `self` should consider `other`.
 bool blocks(const Entry& self, const Entry* other);
 
-// Decides which pairs of entries Bullet looks at: nothing touches itself, and two entries
-// that do not move by simulation meet only when one is a trigger and one of them moves.
+// Decides which pairs of entries Bullet looks at: nothing touches itself, two bodies of one
+// herd never meet, and two entries that do not move by simulation meet only when one is a
+// trigger and one of them moves.
 struct PairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
 };
@@ -143,6 +144,10 @@ struct PairFilter : btOverlapFilterCallback {
 // tells so from the proxies the broadphase already holds, before reading either entry.
 inline constexpr int kSimulatedProxy = 1 << 8;
 inline constexpr int kTriggerProxy = 1 << 9;
+// A body's herd (Rigidbody::herd) sits in the group's bits from here up, so that two bodies of
+// one herd are told apart from the proxies alone, however crowded the herd.
+inline constexpr int kHerdShift = 16;
+inline int herdOf(const btBroadphaseProxy* p) { return (p->m_collisionFilterGroup >> kHerdShift) & 0xff; }
 
 // Touches between colliders from one step to the next, and the events they make.
 class ContactTracker {

@@ -261,6 +261,7 @@ void PhysicsWorld::Impl::addToWorld(Entry& e, std::unique_ptr<btCollisionObject>
     int group = btBroadphaseProxy::DefaultFilter;
     if (e.motion == Motion::Simulated) group |= kSimulatedProxy;
     if (e.kind == EntryKind::Trigger) group |= kTriggerProxy;
+    if (e.kind == EntryKind::Body) group |= std::clamp(e.body->herd(), 0, Rigidbody::kMaxHerd) << kHerdShift;
     if (btRigidBody* rb = btRigidBody::upcast(object.get()))
         world_.addRigidBody(rb, group, btBroadphaseProxy::AllFilter);
     else

@@ -1,6 +1,7 @@
 // platform/physics — the physics world the hunt runs on.
 // Owns: the collision world and its simulation step, colliders (box, sphere, capsule, mesh,
-// terrain heightfield; solid or trigger), rigid bodies with their pushes, the character
+// terrain heightfield; solid or trigger), rigid bodies with their pushes and herds (bodies
+// of one herd pass through each other, told apart before any pair is made), the character
 // mover, the 2D body of the top-down scenes, contacts delivered to components, ray casts
 // with layer masks, and the Heightfield data a terrain is drawn from.
 // Uses: platform/core (objects, transforms, components, the fixed step, the log) and

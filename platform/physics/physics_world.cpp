@@ -16,6 +16,7 @@ bool blocks(const Entry& self, const Entry* other) {
 
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* pa, btBroadphaseProxy* pb) const {
     if (!((pa->m_collisionFilterGroup | pb->m_collisionFilterGroup) & (kSimulatedProxy | kTriggerProxy))) return false;
+    if (int herd = herdOf(pa); herd != 0 && herd == herdOf(pb)) return false;
     const Entry* a = entryOf(static_cast<btCollisionObject*>(pa->m_clientObject));
     const Entry* b = entryOf(static_cast<btCollisionObject*>(pb->m_clientObject));
     if (!a || !b || (a->group && a->group == b->group)) return false;

@@ -23,7 +23,8 @@ void push(btRigidBody& rb, btVector3 force, const btVector3* at, ForceMode mode)
 void Rigidbody::describe(TypeBuilder<Rigidbody>& t) {
     t.field("mass", &Rigidbody::mass_).field("drag", &Rigidbody::drag_).field("angularDrag", &Rigidbody::angularDrag_);
     t.field("useGravity", &Rigidbody::useGravity_).field("isKinematic", &Rigidbody::isKinematic_);
-    t.field("freezeRotation", &Rigidbody::freezeRotation_).field("velocity", &Rigidbody::velocity_);
+    t.field("freezeRotation", &Rigidbody::freezeRotation_).field("herd", &Rigidbody::herd_);
+    t.field("velocity", &Rigidbody::velocity_);
     t.field("angularVelocity", &Rigidbody::angularVelocity_);
 }
 

@@ -5,6 +5,8 @@
 // Without a physics world the body is data only: velocities can be set and read, and
 // instant pushes change them, but nothing moves.
 #pragma once
+#include <algorithm>
+
 #include "platform/core/component.h"
 #include "platform/core/registry.h"
 #include "platform/physics/physics_types.h"
@@ -34,6 +36,12 @@ public:
     // Whether contacts and pushes leave the body's rotation alone.
     bool freezeRotation() const { return freezeRotation_; }
     void setFreezeRotation(bool freeze) { change(freezeRotation_, freeze); }
+    // Bodies of one herd (1 to 255; 0 for none) pass through each other: no contact between
+    // two of them is made, tracked or solved, so a crowd of them costs what each one meets
+    // outside the herd. Everything else (ground, walls, triggers, rays) they meet as before.
+    int herd() const { return herd_; }
+    void setHerd(int herd) { change(herd_, std::clamp(herd, 0, kMaxHerd)); }
+    static constexpr int kMaxHerd = 255;
 
     // World velocity in units per second.
     Vec3 velocity() const;
@@ -48,7 +56,7 @@ public:
     void addForceAtPosition(Vec3 force, Vec3 position, ForceMode mode = ForceMode::Force);
 
     // Scene data: "mass", "drag", "angularDrag", "useGravity", "isKinematic", "freezeRotation",
-    // "velocity" and "angularVelocity" (the motion it starts with).
+    // "herd", "velocity" and "angularVelocity" (the motion it starts with).
     static void describe(TypeBuilder<Rigidbody>& t);
     void onEnable() override;
     void onDisable() override;
@@ -71,6 +79,7 @@ private:
     bool useGravity_ = true;
     bool isKinematic_ = false;
     bool freezeRotation_ = false;
+    int herd_ = 0;
     Vec3 velocity_{};         // the motion while no world simulates the body
     Vec3 angularVelocity_{};  // degrees per second
     physics_detail::Entry* entry_ = nullptr;  // the world's entry while this body is in it

@@ -76,12 +76,24 @@ int exec(sqlite3* db, const char* sql) {
 
 // Takes the write lock and keeps it until the connection closes: a second running copy of the
 // game must be turned away at open, not find its saves interleaved with ours.
-Status lock(sqlite3* db, const fs::path& file) {
+// A file with nothing in it yet is put in write-ahead logging before the lock is taken, so that
+// its table goes in with the lock's transaction, appended to the log: one commit, and the syncs
+// of one checkpoint when the game closes, instead of a rollback journal's four syncs for each
+// step of the set-up. The switch itself writes the empty file's first page without syncing:
+// the page replaces nothing, and a file cut short there still holds nothing (or a whole
+// header, as disks write sectors whole) and is made again at the next start. A file that
+// already holds something is only read until its form is known.
+Status lock(sqlite3* db, const fs::path& file, bool fresh) {
     sqlite3_busy_timeout(db, 0);  // the other copy will not let go; waiting only delays the message
     // The page size only takes hold on a file without pages, and the first read fixes it.
     if (exec(db, "PRAGMA locking_mode=EXCLUSIVE") != SQLITE_OK ||
         exec(db, "PRAGMA page_size=8192") != SQLITE_OK)
         return sqliteFailure("set up", file, db);
+    if (fresh) {
+        if (exec(db, "PRAGMA synchronous=OFF") != SQLITE_OK) return sqliteFailure("set up", file, db);
+        exec(db, "PRAGMA journal_mode=WAL");  // held by another copy this fails; the lock below says so
+        if (exec(db, "PRAGMA synchronous=NORMAL") != SQLITE_OK) return sqliteFailure("set up", file, db);
+    }
     switch (exec(db, "BEGIN EXCLUSIVE")) {
         case SQLITE_OK: return Status::success();
         case SQLITE_BUSY:
@@ -91,6 +103,13 @@ Status lock(sqlite3* db, const fs::path& file) {
         case SQLITE_NOTADB: return notAStore(file, "it is not an SQLite database");
         default: return sqliteFailure("lock", file, db);
     }
+}
+
+// Whether nothing is stored in the file yet (absent, or of no length).
+bool holdsNothing(const fs::path& file) {
+    std::error_code ec;
+    const auto size = fs::file_size(file, ec);
+    return ec || size == 0;
 }
 
 // Whether the locked file is new, one of ours, or something else that must be left alone.
@@ -128,22 +147,27 @@ Status checkPages(sqlite3* db, const fs::path& file) {
 }
 
 // Write-ahead logging keeps each set a short append that survives a kill of the game.
-bool switchToWal(sqlite3* db) {
+bool inWal(sqlite3* db, const char* pragma) {
     sqlite3_stmt* raw = nullptr;
-    int rc = sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL", -1, &raw, nullptr);
+    int rc = sqlite3_prepare_v2(db, pragma, -1, &raw, nullptr);
     Statement journal(raw);
     if (rc == SQLITE_OK) rc = sqlite3_step(raw);
     const auto* mode = rc == SQLITE_ROW ? sqlite3_column_text(raw, 0) : nullptr;
     return mode != nullptr && std::string_view(reinterpret_cast<const char*>(mode)) == "wal";
 }
 
-// Ends the check, sets the journal up and gives a new file its table.
-Status prepare(sqlite3* db, const fs::path& file, Form form) {
+// Gives a new file its table, ends the check and sets the journal up (a fresh file is in
+// write-ahead logging already, so its table goes in with the check's transaction).
+Status prepare(sqlite3* db, const fs::path& file, Form form, bool fresh) {
+    const bool create = form == Form::Empty;
+    if (fresh && create && exec(db, kCreateTable) != SQLITE_OK)
+        return sqliteFailure("create the table in", file, db);
     if (exec(db, "COMMIT") != SQLITE_OK) return sqliteFailure("finish the check of", file, db);
-    if (!switchToWal(db)) return sqliteFailure("switch to write-ahead logging", file, db);
+    if (!inWal(db, fresh ? "PRAGMA journal_mode" : "PRAGMA journal_mode=WAL"))
+        return sqliteFailure("switch to write-ahead logging", file, db);
     if (exec(db, "PRAGMA synchronous=NORMAL") != SQLITE_OK)
         return sqliteFailure("set up", file, db);
-    if (form == Form::Empty && exec(db, kCreateTable) != SQLITE_OK)
+    if (!fresh && create && exec(db, kCreateTable) != SQLITE_OK)
         return sqliteFailure("create the table in", file, db);
     return Status::success();
 }
@@ -155,14 +179,15 @@ Result<Database> openLocked(const fs::path& file) {
         sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     Database db(raw);
     if (rc != SQLITE_OK) return sqliteFailure("open", file, raw);
-    if (Status locked = lock(raw, file); !locked) return fail(locked.error());
+    const bool fresh = holdsNothing(file);
+    if (Status locked = lock(raw, file, fresh); !locked) return fail(locked.error());
     Result<Form> form = readForm(raw, file);
     if (!form) return fail(form.error());
     if (*form == Form::Foreign)
         return notAStore(file, "it holds other tables, or another form of the prefs table");
     if (*form == Form::Store)
         if (Status whole = checkPages(raw, file); !whole) return fail(whole.error());
-    if (Status ready = prepare(raw, file, *form); !ready) return fail(ready.error());
+    if (Status ready = prepare(raw, file, *form, fresh); !ready) return fail(ready.error());
     return db;
 }
 

@@ -1,7 +1,9 @@
 // platform/render — what the player sees: cameras, meshes, terrains, sprites, particle
 // effects, lights, fog, sky and lightmaps, textures from image files or made in code, the
-// renderer system that gathers them into per-camera draw lists each frame (meshes out of a
-// camera's view left out, the rest grouped so each mesh and look is one instanced draw), and
+// renderer system that gathers them into per-camera draw lists each frame (from its own list
+// of the shown renderers, whose draw items it keeps while they neither change nor move;
+// meshes out of a camera's view left out, the rest grouped so each mesh and look is one
+// instanced draw), and
 // the screen layers (UI and GUI overlay draw lists) drawn over them, the UI's glyphs, small
 // images and plain colour from one atlas texture so a screen is few batches. Draw calls and the
 // texture pixels sent to the GPU (only the changed area of a texture changed by area) are

@@ -107,6 +107,7 @@ float largestScale(const Mat4& m) {
 }
 
 constexpr std::uint32_t kNoBatch = UINT32_MAX;
+constexpr std::uint32_t kNoItem = UINT32_MAX;
 // Past this many looks the list starts again: textures and meshes made and dropped in a long
 // session do not pile up in it.
 constexpr std::size_t kMaxLooks = 4096;
@@ -151,9 +152,18 @@ struct Renderer::QuadSource {
 
 Renderer::Renderer(Engine& engine, std::unique_ptr<RenderBackend> backend)
     : engine_(engine), backend_(backend ? std::move(backend) : std::make_unique<NullBackend>()),
-      atlas_(std::make_unique<UiAtlas>()), particleDot_(makeDot()) {}
+      atlas_(std::make_unique<UiAtlas>()), particleDot_(makeDot()) {
+    // Renderers shown before the renderer came are taken on now.
+    std::vector<RendererComponent*> already = engine_.world().findComponents<RendererComponent>();
+    for (RendererComponent* r : already)
+        if (r->enabled()) show(*r);
+}
 
-Renderer::~Renderer() = default;
+Renderer::~Renderer() {
+    for (ShownList* list : {&meshes_, &quads_})
+        for (Shown& e : list->entries)
+            if (e.renderer) e.renderer->shownBy_ = nullptr;
+}
 
 void Renderer::setBackend(std::unique_ptr<RenderBackend> backend) {
     backend_ = backend ? std::move(backend) : std::make_unique<NullBackend>();
@@ -164,6 +174,7 @@ void Renderer::render() { backend_->draw(buildFrame()); }
 void Renderer::sceneLoaded() {
     looks_.clear();
     lookIndex_.clear();
+    restyleAll();
     lightmapsInstalled_ = false;
     lightmaps_.clear();
     lightmapPaths_.clear();
@@ -191,6 +202,7 @@ std::shared_ptr<Texture> Renderer::texture(const std::string& path) {
 void Renderer::registerTexture(const std::string& name, std::shared_ptr<Texture> texture) {
     if (texture) textures_[name] = std::move(texture);
     else textures_.erase(name);
+    restyleAll();  // a renderer may paint with the name
 }
 
 void Renderer::drawScreen(std::span<const ScreenLayer> layers) {
@@ -212,6 +224,7 @@ std::shared_ptr<const MeshData> Renderer::primitive(MeshKind kind) {
 void Renderer::setLightmaps(std::vector<std::shared_ptr<Texture>> lightmaps) {
     lightmaps_ = std::move(lightmaps);
     lightmapsInstalled_ = true;
+    restyleAll();
 }
 
 const std::vector<std::shared_ptr<Texture>>& Renderer::lightmaps() {
@@ -223,6 +236,7 @@ const std::vector<std::shared_ptr<Texture>>& Renderer::lightmaps() {
         lightmapPaths_ = paths;
         lightmaps_.clear();
         for (const auto& p : paths) lightmaps_.push_back(texture(p));
+        restyleAll();
     }
     return lightmaps_;
 }
@@ -280,71 +294,212 @@ void Renderer::gatherEnvironment(RenderSettings* settings, const std::vector<Cam
     }
 }
 
+// --- the shown renderers ---
+
+Renderer::ShownList& Renderer::listOf(const RendererComponent& r) {
+    auto kind = r.renderKind();
+    return kind == RendererComponent::Kind::Mesh || kind == RendererComponent::Kind::Terrain ? meshes_ : quads_;
+}
+
+// Mostly a renderer made just now, which comes last in scene order; one enabled again finds its
+// place, and those after it move up one.
+void Renderer::show(RendererComponent& r) {
+    if (r.shownBy_ || r.renderKind() == RendererComponent::Kind::Other) return;
+    ShownList& list = listOf(r);
+    auto& entries = list.entries;
+    Shown e;
+    e.transform = &r.transform();
+    e.kind = r.renderKind();
+    e.renderer = &r;
+    e.order = r.sceneOrder();
+    auto at = entries.end();
+    if (!entries.empty() && entries.back().order > e.order)
+        at = std::lower_bound(entries.begin(), entries.end(), e.order, [](const Shown& s, std::uint64_t o) { return s.order < o; });
+    const std::size_t slot = static_cast<std::size_t>(at - entries.begin());
+    entries.insert(at, e);
+    for (std::size_t i = slot + 1; i < entries.size(); ++i)
+        if (entries[i].renderer) entries[i].renderer->shownSlot_ = static_cast<std::uint32_t>(i);
+    r.shownBy_ = this;
+    r.shownSlot_ = static_cast<std::uint32_t>(slot);
+    list.relayFrom = std::min(list.relayFrom, slot);
+    list.staleFrom = std::min(list.staleFrom, slot);
+}
+
+void Renderer::hide(RendererComponent& r) {
+    if (r.shownBy_ != this) return;
+    ShownList& list = listOf(r);
+    Shown& e = list.entries[r.shownSlot_];
+    e.renderer = nullptr;
+    e.transform = nullptr;
+    e.item = kNoItem;
+    e.mesh = nullptr;
+    ++list.holes;
+    list.relayFrom = std::min<std::size_t>(list.relayFrom, r.shownSlot_);
+    r.shownBy_ = nullptr;
+}
+
+void Renderer::restyle(RendererComponent& r) {
+    if (r.shownBy_ != this) return;
+    ShownList& list = listOf(r);
+    list.entries[r.shownSlot_].stale = true;
+    list.staleFrom = std::min<std::size_t>(list.staleFrom, r.shownSlot_);
+}
+
+// After a change that may touch any renderer's look: the scene's textures or lightmaps, or
+// the look ids themselves.
+void Renderer::restyleAll() {
+    for (ShownList* list : {&meshes_, &quads_}) {
+        for (Shown& e : list->entries) e.stale = true;
+        list->staleFrom = 0;
+    }
+}
+
+// Closes the holes when they are half the list; the renderers that move are told their slot.
+void Renderer::compactIfSparse(ShownList& list) {
+    if (list.holes == 0 || list.holes * 2 < list.entries.size()) return;
+    auto& entries = list.entries;
+    std::size_t kept = 0, firstHole = SIZE_MAX;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (!entries[i].renderer) {
+            firstHole = std::min(firstHole, i);
+            continue;
+        }
+        if (kept != i) {
+            entries[kept] = entries[i];
+            entries[kept].renderer->shownSlot_ = static_cast<std::uint32_t>(kept);
+        }
+        ++kept;
+    }
+    entries.resize(kept);
+    list.holes = 0;
+    list.relayFrom = std::min(list.relayFrom, firstHole);
+    if (list.staleFrom != SIZE_MAX) list.staleFrom = std::min(list.staleFrom, firstHole);
+}
+
+// A frame reads the shown renderers' own array, not the components: a renderer that did not
+// change and whose transform did not move costs one look at its transform's version.
 void Renderer::gatherItems() {
-    frame_.items.clear();
-    culls_.clear();
     if (looks_.size() > kMaxLooks) {
         looks_.clear();
         lookIndex_.clear();
+        restyleAll();
     }
+    const auto& maps = lightmaps();
+    compactIfSparse(meshes_);
+    compactIfSparse(quads_);
+    resolveStale();
+    layOutItems();
+    refreshItems(maps);
     sprites_.clear();
     particles_.clear();
-    const auto& maps = lightmaps();
-    // Each renderer is read while the world visits it, so its memory is touched once a frame.
-    engine_.world().forEachFound<RendererComponent>([&](RendererComponent& found) {
-        RendererComponent* r = &found;
-        if (!r->enabled()) return;
-        switch (r->renderKind()) {
-            case RendererComponent::Kind::Mesh: {
-                auto* m = static_cast<MeshRenderer*>(r);
-                const MeshData* mesh = m->resolveMesh(*this);
-                const Texture* map = nullptr;
-                if (m->lightmapIndex >= 0 && static_cast<std::size_t>(m->lightmapIndex) < maps.size())
-                    map = maps[m->lightmapIndex].get();
-                Vec4 st{m->lightmapScale.x, m->lightmapScale.y, m->lightmapOffset.x, m->lightmapOffset.y};
-                if (mesh) addItem(*r, mesh, map, st);
-                break;
-            }
-            case RendererComponent::Kind::Terrain:
-                addItem(*r, static_cast<TerrainRenderer*>(r)->resolveMesh(), nullptr, {1, 1, 0, 0});
-                break;
-            case RendererComponent::Kind::Sprite: sprites_.push_back(static_cast<SpriteRenderer*>(r)); break;
-            case RendererComponent::Kind::Particles: {
-                auto* p = static_cast<ParticleSystem*>(r);
-                if (!p->particles().empty()) particles_.push_back(p);
-                break;
-            }
-            case RendererComponent::Kind::Other: break;
-        }
-    });
-}
-
-void Renderer::addItem(RendererComponent& r, const MeshData* mesh, const Texture* lightmap, Vec4 lightmapST) {
-    const Transform& tr = r.transform();
-    const Transform::WorldPose& pose = tr.worldPose();
-    const Mat4 model = modelOf(pose);
-    if (r.drawnVersion_ == 0 || r.drawnVersion_ != tr.version() || r.drawnMesh_ != mesh->serial) {
-        r.drawnCentre_ = model.transformPoint(mesh->centre());
-        r.drawnRadius_ = (mesh->boundsMax - mesh->boundsMin).length() * 0.5f * largestScale(model);
-        r.drawnMesh_ = mesh->serial;
-        r.drawnVersion_ = tr.poseVersion();
+    for (const Shown& e : quads_.entries) {
+        if (!e.renderer) continue;
+        if (e.kind == RendererComponent::Kind::Sprite) sprites_.push_back(static_cast<SpriteRenderer*>(e.renderer));
+        else if (auto* p = static_cast<ParticleSystem*>(e.renderer); !p->particles().empty()) particles_.push_back(p);
     }
-    const Material& m = r.material;
-    const Texture* texture = resolveTexture(m);
-    // Each field written once, by name.
-    frame_.items.push_back({.model = model, .color = m.color, .lightmapST = lightmapST, .mesh = mesh, .texture = texture,
-                            .lightmap = lightmap, .centre = r.drawnCentre_, .radius = r.drawnRadius_, .lit = m.lit,
-                            .transparent = m.transparent});
-    const LookKey key{mesh, texture, lightmap, m.lit};
-    std::uint32_t look = r.drawnLook_;  // the look of the frame before, mostly still its own
-    if (look >= looks_.size() || !(looks_[look] == key)) look = lookOf(r, key);
-    culls_.push_back({r.drawnCentre_, r.drawnRadius_, look, m.transparent});
 }
 
-std::uint32_t Renderer::lookOf(RendererComponent& r, const LookKey& key) {
+// Finds the meshes of the renderers that changed; one that gains or loses its mesh moves the
+// draw items after it.
+void Renderer::resolveStale() {
+    ShownList& list = meshes_;
+    for (std::size_t i = list.staleFrom; i < list.entries.size(); ++i) {
+        Shown& e = list.entries[i];
+        if (!e.renderer || !e.stale) continue;
+        e.mesh = e.kind == RendererComponent::Kind::Mesh ? static_cast<MeshRenderer*>(e.renderer)->resolveMesh(*this)
+                                                          : static_cast<TerrainRenderer*>(e.renderer)->resolveMesh();
+        if ((e.mesh != nullptr) != (e.item != kNoItem)) list.relayFrom = std::min(list.relayFrom, i);
+    }
+    list.staleFrom = SIZE_MAX;
+    quads_.staleFrom = SIZE_MAX;  // sprites and particles are read every frame
+}
+
+// Draw items are the shown meshes' in scene order. From the first entry that joined, left or
+// gained or lost its mesh on, the items are moved to their new places (a new one is made below).
+void Renderer::layOutItems() {
+    ShownList& list = meshes_;
+    if (list.relayFrom >= list.entries.size()) {
+        list.relayFrom = SIZE_MAX;
+        return;
+    }
+    std::uint32_t next = 0;
+    for (std::size_t j = list.relayFrom; j-- > 0;)
+        if (list.entries[j].item != kNoItem) {
+            next = list.entries[j].item + 1;
+            break;
+        }
+    itemScratch_.clear();
+    cullScratch_.clear();
+    for (std::size_t j = list.relayFrom; j < list.entries.size(); ++j) {
+        Shown& e = list.entries[j];
+        if (!e.renderer || !e.mesh) {
+            e.item = kNoItem;
+            continue;
+        }
+        if (e.item != kNoItem && !e.stale) {
+            itemScratch_.push_back(frame_.items[e.item]);
+            cullScratch_.push_back(culls_[e.item]);
+        } else {
+            itemScratch_.emplace_back();
+            cullScratch_.emplace_back();
+            e.stale = true;  // made in full below
+        }
+        e.item = next + static_cast<std::uint32_t>(itemScratch_.size() - 1);
+    }
+    frame_.items.resize(next);
+    frame_.items.insert(frame_.items.end(), itemScratch_.begin(), itemScratch_.end());
+    culls_.resize(next);
+    culls_.insert(culls_.end(), cullScratch_.begin(), cullScratch_.end());
+    list.relayFrom = SIZE_MAX;
+}
+
+// The one pass over every shown mesh a frame: a moved one gets its model matrix and bounds, a
+// changed one its look too.
+void Renderer::refreshItems(const std::vector<std::shared_ptr<Texture>>& maps) {
+    for (Shown& e : meshes_.entries) {
+        if (e.item == kNoItem) continue;
+        const Transform& tr = *e.transform;
+        if (!e.stale && e.drawnVersion == tr.version()) continue;
+        DrawItem& item = frame_.items[e.item];
+        ItemCull& cull = culls_[e.item];
+        item.model = modelOf(tr.worldPose());
+        if (e.stale) {
+            restyleItem(e, item, maps);
+            cull.look = lookOf({item.mesh, item.texture, item.lightmap, item.lit});
+            cull.transparent = item.transparent;
+            e.stale = false;
+        }
+        item.centre = item.model.transformPoint(e.mesh->centre());
+        item.radius = (e.mesh->boundsMax - e.mesh->boundsMin).length() * 0.5f * largestScale(item.model);
+        cull.centre = item.centre;
+        cull.radius = item.radius;
+        e.drawnVersion = tr.poseVersion();
+    }
+}
+
+// Everything of a draw item but its place, from the renderer itself (each field by name).
+void Renderer::restyleItem(const Shown& e, DrawItem& item, const std::vector<std::shared_ptr<Texture>>& maps) {
+    const Material& m = e.renderer->material();
+    const Texture* lightmap = nullptr;
+    Vec4 st{1, 1, 0, 0};
+    if (e.kind == RendererComponent::Kind::Mesh) {
+        const auto& mesh = *static_cast<const MeshRenderer*>(e.renderer);
+        int index = mesh.lightmapIndex();
+        if (index >= 0 && static_cast<std::size_t>(index) < maps.size()) lightmap = maps[index].get();
+        st = {mesh.lightmapScale().x, mesh.lightmapScale().y, mesh.lightmapOffset().x, mesh.lightmapOffset().y};
+    }
+    item.color = m.color;
+    item.lightmapST = st;
+    item.mesh = e.mesh;
+    item.texture = resolveTexture(m);
+    item.lightmap = lightmap;
+    item.lit = m.lit;
+    item.transparent = m.transparent;
+}
+
+std::uint32_t Renderer::lookOf(const LookKey& key) {
     auto [found, fresh] = lookIndex_.try_emplace(key, static_cast<std::uint32_t>(looks_.size()));
     if (fresh) looks_.push_back(key);
-    r.drawnLook_ = found->second;
     return found->second;
 }
 
@@ -445,7 +600,7 @@ void Renderer::gatherQuads(CameraPass& pass) {
 }
 
 void Renderer::addSpriteQuads(CameraPass& pass, SpriteRenderer& sprite) {
-    const Texture* tex = resolveTexture(sprite.material);
+    const Texture* tex = resolveTexture(sprite.material());
     Vec2 size = sprite.size;
     if (size.x <= 0 || size.y <= 0) {
         float ppu = std::max(1e-3f, sprite.pixelsPerUnit);
@@ -455,11 +610,11 @@ void Renderer::addSpriteQuads(CameraPass& pass, SpriteRenderer& sprite) {
     float hx = size.x * 0.5f, hy = size.y * 0.5f;
     Vec3 corners[4] = {tr.transformPoint({-hx, -hy, 0}), tr.transformPoint({hx, -hy, 0}), tr.transformPoint({hx, hy, 0}),
                        tr.transformPoint({-hx, hy, 0})};
-    addQuad(pass, tex, corners, sprite.flipX, sprite.material.color);
+    addQuad(pass, tex, corners, sprite.flipX, sprite.material().color);
 }
 
 void Renderer::addParticleQuads(CameraPass& pass, ParticleSystem& system) {
-    const Texture* tex = resolveTexture(system.material);
+    const Texture* tex = resolveTexture(system.material());
     if (!tex) tex = particleDot_.get();
     const auto& particles = system.particles();
     if (particles.empty()) return;
@@ -470,7 +625,7 @@ void Renderer::addParticleQuads(CameraPass& pass, ParticleSystem& system) {
     std::size_t at = pass.quads.size();
     pass.quads.resize(at + 4 * particles.size());
     QuadVertex* out = pass.quads.data() + at;
-    const Color tint = system.material.color;
+    const Color tint = system.material().color;
     for (const Particle& p : particles) {
         float h = system.sizeOf(p) * 0.5f;
         Vec3 r = pass.right * h, u = pass.up * h;

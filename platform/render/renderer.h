@@ -14,6 +14,7 @@
 
 #include "platform/core/core.h"
 #include "platform/render/frame.h"
+#include "platform/render/renderers.h"
 #include "platform/render/screen.h"
 #include "platform/render/screen_frame.h"
 #include "platform/render/texture.h"
@@ -82,10 +83,42 @@ public:
     std::vector<std::uint8_t> readPixels(int& width, int& height) { return backend_->readPixels(width, height); }
 
 private:
+    friend class RendererComponent;
     struct QuadSource;
+    // A shown renderer as the frame reads it, kept so that a frame need not visit the
+    // component or its object: a renderer joins when it is enabled and active and leaves when
+    // it is not (or is marked for removal); what it draws with is read again only after it
+    // says it changed (stale); its draw item is written again only when its transform's
+    // version moved on. Entries stay in scene order; one that leaves leaves a hole.
+    struct Shown {
+        const Transform* transform = nullptr;
+        std::uint64_t drawnVersion = 0;   // the transform's version its draw item was made at
+        std::uint32_t item = UINT32_MAX;  // its draw item (none while it has no mesh, or is a hole)
+        bool stale = true;                // its mesh and look are to be read again
+        RendererComponent::Kind kind = RendererComponent::Kind::Other;
+        const MeshData* mesh = nullptr;
+        RendererComponent* renderer = nullptr;  // null: a hole
+        std::uint64_t order = 0;                // the renderer's place in scene order
+    };
+    // Meshes and terrains (which make draw items), or sprites and particles (which make quads).
+    struct ShownList {
+        std::vector<Shown> entries;
+        std::size_t holes = 0;
+        std::size_t relayFrom = SIZE_MAX;  // draw items are laid out again from this entry on
+        std::size_t staleFrom = SIZE_MAX;  // no entry before this one is stale
+    };
+    ShownList& listOf(const RendererComponent& r);
+    void show(RendererComponent& r);
+    void hide(RendererComponent& r);
+    void restyle(RendererComponent& r);
+    void restyleAll();
+    void compactIfSparse(ShownList& list);
     void gatherEnvironment(RenderSettings* settings, const std::vector<Camera*>& cameras);
     void gatherItems();
-    void addItem(RendererComponent& r, const MeshData* mesh, const Texture* lightmap, Vec4 lightmapST);
+    void resolveStale();
+    void layOutItems();
+    void refreshItems(const std::vector<std::shared_ptr<Texture>>& maps);
+    void restyleItem(const Shown& e, DrawItem& item, const std::vector<std::shared_ptr<Texture>>& maps);
     void buildPass(Camera& camera, CameraPass& pass);
     struct LookKey {
         const MeshData* mesh;
@@ -110,8 +143,8 @@ private:
         std::uint32_t look;
         bool transparent;
     };
-    // The id of `key` among the looks met so far, added when new; kept as the renderer's own.
-    std::uint32_t lookOf(RendererComponent& r, const LookKey& key);
+    // The id of `key` among the looks met so far, added when new.
+    std::uint32_t lookOf(const LookKey& key);
     void batchOpaque(CameraPass& pass);
     void addBatches(CameraPass& pass, const std::vector<std::uint32_t>& order, std::vector<MeshBatch>& batches);
     void gatherQuads(CameraPass& pass);
@@ -136,8 +169,11 @@ private:
     std::vector<ParticleSystem*> particles_;
     std::vector<std::pair<float, std::uint32_t>> sortScratch_;
     std::vector<ItemCull> culls_;  // one per frame item, same index
+    ShownList meshes_, quads_;
+    std::vector<DrawItem> itemScratch_;
+    std::vector<ItemCull> cullScratch_;
     // Every look met since the scene loaded (or since the list grew too long), by id: ids stay
-    // from frame to frame, so a renderer's look is found again with one compare.
+    // from frame to frame, so a kept draw item keeps its look's id.
     std::vector<LookKey> looks_;
     std::unordered_map<LookKey, std::uint32_t, LookHash> lookIndex_;
     std::vector<std::uint32_t> passBatchOfLook_;  // per look id: its batch in the pass being built

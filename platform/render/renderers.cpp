@@ -5,26 +5,73 @@
 namespace platform {
 
 void RendererComponent::describe(TypeBuilder<RendererComponent>& t) {
-    t.field("material", &RendererComponent::material).field("sortingOrder", &RendererComponent::sortingOrder);
+    t.field("material", &RendererComponent::material_).field("sortingOrder", &RendererComponent::sortingOrder);
+}
+
+Material& RendererComponent::editMaterial() {
+    changed();
+    return material_;
+}
+
+void RendererComponent::setMaterial(const Material& m) {
+    material_ = m;
+    changed();
+}
+
+void RendererComponent::setColor(Color c) {
+    material_.color = c;
+    changed();
+}
+
+void RendererComponent::changed() {
+    if (shownBy_) shownBy_->restyle(*this);
+}
+
+void RendererComponent::onEnable() {
+    if (Renderer* r = engine().findSystem<Renderer>()) r->show(*this);
+}
+
+void RendererComponent::onDisable() {
+    if (shownBy_) shownBy_->hide(*this);
+}
+
+// Marked for removal it is no longer drawn, though it goes only at the end of the frame.
+void RendererComponent::onRemoving() {
+    if (shownBy_) shownBy_->hide(*this);
 }
 
 void MeshRenderer::describe(TypeBuilder<MeshRenderer>& t) {
     t.inherit<RendererComponent>();
-    t.field("mesh", &MeshRenderer::mesh).field("points", &MeshRenderer::points).field("triangles", &MeshRenderer::triangles);
-    t.field("lightmapIndex", &MeshRenderer::lightmapIndex).field("lightmapScale", &MeshRenderer::lightmapScale);
-    t.field("lightmapOffset", &MeshRenderer::lightmapOffset);
+    t.field("mesh", &MeshRenderer::mesh_).field("points", &MeshRenderer::points).field("triangles", &MeshRenderer::triangles);
+    t.field("lightmapIndex", &MeshRenderer::lightmapIndex_).field("lightmapScale", &MeshRenderer::lightmapScale_);
+    t.field("lightmapOffset", &MeshRenderer::lightmapOffset_);
+}
+
+void MeshRenderer::setMesh(std::string name) {
+    mesh_ = std::move(name);
+    resolvedFor_.clear();  // even the same name is made again
+    custom_ = false;
+    changed();
 }
 
 void MeshRenderer::setMesh(std::shared_ptr<const MeshData> data) {
     data_ = std::move(data);
     custom_ = true;
+    changed();
+}
+
+void MeshRenderer::setLightmap(int index, Vec2 scale, Vec2 offset) {
+    lightmapIndex_ = index;
+    lightmapScale_ = scale;
+    lightmapOffset_ = offset;
+    changed();
 }
 
 const MeshData* MeshRenderer::resolveMesh(Renderer& renderer) {
-    if (custom_ || resolvedFor_ == mesh) return data_.get();  // a bad mesh stays null until `mesh` changes
-    resolvedFor_ = mesh;
+    if (custom_ || resolvedFor_ == mesh_) return data_.get();  // a bad mesh stays null until it is set again
+    resolvedFor_ = mesh_;
     data_.reset();
-    Result<MeshKind> kind = meshKindFromName(mesh);
+    Result<MeshKind> kind = meshKindFromName(mesh_);
     if (!kind) {
         log("MeshRenderer on '" + gameObject().name + "': " + kind.error());
         return nullptr;

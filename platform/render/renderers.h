@@ -17,6 +17,9 @@ namespace platform {
 class Renderer;
 
 // What every renderer shares: shown while enabled, painted with its own material.
+// While enabled and active a renderer sits on the Renderer's lists, which keep what the frame
+// reads of it (its mesh, look and pose) so that a frame need not visit the component: what it
+// draws with therefore changes only through the calls below, each of which tells the renderer.
 class RendererComponent : public Component {
 public:
     // Which of the renderer's ways of drawing a renderer takes; asked of thousands of
@@ -24,52 +27,68 @@ public:
     enum class Kind { Other, Mesh, Terrain, Sprite, Particles };
     virtual Kind renderKind() const { return Kind::Other; }
 
-    Material material;
-    int sortingOrder = 0;  // sprites and particles: higher draws over lower
+    int sortingOrder = 0;  // sprites and particles (read every frame): higher draws over lower
 
     static void describe(TypeBuilder<RendererComponent>& t);
 
+    const Material& material() const { return material_; }
+    // The material to change in place; the renderer reads it again for the next frame.
+    Material& editMaterial();
+    void setMaterial(const Material& m);
     // Changes this renderer's colour only.
-    void setColor(Color c) { material.color = c; }
-    Color color() const { return material.color; }
-    void setMaterial(const Material& m) { material = m; }
+    void setColor(Color c);
+    Color color() const { return material_.color; }
+
+    // Joining and leaving the renderer's lists; final, so that no kind of renderer forgets them.
+    void onEnable() final;
+    void onDisable() final;
+    void onRemoving() final;
+
+protected:
+    // What the renderer keeps of this one (mesh, look) is out of date: it is read again.
+    void changed();
 
 private:
     friend class Renderer;
-    // The world bounds drawn last, the transform version and mesh (by serial) they were made
-    // for (version 0: none yet), so a renderer that did not move is not worked out again.
-    std::uint64_t drawnVersion_ = 0;
-    std::uint64_t drawnMesh_ = 0;
-    std::uint32_t drawnLook_ = UINT32_MAX;  // its look's id in the renderer's list, last frame
-    Vec3 drawnCentre_;
-    float drawnRadius_ = 0;
+    Material material_;
+    Renderer* shownBy_ = nullptr;  // the renderer whose lists hold it, while enabled and active
+    std::uint32_t shownSlot_ = 0;  // its index in that list
 };
 
-// Laid out by use: what the renderer reads of it each frame sits together, ahead of the
-// triangle lists it reads only when the mesh changes.
+// Laid out by use: what the renderer reads of it when it changes sits together, ahead of the
+// triangle lists it reads only when the mesh is made.
 class MeshRenderer : public RendererComponent {
 public:
-    std::string mesh = "box";     // a primitive name, or "triangles" with the two lists below
+    // A primitive name, or "triangles" with the two lists below.
+    const std::string& mesh() const { return mesh_; }
+    void setMesh(std::string name);
+    // Replaces the mesh with one made in code.
+    void setMesh(std::shared_ptr<const MeshData> data);
+    int lightmapIndex() const { return lightmapIndex_; }
+    Vec2 lightmapScale() const { return lightmapScale_; }
+    Vec2 lightmapOffset() const { return lightmapOffset_; }
+    // Lights the mesh from entry `index` of the scene's lightmap list (-1: live lighting), its
+    // lightmap coordinates being the mesh's times `scale` plus `offset`.
+    void setLightmap(int index, Vec2 scale = {1, 1}, Vec2 offset = {0, 0});
 
 private:
+    std::string mesh_ = "box";
     std::string resolvedFor_;
     std::shared_ptr<const MeshData> data_;
     bool custom_ = false;
+    int lightmapIndex_ = -1;
+    Vec2 lightmapScale_{1, 1};
+    Vec2 lightmapOffset_{0, 0};
 
 public:
-    int lightmapIndex = -1;       // entry of the scene's lightmap list; -1 for live lighting
-    Vec2 lightmapScale{1, 1};     // lightmap coordinates = mesh coordinates x scale + offset
-    Vec2 lightmapOffset{0, 0};
-    std::vector<Vec3> points;     // corners of a triangle mesh
+    std::vector<Vec3> points;     // corners of a triangle mesh (read when the mesh is made)
     std::vector<int> triangles;   // index triples, clockwise seen from the front
 
     static void describe(TypeBuilder<MeshRenderer>& t);
     Kind renderKind() const override { return Kind::Mesh; }
 
-    // Replaces the mesh with one made in code.
-    void setMesh(std::shared_ptr<const MeshData> data);
     // The mesh to draw (primitives shared through `renderer`), or null when the data is bad
-    // (said once in the log); made again only when `mesh` names another kind.
+    // (said once in the log); made again only when the mesh is set to another kind.
     const MeshData* resolveMesh(Renderer& renderer);
 };
 

@@ -13,7 +13,7 @@ class CharScreen : public ArmoryTest {
 protected:
     char_Script& screen() { return *object("Screen").getComponent<char_Script>(); }
     platform::Color colourOf(const std::string& part) {
-        return object("Turntable/Hunter/" + part).getComponent<platform::RendererComponent>()->material.color;
+        return object("Turntable/Hunter/" + part).getComponent<platform::RendererComponent>()->material().color;
     }
     void clickTimes(const std::string& path, int n) {
         for (int i = 0; i < n; ++i) click(path);

@@ -422,7 +422,7 @@ TEST_F(HuntTest, TheChosenSkinDressesTheFirstTwoBodies) {
         hunt();
         for (int i = 0; i < 2; ++i) {
             auto* body = game().playerob[i]->getComponent<RendererComponent>();
-            EXPECT_EQ(body->material.color, game().charmat[skin].color) << "Body" << i;
+            EXPECT_EQ(body->material().color, game().charmat[skin].color) << "Body" << i;
         }
     }
 }

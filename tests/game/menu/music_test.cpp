@@ -38,6 +38,20 @@ TEST_F(MusicTest, TheMusicSurvivesAndFollowsEachScenesSwitchFromTheNextFrame) {
     EXPECT_EQ(&music(), &source);  // one music object, never restarted
 }
 
+// The theme comes later: a headless start reaches the main menu without making a note of it,
+// and the music keeps its time all the same.
+TEST_F(MusicTest, AHeadlessStartReachesTheMenuWithoutMakingTheTheme) {
+    boot();
+    ASSERT_TRUE(reach("main", kStartToMain));
+    AudioSource& source = music();
+    EXPECT_TRUE(source.isPlaying());
+    EXPECT_GT(source.time(), 0.0f);
+    ClipHandle theme = engine->findSystem<Audio>()->clip(MenuTheme::kName);
+    ASSERT_NE(theme, nullptr);
+    EXPECT_FALSE(theme->ready());
+    EXPECT_EQ(theme->samples().size(), theme->frames());
+}
+
 // The main menu's Quick hunt goes straight to the first survival map, with no loading screen
 // between to mute the music: the hunt does it itself.
 TEST_F(MusicTest, TheQuickHuntFromTheMainMenuIsPlayedWithoutTheMenuMusic) {

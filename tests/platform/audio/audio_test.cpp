@@ -2,8 +2,11 @@
 // clock whether or not a device plays them; plus the real device path on OpenAL's null output.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <future>
+#include <thread>
 
 #include "platform/audio/audio.h"
 #include "support/test_engine.h"
@@ -150,6 +153,39 @@ TEST_F(AudioTest, MissingClipIsLoggedOnceAndPlaysNothing) {
     EXPECT_EQ(audio->clip("../scenes/range"), nullptr) << "names stay inside sounds/";
 }
 
+// Half a second of a tone whose samples `make` gives later.
+ClipHandle halfSecondLater(AudioClip::Maker make) {
+    return std::make_shared<const AudioClip>("later", 22050, 1, 11025, std::move(make));
+}
+
+// What a run does never depends on when a clip's samples come: a source keeps time on one
+// still to be made exactly as on one made at once; a silent run makes it only when asked.
+TEST_F(AudioTest, AClipThatComesLaterKeepsTimeAsAMadeOneAndIsMadeOnlyWhenAsked) {
+    int made = 0;
+    ClipHandle later = halfSecondLater([&] {
+        ++made;
+        return std::vector<std::int16_t>(20000, 7);  // more than its length: the rest is cut
+    });
+    audio->addClip(later);
+    source->clip.name = "later";
+    auto* madeAtOnce = engine->createObject("other")->addComponent<AudioSource>();
+    madeAtOnce->clip = halfSecond();
+    source->play();
+    madeAtOnce->play();
+    for (int frames : {29, 2}) {
+        engine->runFrames(frames);
+        EXPECT_EQ(source->isPlaying(), madeAtOnce->isPlaying()) << frames;
+        EXPECT_FLOAT_EQ(source->time(), madeAtOnce->time()) << frames;
+    }
+    EXPECT_FALSE(source->isPlaying());
+    EXPECT_FALSE(later->ready());
+    EXPECT_EQ(made, 0) << "nothing in a silent run asks for the samples";
+    EXPECT_EQ(later->samples().size(), 11025u);
+    EXPECT_EQ(later->samples().back(), 7);
+    EXPECT_TRUE(later->ready());
+    EXPECT_EQ(made, 1);
+}
+
 TEST(AudioDevice, MissingDeviceRunsSilentAndSaysWhy) {
     setenv("ALSOFT_DRIVERS", "null", 0);  // no probing of real sound cards
     auto engine = testing_support::makeEngine();
@@ -175,6 +211,38 @@ TEST(AudioDevice, VoicesFollowSourcesOnARealDevice) {
     engine->remove(source->gameObject());
     engine->runFrames(1);
     EXPECT_EQ(audio.voicesInUse(), 0) << "a removed source gives its voices back";
+}
+
+// A clip that comes later is made on the audio system's own thread: frames go on while it is
+// being made, and its voice starts once it is there, from where the playback has got to.
+TEST(AudioDevice, AClipThatComesLaterSoundsOnceMadeAndNoFrameWaitsForIt) {
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    auto engine = testing_support::makeEngine();
+    auto& audio = static_cast<Audio&>(engine->addSystem(std::make_unique<Audio>(*engine, AudioOptions{false, ""})));
+    if (audio.silent()) GTEST_SKIP() << "OpenAL opened no output, not even its null one";
+    std::promise<void> go;
+    std::shared_future<void> released = go.get_future().share();
+    std::thread::id makerThread;
+    ClipHandle later = halfSecondLater([&] {
+        makerThread = std::this_thread::get_id();
+        released.wait();  // held until the test lets it finish
+        return std::vector<std::int16_t>(11025, 100);
+    });
+    audio.addClip(later);
+    auto* source = engine->createObject("music")->addComponent<AudioSource>();
+    source->clip.name = "later";
+    source->loop = true;
+    source->play();
+    engine->runFrames(10);  // would never return if a frame waited for the samples
+    EXPECT_EQ(audio.voicesInUse(), 0);
+    EXPECT_NEAR(source->time(), 10 / 60.0f, 1e-4);
+    go.set_value();
+    for (int i = 0; i < 2000 && !later->ready(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(later->ready());
+    EXPECT_NE(makerThread, std::this_thread::get_id());
+    engine->runFrames(1);
+    EXPECT_EQ(audio.voicesInUse(), 1);
+    EXPECT_TRUE(source->isPlaying());
 }
 
 TEST(Synth, SoundsAreRepeatableAndShapedByTheirVoices) {

@@ -131,4 +131,34 @@ TEST_F(ContactTest, StaticAndKinematicShapesDoNotCollideWithEachOther) {
     EXPECT_TRUE(log->heard.empty());
 }
 
+
+// Two bodies of one herd pass through each other without a contact; a body of no herd, or of
+// another, meets them as before, and herd bodies still meet the ground and triggers.
+TEST_F(ContactTest, BodiesOfOneHerdPassThroughEachOtherAndMeetEverythingElse) {
+    struct Case {
+        int herdA, herdB;
+        bool meet;
+    };
+    for (Case c : {Case{1, 1, false}, Case{1, 0, true}, Case{0, 0, true}, Case{1, 2, true}, Case{7, 7, false}}) {
+        SCOPED_TRACE("herds " + std::to_string(c.herdA) + " and " + std::to_string(c.herdB));
+        Rigidbody* a = boxBody("A", {-2, 3, 0}, {1, 1, 1});
+        Rigidbody* b = boxBody("B", {2, 3, 0}, {1, 1, 1});
+        a->setHerd(c.herdA);
+        b->setHerd(c.herdB);
+        ContactLog* log = logOn(a->gameObject());
+        BoxCollider* gate = box("Gate", {0, 3, 0}, {0.2f, 4, 4});
+        gate->setTrigger(true);
+        ContactLog* gateLog = logOn(gate->gameObject());
+        a->setVelocity({4, 0, 0});
+        b->setVelocity({-4, 0, 0});
+        steps(40);  // they would cross at the gate after 0.4 s
+        EXPECT_EQ(log->count("collision"), c.meet ? 1 : 0);
+        EXPECT_EQ(gateLog->count("enter"), 2) << "both still pass the trigger";
+        if (c.meet) EXPECT_LT(a->gameObject().transform().position().x, 0.5f) << "stopped by the other";
+        else EXPECT_GT(a->gameObject().transform().position().x, 1.0f) << "went through the other";
+        for (GameObject* o : {&a->gameObject(), &b->gameObject(), &gate->gameObject()}) engine->remove(*o);
+        steps(1);
+    }
+}
+
 }  // namespace

@@ -367,3 +367,100 @@ TEST_F(PreferenceStoreTest, ASecondStoreOnTheSameFileIsRefusedWhileTheFirstLives
 }
 
 }  // namespace
+
+namespace {
+
+// While alive, every file SQLite opens goes through a thin layer over the default one that
+// counts the syncs asked of it (a folder's sync comes with its file's).
+class SyncCounter {
+public:
+    SyncCounter() {
+        real_ = sqlite3_vfs_find(nullptr);
+        shim_ = *real_;
+        shim_.zName = "sync-counter";
+        shim_.szOsFile = static_cast<int>(sizeof(Counted)) + real_->szOsFile;
+        shim_.xOpen = &SyncCounter::open;
+        sqlite3_vfs_register(&shim_, 1);
+        syncs_ = 0;
+    }
+    ~SyncCounter() { sqlite3_vfs_unregister(&shim_); }
+    SyncCounter(const SyncCounter&) = delete;
+    SyncCounter& operator=(const SyncCounter&) = delete;
+    int syncs() const { return syncs_; }
+
+private:
+    struct Counted {
+        sqlite3_file base;
+        sqlite3_file* real;
+    };
+    static sqlite3_file* inner(sqlite3_file* f) { return reinterpret_cast<Counted*>(f)->real; }
+    static int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
+        auto* counted = reinterpret_cast<Counted*>(file);
+        counted->real = reinterpret_cast<sqlite3_file*>(counted + 1);
+        int rc = real_->xOpen(real_, name, counted->real, flags, outFlags);
+        if (counted->real->pMethods) {
+            methods_ = *counted->real->pMethods;
+            methods_.xClose = [](sqlite3_file* f) { return inner(f)->pMethods->xClose(inner(f)); };
+            methods_.xRead = [](sqlite3_file* f, void* b, int n, sqlite3_int64 at) { return inner(f)->pMethods->xRead(inner(f), b, n, at); };
+            methods_.xWrite = [](sqlite3_file* f, const void* b, int n, sqlite3_int64 at) {
+                return inner(f)->pMethods->xWrite(inner(f), b, n, at);
+            };
+            methods_.xTruncate = [](sqlite3_file* f, sqlite3_int64 n) { return inner(f)->pMethods->xTruncate(inner(f), n); };
+            methods_.xSync = [](sqlite3_file* f, int flags) {
+                ++syncs_;
+                return inner(f)->pMethods->xSync(inner(f), flags);
+            };
+            methods_.xFileSize = [](sqlite3_file* f, sqlite3_int64* n) { return inner(f)->pMethods->xFileSize(inner(f), n); };
+            methods_.xLock = [](sqlite3_file* f, int l) { return inner(f)->pMethods->xLock(inner(f), l); };
+            methods_.xUnlock = [](sqlite3_file* f, int l) { return inner(f)->pMethods->xUnlock(inner(f), l); };
+            methods_.xCheckReservedLock = [](sqlite3_file* f, int* out) { return inner(f)->pMethods->xCheckReservedLock(inner(f), out); };
+            methods_.xFileControl = [](sqlite3_file* f, int op, void* arg) { return inner(f)->pMethods->xFileControl(inner(f), op, arg); };
+            methods_.xSectorSize = [](sqlite3_file* f) { return inner(f)->pMethods->xSectorSize(inner(f)); };
+            methods_.xDeviceCharacteristics = [](sqlite3_file* f) { return inner(f)->pMethods->xDeviceCharacteristics(inner(f)); };
+            methods_.xShmMap = [](sqlite3_file* f, int i, int size, int extend, void volatile** out) {
+                return inner(f)->pMethods->xShmMap(inner(f), i, size, extend, out);
+            };
+            methods_.xShmLock = [](sqlite3_file* f, int at, int n, int flags) { return inner(f)->pMethods->xShmLock(inner(f), at, n, flags); };
+            methods_.xShmBarrier = [](sqlite3_file* f) { inner(f)->pMethods->xShmBarrier(inner(f)); };
+            methods_.xShmUnmap = [](sqlite3_file* f, int drop) { return inner(f)->pMethods->xShmUnmap(inner(f), drop); };
+            methods_.xFetch = [](sqlite3_file* f, sqlite3_int64 at, int n, void** out) { return inner(f)->pMethods->xFetch(inner(f), at, n, out); };
+            methods_.xUnfetch = [](sqlite3_file* f, sqlite3_int64 at, void* p) { return inner(f)->pMethods->xUnfetch(inner(f), at, p); };
+            counted->base.pMethods = &methods_;
+        } else {
+            counted->base.pMethods = nullptr;
+        }
+        return rc;
+    }
+    static inline sqlite3_vfs* real_ = nullptr;
+    static inline sqlite3_vfs shim_{};
+    static inline sqlite3_io_methods methods_{};
+    static inline int syncs_ = 0;
+};
+
+// A new store is made in one commit to the log: it costs the syncs of starting that log and of
+// one checkpoint when it closes, not a rollback journal's for each step of its set-up; a store
+// that exists opens without a sync.
+TEST_F(PreferenceStoreTest, ANewStoreIsMadeInOneCommit) {
+    SyncCounter counter;
+    {
+        auto store = open();
+        ASSERT_TRUE(store);
+        EXPECT_LE(counter.syncs(), 1) << "opening a new store";
+        store->setInt("firstrun", 1);
+        store->setString("USERID", "Hunter");
+    }
+    EXPECT_LE(counter.syncs(), 3) << "a new store's whole life";
+    const int made = counter.syncs();
+    {
+        auto again = open();
+        ASSERT_TRUE(again);
+        EXPECT_EQ(counter.syncs(), made) << "opening a store that exists";
+        EXPECT_EQ(again->getInt("firstrun"), 1);
+        EXPECT_EQ(again->getString("USERID"), "Hunter");
+    }
+    RawFile raw(file());
+    EXPECT_EQ(raw.rows("PRAGMA journal_mode"), std::vector<std::string>{"wal"});
+    EXPECT_EQ(raw.rows("SELECT count(*) FROM prefs"), std::vector<std::string>{"2"});
+}
+
+}  // namespace

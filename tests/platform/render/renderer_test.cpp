@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <string_view>
 
 #include "platform/render/render.h"
 #include "support/test_engine.h"
@@ -138,7 +140,7 @@ protected:
     MeshRenderer* mesh(const char* name, Vec3 at, const char* kind = "box") {
         auto* m = engine->createObject(name)->addComponent<MeshRenderer>();
         m->transform().localPosition = at;
-        m->mesh = kind;
+        m->setMesh(kind);
         return m;
     }
     const CameraPass& pass() {
@@ -207,10 +209,10 @@ TEST_F(RendererBatchTest, KeptBoundsFollowANewMeshOfARendererThatStaysPut) {
 
 TEST_F(RendererBatchTest, OneMeshAndLookIsOneInstancedDrawWhateverItsColour) {
     auto tex = std::make_shared<Texture>(2, 2, Color::red(), "bark");
-    for (int i = 0; i < 6; ++i) mesh("Box", {static_cast<float>(i) - 3, 0, 10})->material.color = {0.1f * static_cast<float>(i), 1, 1, 1};
+    for (int i = 0; i < 6; ++i) mesh("Box", {static_cast<float>(i) - 3, 0, 10})->editMaterial().color = {0.1f * static_cast<float>(i), 1, 1, 1};
     mesh("Ball", {0, 2, 10}, "sphere");
-    mesh("BarkBox", {1, 2, 10})->material.image = tex;
-    mesh("UnlitBox", {2, 2, 10})->material.lit = false;
+    mesh("BarkBox", {1, 2, 10})->editMaterial().image = tex;
+    mesh("UnlitBox", {2, 2, 10})->editMaterial().lit = false;
     mesh("Box", {-1, 2, 10});  // joins the first boxes, though it comes after the others in the scene
     const CameraPass& p = pass();
     ASSERT_EQ(p.opaqueBatches.size(), 4u);
@@ -235,7 +237,7 @@ TEST_F(RendererBatchTest, OneMeshAndLookIsOneInstancedDrawWhateverItsColour) {
 TEST_F(RendererBatchTest, TransparentMeshesBatchOnlyWhileBackToFrontAllowsIt) {
     for (float z : {10.0f, 20.0f, 30.0f, 40.0f}) {
         auto* m = mesh("Glass", {0, 0, z}, z == 20.0f ? "sphere" : "box");
-        m->material.transparent = true;
+        m->editMaterial().transparent = true;
     }
     const CameraPass& p = pass();
     // Back to front: box 40, box 30 (one run), sphere 20, box 10.
@@ -244,6 +246,126 @@ TEST_F(RendererBatchTest, TransparentMeshesBatchOnlyWhileBackToFrontAllowsIt) {
     EXPECT_EQ(p.transparentBatches[1].mesh, renderer->primitive(MeshKind::Sphere).get());
     EXPECT_FLOAT_EQ(p.instances[p.transparentBatches[0].first].model.at(2, 3), 40);
     EXPECT_FLOAT_EQ(p.instances[p.transparentBatches[2].first].model.at(2, 3), 10);
+}
+
+}  // namespace
+
+namespace {
+
+// The renderer keeps what it draws of each renderer between frames and reads it again only
+// when told; whatever happens to a renderer or to an object above it, the next frame's items
+// are what a walk over the world's live renderers gives.
+class KeptItemsTest : public RendererBatchTest {
+protected:
+    void SetUp() override {
+        RendererBatchTest::SetUp();
+        for (const char* name : {"A", "B", "C", "D", "E"}) boxes.push_back(mesh(name, {static_cast<float>(boxes.size()), 0, 10}));
+        parent = engine->createObject("Parent");
+        parent->transform().localPosition = {0, 3, 10};
+        child = mesh("Child", {1, 0, 0});
+        child->transform().setParent(&parent->transform(), false);
+        holder = engine->createObject("Holder");
+        holder->setActive(false);
+        engine->runFrames(3);
+    }
+    struct Seen {
+        Vec3 origin;
+        Color color;
+        const MeshData* mesh;
+        const Texture* texture;
+        bool transparent;
+        bool operator==(const Seen&) const = default;
+    };
+    std::vector<Seen> drawn() const {
+        std::vector<Seen> out;
+        for (const DrawItem& d : renderer->frame().items)
+            out.push_back({d.model.transformPoint({}), d.color, d.mesh, d.texture, d.transparent});
+        return out;
+    }
+    // The world as it is: every live, enabled, active mesh renderer not marked for removal.
+    std::vector<Seen> expected() const {
+        std::vector<Seen> out;
+        for (MeshRenderer* m : engine->world().findComponents<MeshRenderer>()) {
+            if (!m->enabled() || m->isBeingRemoved()) continue;
+            const Material& mat = m->material();
+            const Texture* tex = mat.image ? mat.image.get() : mat.texture.empty() ? nullptr : renderer->texture(mat.texture).get();
+            auto kind = meshKindFromName(m->mesh());
+            out.push_back({m->transform().position(), mat.color, renderer->primitive(*kind).get(), tex, mat.transparent});
+        }
+        return out;
+    }
+    std::vector<MeshRenderer*> boxes;
+    GameObject* parent = nullptr;
+    GameObject* holder = nullptr;
+    MeshRenderer* child = nullptr;
+};
+
+TEST_F(KeptItemsTest, TheNextFrameShowsEveryChangeOfARendererOrItsObjects) {
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::size_t items;
+    };
+    auto bark = std::make_shared<Texture>(2, 2, Color::red(), "bark");
+    const Case cases[] = {
+        {"moved", [&] { boxes[1]->transform().localPosition = {1, 5, 10}; }, 6},
+        {"its parent moved", [&] { parent->transform().localPosition = {0, 4, 12}; }, 6},
+        {"its parent scaled", [&] { parent->transform().localScale = {2, 2, 2}; }, 6},
+        {"disabled", [&] { boxes[1]->setEnabled(false); }, 5},
+        {"enabled again, in its scene place", [&] { boxes[1]->setEnabled(true); }, 6},
+        {"its object made inactive", [&] { boxes[2]->gameObject().setActive(false); }, 5},
+        {"its object active again", [&] { boxes[2]->gameObject().setActive(true); }, 6},
+        {"its parent made inactive", [&] { parent->setActive(false); }, 5},
+        {"its parent active again", [&] { parent->setActive(true); }, 6},
+        {"reparented under an inactive object", [&] { boxes[3]->transform().setParent(&holder->transform(), false); }, 5},
+        {"reparented back under a moved parent", [&] { boxes[3]->transform().setParent(&parent->transform(), false); }, 6},
+        {"recoloured", [&] { boxes[0]->setColor({0.2f, 0.4f, 0.6f, 1}); }, 6},
+        {"made transparent", [&] { boxes[4]->editMaterial().transparent = true; }, 6},
+        {"given a named texture", [&] { boxes[0]->editMaterial().texture = "bark"; }, 6},
+        {"its texture's name given to a made one", [&] { renderer->registerTexture("bark", bark); }, 6},
+        {"given another mesh", [&] { boxes[2]->setMesh("sphere"); }, 6},
+        {"given a mesh that cannot be made", [&] { boxes[2]->setMesh("teapot"); }, 5},
+        {"given a good mesh again", [&] { boxes[2]->setMesh("capsule"); }, 6},
+        {"joined by a new renderer on an old object", [&] { boxes[0]->gameObject().addComponent<MeshRenderer>()->setMesh("cone"); }, 7},
+        {"marked for removal", [&] { engine->world().remove(*boxes[1]); }, 6},
+        {"its object removed (drawn until the frame's end)", [&] { engine->remove(boxes[4]->gameObject()); }, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        if (std::string_view(c.what) == "given a mesh that cannot be made") {
+            // bad data is drawn by no one; the walk below cannot name its mesh
+            engine->runFrames(1);
+            EXPECT_EQ(renderer->frame().items.size(), c.items);
+            continue;
+        }
+        renderer->buildFrame();  // within the frame of the change, before the frame's end
+        std::vector<Seen> now = drawn();
+        EXPECT_EQ(now.size(), c.items);
+        EXPECT_TRUE(now == expected());
+        engine->runFrames(1);
+        renderer->buildFrame();
+        EXPECT_TRUE(drawn() == expected());
+    }
+    EXPECT_EQ(renderer->frame().items.size(), 5u);
+}
+
+}  // namespace
+
+namespace {
+
+// A renderer installed after renderers were made takes on those that are shown.
+TEST(RendererStart, RenderersMadeBeforeTheRendererAreDrawnByIt) {
+    auto engine = testing_support::makeEngine({.physics = false});
+    engine->createObject("Cam")->addComponent<Camera>();
+    GameObject* shown = engine->createObject("Shown");
+    shown->transform().localPosition = {0, 0, 10};
+    shown->addComponent<MeshRenderer>();
+    engine->createObject("Off")->addComponent<MeshRenderer>()->setEnabled(false);
+    Renderer& renderer = installRenderer(*engine);
+    engine->runFrames(1);
+    ASSERT_EQ(renderer.frame().items.size(), 1u);
+    EXPECT_EQ(renderer.frame().items[0].model.transformPoint({}), (Vec3{0, 0, 10}));
 }
 
 }  // namespace

@@ -78,8 +78,8 @@ public:
             auto* box = engine().createObject("TurnBox")->addComponent<platform::MeshRenderer>();
             box->transform().localPosition = t.position() - ahead.normalized() * 8.0f;
             box->transform().localScale = {3, 3, 3};
-            box->material.color = probe_overlay::kTurnColor;
-            box->material.lit = false;
+            box->editMaterial().color = probe_overlay::kTurnColor;
+            box->editMaterial().lit = false;
             yaw_ = t.eulerAngles().y;
         }
         if (frames_ == 3) t.setEulerAngles({0, yaw_ + 180, 0});
