@@ -1,4 +1,13 @@
 // The one table that maps every component name a scene or template file can use to its code.
+//
+// Some types here are carried by no scene or template of ours, and stay because the game
+// defines them for scene data to use: Crosshair, AS_BulletHiter (the hit zones' own base),
+// Hit_Normal, AS_SoundOnHit, ShellDrop, AS_ActionPreset (the presets' base, which records
+// only), Die_mon, RGB_Damaged (its debug button labelled "sdsd" included), _SingleTon_Main,
+// ModeSelect, WORLDSCORE, Social_GameCenter and gameceneter (the last four do nothing by
+// design), DebugManager and UI_MOVE. Two more are ours and stay for what uses them:
+// MeshCollider, for the physics tests' scenes, and HandedLayout, for the left-handed setting
+// of the options (no hunt's HUD carries it yet).
 #include "game/component_table.h"
 
 #include "game/ads/ads.h"

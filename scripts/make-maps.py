@@ -1,35 +1,33 @@
 #!/usr/bin/env python3
 """Writes the survival maps and the hunts played on them:
 
-  assets/templates/Hunt/Hunt.json           the hunt every hunt scene shares: the cinematic
-                                            camera, the hunt controller, the player's rig, the
-                                            HUD and the music switch that mutes the menu music,
-                                            taken from the range (assets/scenes/range.json)
-  assets/templates/Survival_Map/SM1..SM3    the three landscapes: ground, sky, fog and sun,
-                                            trees, rocks and water, the monsters' goal
+  assets/templates/Survival_Map/SM1..SM3    the three landscapes: ground (its heights kept
+                                            once, the collider's, drawn through TerrainGround),
+                                            sky, fog and sun, trees, rocks and water, the monsters' goal
                                             ("Monster_TargetPos"), the dead line, the lanes'
                                             spawn points and the ambient animals
   assets/scenes/game_survival, SM2, SM3     a survival hunt on each map (no clear): the map, the
-                                            hunt, and survival's own monster makers and
-                                            ammunition drops
+                                            hunt every hunt scene shares (Hunt/Hunt, kept by
+                                            hand: the cinematic camera, the hunt controller, the
+                                            player's rig, the HUD and the music switch that
+                                            mutes the menu music), and survival's own monster
+                                            makers and ammunition drops
 
 The maps carry no monster maker and no item maker of their own: the mission hunt plays the
 same maps with each stage's layout (scripts/make-missions.py), so what comes at the player in
 a mission stage is that stage's alone.
   assets/scenes/loading_tosurvival          the survival loading screen
 
-  scripts/make-maps.py                write them, with the maps' movers and contacts (DeadLine, Spawner, player_script) and survival's makers
+  scripts/make-maps.py                write them, with the maps' movers and contacts (DeadLine, Spawner) and survival's makers
   scripts/make-maps.py --bare         without those: the shapes alone, for looking at them
 
 The player stands at the origin looking along +z; each map's ground is flat around the firing
 position and its monsters come from 150 m to 400 m out. How fast a map fills with monsters is
 RHYTHM below: a good shot lasts minutes, a player who never fires a few tens of seconds."""
-import copy
 import json
 import math
 import pathlib
 import random
-import re
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
@@ -192,13 +190,13 @@ def terrain(m, h):
     x0, z0 = TERRAIN_ORIGIN
     cell = TERRAIN_SIZE / TERRAIN_CELLS
     grid = [h(x0 + ix * cell, z0 + iz * cell) for iz in range(n) for ix in range(n)]
-    lo, hi = min(grid), max(grid)
-    span = hi - lo
+    lo = min(grid)
+    # The heights are kept once, the collider's; TerrainGround has the renderer draw them.
     return {"name": "Terrain", "position": [x0, round(lo, 3), z0], "components": [
-        {"type": "TerrainRenderer", "size": [TERRAIN_SIZE, round(span, 3), TERRAIN_SIZE], "resolution": TERRAIN_CELLS,
-         "heights": [round((g - lo) / span, 4) for g in grid], "lowColor": m["low"], "highColor": m["high"]},
+        {"type": "TerrainRenderer", "lowColor": m["low"], "highColor": m["high"]},
         {"type": "TerrainCollider", "heightfield": {"size": [TERRAIN_SIZE, TERRAIN_SIZE], "resolution": n,
-                                                    "heights": [round(g - lo, 3) for g in grid]}}]}
+                                                    "heights": [round(g - lo, 3) for g in grid]}},
+        {"type": "TerrainGround"}]}
 
 
 def lanes(m):
@@ -411,56 +409,7 @@ def ambient(m, h, rng, quarry):
     return [herd, {"name": "Birds", "children": birds}]
 
 
-# ---------------------------------------------------------------- the hunt
-
-
-def hunt_template(quarry):
-    """The range's hunt parts under one root, their references moved under it. Once the range
-    itself plays Hunt/Hunt, the template is the source and is kept as it is."""
-    objects = load(ASSETS / "scenes" / "range.json")["objects"]
-    if any(o.get("template") == "Hunt/Hunt" for o in objects):
-        wanted = load(ASSETS / "templates" / "Hunt" / "Hunt.json")["children"]
-    else:
-        wanted = [copy.deepcopy(o) for o in objects
-                  if o.get("template") in ("Weapon/ActionCamera", "Player/Rig") or o.get("name") in ("Music", "Game", "Canvas")]
-        for o in wanted:
-            reroot(o, {"Game", "Canvas", "Player"})
-            # The help overlay is the range's own: its Escape leaves for the first scene, which
-            # in a real hunt would throw the hunt away instead of pausing it.
-            if o.get("name") == "Game":
-                o["components"] = [c for c in o["components"] if c["type"] != "HowTo"]
-    if quarry:
-        # The player's contacts: what the range's player already carries is not added twice.
-        player = next(o for o in wanted if o.get("template") == "Player/Rig")
-        comps = player.setdefault("components", [])
-        rig = load(ASSETS / "templates" / "Player" / "Rig.json").get("components", [])
-        has = {c["type"] for c in comps + rig}
-        comps_and_rig = comps + rig
-        if "AudioSource" not in has:
-            comps.append({"type": "AudioSource"})
-        if not any(c["type"] == "CapsuleCollider" and c.get("isTrigger") for c in comps_and_rig):
-            # Wider than a character mover's body, so what it bumps into has touched the player.
-            comps.append({"type": "CapsuleCollider", "isTrigger": True, "center": [0, -0.7, 0], "radius": 0.75,
-                          "height": 1.9})
-        if "player_script" not in has:
-            comps.append({"type": "player_script", "sfx_ammoget": "quarry/ammoget"})
-        if not comps:
-            del player["components"]
-    return {"name": "Hunt", "children": wanted}
-
-
-def reroot(v, roots, key=None):
-    if isinstance(v, dict):
-        for k, x in v.items():
-            if k in ("name", "type", "template"):
-                continue
-            v[k] = reroot(x, roots, k)
-        return v
-    if isinstance(v, list):
-        return [reroot(x, roots, key) for x in v]
-    if isinstance(v, str) and re.match(r"^(%s)(/|$)" % "|".join(roots), v):
-        return "Hunt/" + v
-    return v
+# ---------------------------------------------------------------- the scenes
 
 
 def load(path):
@@ -495,7 +444,6 @@ def main(argv):
     for key, m in MAPS.items():
         write(out / "templates" / "Survival_Map" / f"{key}.json", map_template(key, m, quarry))
         write(out / "scenes" / f"{SCENES[key]}.json", survival_scene(key, quarry))
-    write(out / "templates" / "Hunt" / "Hunt.json", hunt_template(quarry))
     write(out / "scenes" / "loading_tosurvival.json", loading_screen())
 
 

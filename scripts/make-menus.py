@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """Writes the menu scenes: logo, main, stage_select, survival_select and the three loading screens.
 
-Every screen is UI toolkit widgets with message buttons; the main menu's rifle models are copied
-from the player's rig (assets/templates/Player/Rig.json, written by make-rig.py) and its skins from
-the range's hunt controller, so run this again after either changes. Virtual screen 1280 x 720,
-origin top-left, y down."""
+Every screen is UI toolkit widgets with message buttons; the main menu's rifles are the armory's
+(assets/templates/Armory/Rifle0..10, written by make-rig.py) and its skins are copied from the
+hunt controller every hunt shares (assets/templates/Hunt/Hunt.json), so run this again after
+either changes. Virtual screen 1280 x 720, origin top-left, y down."""
 import json
 import pathlib
 import sys
@@ -17,6 +17,8 @@ ASSETS = pathlib.Path(__file__).resolve().parent.parent / "assets"
 INK, PAPER, GOLD = "#1b1b1b", "#f2efe6", "#f0c850"
 BACKDROP, PANEL = "#1f2a22", "#c8d6c0"
 
+WEAPONS = 11         # rifles, one per weapon index
+STAND_OFFSET = -0.2  # along the stand, where a rifle's receiver lies
 # Nine languages, in the order of the game's language index.
 LANGUAGES = ["English", "Korean", "Japanese", "Chinese", "Thai", "Indonesian", "Russian", "Vietnamese", "Other"]
 # The chapters follow the three maps: stages 1-8 on the first, 9-16 the second, 17-24 the third.
@@ -129,15 +131,23 @@ def logo():
 
 # --- main ---------------------------------------------------------------------------------
 
-def rig_rifles():
-    rig = json.loads((ASSETS / "templates" / "Player" / "Rig.json").read_text())
-    rifle = next(c for c in rig["children"] if c["name"] == "Rifle")
-    models = next(c for c in rifle["children"] if c["name"] == "Models")
-    return [m for m in models["children"] if m["name"].startswith("Gun")]
+def stand_rifles():
+    """The armory's rifles (Armory/Rifle0..10, written by make-rig.py), one per weapon index as
+    the menu names them ("Gun0".."Gun10"), each placed to lie where the rig's model would: the
+    turntable centres each model and shrinks it to fit its turn, and the stand undoes both."""
+    rifles = []
+    for i in range(WEAPONS):
+        turntable = json.loads((ASSETS / "templates" / "Armory" / f"Rifle{i}.json").read_text())
+        model = next(c for c in turntable["children"] if c["name"] == "Model")
+        fit = model.get("scale", [1, 1, 1])[0]
+        centred = model["position"][2]
+        rifles.append({"name": f"Gun{i}", "template": f"Armory/Rifle{i}", "active": False,
+                       "position": [0, 0, round(STAND_OFFSET - centred / fit, 4)], "scale": [round(1 / fit, 4)] * 3})
+    return rifles
 
 
-def range_skins():
-    rng = json.loads((ASSETS / "scenes" / "range.json").read_text())
+def hunt_skins():
+    hunt = json.loads((ASSETS / "templates" / "Hunt" / "Hunt.json").read_text())
 
     def find(objects):
         for o in objects:
@@ -148,7 +158,7 @@ def range_skins():
             if found:
                 return found
         return None
-    return find(rng["objects"])
+    return find(hunt["children"])
 
 
 def mesh(name, kind, pos, scale, color, rot=None):
@@ -179,16 +189,10 @@ def hunter():
 
 def stand(rifles):
     # The rifles lie across the stand's top, muzzle to the right.
-    shown = []
-    for r in rifles:
-        r = json.loads(json.dumps(r))
-        r["active"] = False
-        r["position"] = [0, 0, -0.2]
-        shown.append(r)
     return {"name": "Stand", "position": [0.45, 0, 0.9], "children": [
         mesh("Post", "cylinder", [0, 0.4, 0], [0.08, 0.4, 0.08], [0.20, 0.15, 0.10]),
         mesh("Plinth", "cylinder", [0, 0.82, 0], [0.75, 0.03, 0.45], [0.30, 0.22, 0.15]),
-        {"name": "Rifles", "position": [0, 0.92, 0], "rotation": [0, 90, 0], "scale": [1.25, 1.25, 1.25], "children": shown},
+        {"name": "Rifles", "position": [0, 0.92, 0], "rotation": [0, 90, 0], "scale": [1.25, 1.25, 1.25], "children": rifles},
     ]}
 
 
@@ -211,7 +215,7 @@ def ad_service():
 
 
 def main_menu():
-    rifles = rig_rifles()
+    rifles = stand_rifles()
     menu = "Menu"
     left = (0, 0.5)
     normal = node("Normal", [rect(stretch=(0, 0))], [
@@ -240,7 +244,7 @@ def main_menu():
         ad_service(),
         node(menu, [{"type": "Main_Script",
                      "gunob": [f"Stand/Rifles/{r['name']}" for r in rifles],
-                     "charmat": range_skins(),
+                     "charmat": hunt_skins(),
                      "playerob": [f"Hunter/{p}" for p in HUNTER_PARTS],
                      "UI_NORMAL": "Canvas/Normal", "UI_EXIT": "Canvas/Exit", "UI_OPTION": "Canvas/Options"}]),
         canvas([normal, {"name": "GoldCounter", "template": "Armory/GoldCounter"}, exit_panel, options_panel(menu)],

@@ -8,7 +8,9 @@
                                           their spawn points on the map's lanes, and an item
                                           maker dropping ammunition on the firing platform
                                           (the stage progress's layouts, stage n at entry n - 1)
-  assets/templates/Mission/Brisk, Swift   the roster walking faster, for chapters 2 and 3
+  assets/templates/Mission/Brisk, Swift   the roster walking faster, for chapters 2 and 3: each
+                                          a copy of the roster's template (Quarry/*) that
+                                          overrides Monster_Follow's speed alone
 
   scripts/make-missions.py   write them (after make-quarry.py and make-maps.py: it reads the
                              roster, the maps' lanes and ground and the rifles' prices)
@@ -290,13 +292,13 @@ def layout(stage):
 
 
 def paced_copy(kind, pace):
-    """The roster's template of `kind`, walking `pace` times as fast."""
+    """The roster's template of `kind` with its walk `pace` times as fast: a copy of it whose
+    only change is Monster_Follow's speed."""
     data = json.loads((ASSETS / "templates" / "Quarry" / f"{kind}.json").read_text(encoding="utf-8"))
     follow = [c for c in data.get("components", []) if c["type"] == "Monster_Follow"]
-    assert follow, f"Quarry/{kind} has no Monster_Follow (run make-quarry.py first)"
-    for c in follow:
-        c["speed"] = round(c["speed"] * pace, 1)
-    return data
+    assert len(follow) == 1, f"Quarry/{kind} has no single Monster_Follow (run make-quarry.py first)"
+    speed = round(follow[0]["speed"] * pace, 1)
+    return {"template": f"Quarry/{kind}", "overrides": [{"components": [{"type": "Monster_Follow", "speed": speed}]}]}
 
 
 # ---------------------------------------------------------------- the mission hunt

@@ -52,6 +52,12 @@ protected:
     void cutAtBullet(platform::GameObject& target, platform::GameObject& bullet, float duration);
 };
 
+// The four presets, each a class of its own under its own scene-data name. They are more than
+// one choreography with different numbers: the follow rides the bullet where the other three
+// cut to the target; of those three, AP_HitSlowPreset's impact step asks whether an action
+// runs where the other two ask whether the target was announced, and AP_FastHit never slows
+// the clock. What they share are the moves above (aimUnlessInAction, cutNearTarget, cutAtBullet).
+
 // Rides with the bullet from the shot, then turns to the target it meets.
 class AP_BulletFollowPreset : public AS_ActionPreset {
 public:

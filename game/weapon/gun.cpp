@@ -35,7 +35,7 @@ MouseLooking* Gun::look() const {
 }
 
 void Gun::onStart() {
-    CooldownTime = Game::counters(engine()).cooldowntime;
+    cooldownLength = Game::counters(engine()).cooldowntime;
     ZoomFOVLists.fill(Game::counters(engine()).zoom);
     if (Camera* cam = camera()) fovTemp = cam->fieldOfView;
     Zooming = false;
@@ -71,7 +71,7 @@ void Gun::Shoot() {
         anim->play("Shoot");
     }
     timefire = now;
-    cooldowntime = now;
+    cooldownStart = now;
     if (!SemiAuto) {
         gunState = kCooling;
         ammoin -= 1;
@@ -102,7 +102,7 @@ void Gun::stateStep(double now) {
         if (anim) anim->crossFade("Idle");
         play(SoundBoltEnd);
     } else if (gunState == kCooling) {
-        if (now < cooldowntime + CooldownTime) return;
+        if (now < cooldownStart + cooldownLength) return;
         gunState = kReady;
         bolttime = now;
     } else if (ammoin <= 0) {

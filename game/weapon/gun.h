@@ -54,7 +54,7 @@ public:
     int state() const { return gunState; }
     int chamber() const { return ammoin; }
     float zoomedSensitivity() const { return MouseSensitiveZoom; }
-    float cooldown() const { return CooldownTime; }
+    float cooldown() const { return cooldownLength; }
     const std::array<float, 4>& zoomLevels() const { return ZoomFOVLists; }
 
 private:
@@ -68,14 +68,14 @@ private:
     MouseLooking* look() const;
 
     std::array<float, 4> ZoomFOVLists{};
-    float CooldownTime = 0;
+    float cooldownLength = 0;  // seconds the bolt waits after a shot: the hunt's cool-down
     float MouseSensitiveZoom = 0.5f;
     double timefire = 0;
     int gunState = kReady;
     int ammoin = 1;
     platform::Ref<platform::AudioSource> audiosource;
     float fovTemp = 60;
-    double cooldowntime = 0;
+    double cooldownStart = 0;  // game clock of the shot the cool-down runs from
     double bolttime = 0;
 };
 

@@ -11,7 +11,7 @@ namespace platform {
 namespace {
 
 const char* const kObjectKeys[] = {"name", "tag", "layer", "active", "position", "rotation", "scale",
-                                   "components", "children", "template"};
+                                   "components", "children", "template", "overrides"};
 
 bool isObjectKey(const std::string& key) {
     for (const char* k : kObjectKeys)
@@ -32,6 +32,13 @@ bool safeAssetPath(const std::string& path) {
 
 std::string childPath(const std::string& parent, const std::string& name) {
     return parent.empty() ? name : parent + "/" + name;
+}
+
+// The object's first component registered as `type` (not one of a derived type).
+Component* ownComponent(const GameObject& object, const TypeInfo& type) {
+    for (const auto& c : object.components())
+        if (&c->type() == &type) return c.get();
+    return nullptr;
 }
 
 }  // namespace
@@ -55,7 +62,11 @@ struct SceneLoader::Impl {
     Status buildObject(Unit& unit, const Json& node, GameObject* parent, const std::string& path, GameObject*& out);
     Status buildObjectHere(Unit& unit, const Json& node, GameObject* parent, const std::string& path, GameObject*& out);
     Status applyObjectKeys(Unit& unit, const Json& node, GameObject& object, const std::string& path);
-    Status buildComponent(Unit& unit, const Json& node, GameObject& object, const std::string& path);
+    // Reads one component entry onto `object`: a new component, or with `merge` the object's
+    // own of that type when it has one (an override of a template copy's component).
+    Status buildComponent(Unit& unit, const Json& node, GameObject& object, const std::string& path, bool merge = false);
+    Status applyOverrides(Unit& unit, const Json& list, GameObject& copy, const std::string& path);
+    Status applyOverride(Unit& unit, const Json& entry, GameObject& copy, const std::string& path);
     Status resolveReferences(Unit& unit);
 
     Engine& engine_;
@@ -259,10 +270,44 @@ Status SceneLoader::Impl::applyObjectKeys(Unit& unit, const Json& node, GameObje
             if (Status s = buildObject(unit, k, &object, path, child); !s) return s;
         }
     }
+    if (auto over = node.find("overrides"); over != node.end()) {
+        unit.where = "object '" + path + "'";
+        if (!node.contains("template")) return unit.error("\"overrides\" changes a copy of a template; this object is none");
+        return applyOverrides(unit, *over, object, path);
+    }
     return {};
 }
 
-Status SceneLoader::Impl::buildComponent(Unit& unit, const Json& node, GameObject& object, const std::string& path) {
+Status SceneLoader::Impl::applyOverrides(Unit& unit, const Json& list, GameObject& copy, const std::string& path) {
+    if (!list.is_array()) return unit.error("\"overrides\" must be a list");
+    for (const Json& entry : list)
+        if (Status s = applyOverride(unit, entry, copy, path); !s) return s;
+    return {};
+}
+
+Status SceneLoader::Impl::applyOverride(Unit& unit, const Json& entry, GameObject& copy, const std::string& path) {
+    unit.where = "object '" + path + "', override";
+    if (!entry.is_object()) return unit.error("an override must be a JSON object");
+    for (auto it = entry.begin(); it != entry.end(); ++it)
+        if (it.key() != "object" && it.key() != "components") return unit.error("unknown key '" + it.key() + "'");
+    GameObject* target = &copy;
+    std::string targetPath = path;
+    if (auto at = entry.find("object"); at != entry.end()) {
+        if (!at->is_string()) return unit.error("\"object\" must be a path of names below the copy");
+        Transform* found = copy.transform().find(at->get<std::string>());
+        if (!found) return unit.error("no object at path '" + at->get<std::string>() + "' in the copy");
+        target = &found->gameObject();
+        targetPath = childPath(path, at->get<std::string>());
+    }
+    auto comps = entry.find("components");
+    if (comps == entry.end() || !comps->is_array()) return unit.error("an override lists its \"components\"");
+    for (const Json& c : *comps)
+        if (Status s = buildComponent(unit, c, *target, targetPath, true); !s) return s;
+    return {};
+}
+
+Status SceneLoader::Impl::buildComponent(Unit& unit, const Json& node, GameObject& object, const std::string& path,
+                                         bool merge) {
     unit.where = "object '" + path + "'";
     auto typeName = node.find("type");
     if (!node.is_object() || typeName == node.end() || !typeName->is_string())
@@ -272,7 +317,8 @@ Status SceneLoader::Impl::buildComponent(Unit& unit, const Json& node, GameObjec
     unit.where += ", component '" + type + "'";
     if (!info) return unit.error("unknown component type");
     if (!info->make) return unit.error("component type cannot be made (abstract)");
-    Component* c = engine_.world().attach(object, info->make(), *info);
+    Component* c = merge ? ownComponent(object, *info) : nullptr;
+    if (!c) c = engine_.world().attach(object, info->make(), *info);
     for (auto it = node.begin(); it != node.end(); ++it) {
         const std::string& key = it.key();
         if (key == "type") continue;

@@ -6,7 +6,11 @@
 //               "position": [0, 1.6, 0], "rotation": [pitch, yaw, roll], "scale": [1, 1, 1],
 //               "components": [ { "type": "Gun", "enabled": true, "damage": 40 } ],
 //               "children": [ ... ],
-//               "template": "Weapons/M24" }   -- a copy of a template, then the keys above applied
+//               "template": "Weapons/M24",    -- a copy of a template, then the keys above applied
+//               "overrides": [ { "object": "Scope/Lens", "components": [ { "type": "Lens", "zoom": 4 } ] } ] }
+//                 -- on a copy only: each entry names an object below the copy's root ("object"
+//                    left out: the root itself); a listed type the object has takes the given
+//                    fields over the template's, a type it lacks is added as in "components"
 // A scene file: { "objects": [ ... ] }.  A template file: one object.
 // References to objects are paths of names from a root of the same file ("Canvas/Pause/Resume").
 #pragma once

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/save/save.h"
 #include "platform/input/input.h"
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
@@ -10,9 +11,26 @@ namespace testing_support {
 
 using namespace platform;
 
+void GameStart::start(TestEngineOptions options, const std::function<void(Engine&)>& prepare) {
+    options.dataDir = dir.path();
+    engine = makeEngine(options);
+    input = engine->findSystem<Input>();
+    ui = engine->findSystem<UiSystem>();
+    if (prepare) prepare(*engine);
+    ASSERT_TRUE(engine->loadSceneNow("start").ok());
+    engine->runFrames(1);
+    data = Singleton<DataManager>::Instance(*engine);
+    ASSERT_NE(data, nullptr);
+}
+
 void aimRigAt(Engine& engine, const std::string& rigPath, const std::string& cameraPath, Vec3 point) {
-    Transform& rig = engine.world().find(rigPath)->transform();
-    auto* camera = engine.world().find(cameraPath)->getComponent<Camera>();
+    GameObject* rigObject = engine.world().find(rigPath);
+    GameObject* cameraObject = engine.world().find(cameraPath);
+    ASSERT_NE(rigObject, nullptr) << rigPath;
+    ASSERT_NE(cameraObject, nullptr) << cameraPath;
+    Transform& rig = rigObject->transform();
+    auto* camera = cameraObject->getComponent<Camera>();
+    ASSERT_NE(camera, nullptr) << cameraPath << " has no camera";
     // The line's start moves with the turn: a few rounds settle it.
     for (int i = 0; i < 4; ++i) {
         Vec3 from = camera->screenToWorldPoint({0, 0, camera->nearClip});

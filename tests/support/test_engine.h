@@ -48,6 +48,21 @@ std::unique_ptr<platform::Engine> makeEngine(const TestEngineOptions& options = 
 // after a bounded number of frames).
 void runGameSeconds(platform::Engine& engine, double seconds);
 
+// Runs headless frames until `done` holds, at most `limit` of them; the frames it ran.
+template <class F>
+int framesUntil(platform::Engine& engine, F done, int limit = 1200) {
+    int n = 0;
+    for (; !done() && n < limit; ++n) engine.runFrames(1);
+    return n;
+}
+
+// Runs headless frames until `done` holds, at most `limit` of them; whether it came to hold.
+template <class F>
+bool runUntil(platform::Engine& engine, F done, int limit = 1200) {
+    framesUntil(engine, done, limit);
+    return done();
+}
+
 // Root objects called `name` that are not on their way out (bullets, dead bodies).
 int liveRootsNamed(platform::Engine& engine, const std::string& name);
 

@@ -161,9 +161,7 @@ TEST_F(AdsTest, ALostHuntAsksForTheInterstitialOnceAndAgainOnRestartInALaterScen
     seconds(3);
     tapClose();
     ASSERT_FALSE(ads->cardUp());
-    GameObject* game = nullptr;
-    for (GameObject* root : engine->world().roots())
-        if (root->getComponent<Game>()) game = root;
+    GameObject* game = engine->world().find("Game");
     ASSERT_NE(game, nullptr);
     engine->sendMessage(*game, "restart_scene");
     engine->runFrames(1);

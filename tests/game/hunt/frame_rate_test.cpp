@@ -55,7 +55,7 @@ protected:
         ASSERT_TRUE(engine->loadSceneNow("range").ok());
         GameObject* target = engine->world().find(path);
         ASSERT_NE(target, nullptr) << path;
-        testing_support::aimRigAt(*engine, "Player", "Player/Rifle/Maincam", target->transform().position());
+        testing_support::aimRigAt(*engine, "Player", "Hunt/Player/Rifle/Maincam", target->transform().position());
         testing_support::runGameSeconds(*engine, 0.5);
     }
 

@@ -1,6 +1,6 @@
 // The hunt controller on the real range, headless: the start scene brings the record and the
 // catalogue, the range is loaded as a player would reach it, and the HUD is pressed through
-// the UI toolkit's pointer path. A stand-in on "Player/Rifle" records what the rifle is sent.
+// the UI toolkit's pointer path. A stand-in on "Hunt/Player/Rifle" records what the rifle is sent.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,6 +14,7 @@
 #include "platform/prefs/prefs.h"
 #include "platform/render/renderers.h"
 #include "platform/ui/ui.h"
+#include "support/hunt_driver.h"
 #include "support/test_engine.h"
 
 using namespace platform;
@@ -36,26 +37,19 @@ public:
 
 std::string sensitivityCall(float s) { return "receivesensity " + std::to_string(s); }
 
-class HuntTest : public ::testing::Test {
+class HuntTest : public ::testing::Test, protected testing_support::GameStart {
 protected:
     void SetUp() override {
         testing_support::TestEngineOptions o;
-        o.dataDir = dir.path();
         o.audio = true;
-        engine = testing_support::makeEngine(o);
-        engine->registry().add<RifleProbe>("RifleProbe");
+        ASSERT_NO_FATAL_FAILURE(start(o, [](Engine& e) { e.registry().add<RifleProbe>("RifleProbe"); }));
         audio = engine->findSystem<Audio>();
-        input = engine->findSystem<Input>();
-        ui = engine->findSystem<UiSystem>();
-        ASSERT_TRUE(engine->loadSceneNow("start").ok());
-        engine->runFrames(1);
-        data = Singleton<DataManager>::Instance(*engine);
     }
 
     // A fresh range, first activation done.
     void hunt() {
         ASSERT_TRUE(engine->loadSceneNow("range").ok());
-        rifle = engine->world().find("Player/Rifle")->addComponent<RifleProbe>();
+        rifle = engine->world().find("Hunt/Player/Rifle")->addComponent<RifleProbe>();
         engine->runFrames(1);
     }
     Game& game() { return *engine->world().findComponent<Game>(); }
@@ -92,12 +86,7 @@ protected:
     bool shown(const ObjectRef& form) { return form && form->activeSelf(); }
     int storedGold() { return testing_support::storedGold(*data); }
 
-    testing_support::TempDir dir;
-    std::unique_ptr<Engine> engine;
     Audio* audio = nullptr;
-    Input* input = nullptr;
-    UiSystem* ui = nullptr;
-    DataManager* data = nullptr;
     RifleProbe* rifle = nullptr;
 };
 

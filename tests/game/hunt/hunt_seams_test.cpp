@@ -34,31 +34,35 @@ private:
     Engine& engine_;
 };
 
-// The game's assets with the range's cinematic camera moved to the end of the scene, after `Game`.
+// The game's assets with the hunt's cinematic camera moved to the end of Hunt/Hunt, after `Game`.
 class CameraLastAssets {
 public:
     CameraLastAssets() {
         namespace fs = std::filesystem;
         const fs::path real = SCOPEHUNT_ASSET_DIR;
-        for (const auto& entry : fs::directory_iterator(real))
-            if (entry.path().filename() != "scenes") fs::create_symlink(entry.path(), dir.path() / entry.path().filename());
-        fs::create_directory(dir.path() / "scenes");
-        for (const auto& entry : fs::directory_iterator(real / "scenes"))
-            if (entry.path().filename() != "range.json") fs::create_symlink(entry.path(), dir.path() / "scenes" / entry.path().filename());
-        std::ifstream in(real / "scenes/range.json");
+        linkAllBut(real, dir.path(), "templates");
+        linkAllBut(real / "templates", dir.path() / "templates", "Hunt");
+        fs::create_directory(dir.path() / "templates/Hunt");
+        std::ifstream in(real / "templates/Hunt/Hunt.json");
         std::stringstream text;
         text << in.rdbuf();
-        std::string scene = text.str();
+        std::string hunt = text.str();
         const std::string camera = "\n    {\"template\": \"Weapon/ActionCamera\"},";
-        std::size_t at = scene.find(camera);
-        EXPECT_NE(at, std::string::npos) << "the range no longer names its camera so";
-        scene.erase(at, camera.size());
-        scene.insert(scene.rfind("\n  ]"), ",\n    {\"template\": \"Weapon/ActionCamera\"}");
-        std::ofstream(dir.path() / "scenes/range.json") << scene;
+        std::size_t at = hunt.find(camera);
+        EXPECT_NE(at, std::string::npos) << "the hunt no longer names its camera so";
+        hunt.erase(at, camera.size());
+        hunt.insert(hunt.rfind("\n  ]"), ",\n    {\"template\": \"Weapon/ActionCamera\"}");
+        std::ofstream(dir.path() / "templates/Hunt/Hunt.json") << hunt;
     }
     const std::filesystem::path& path() const { return dir.path(); }
 
 private:
+    // `to` made, holding links to everything in `from` but `except`.
+    static void linkAllBut(const std::filesystem::path& from, const std::filesystem::path& to, const char* except) {
+        std::filesystem::create_directories(to);
+        for (const auto& entry : std::filesystem::directory_iterator(from))
+            if (entry.path().filename() != except) std::filesystem::create_symlink(entry.path(), to / entry.path().filename());
+    }
     testing_support::TempDir dir;
 };
 
@@ -84,11 +88,16 @@ protected:
     }
     Game& game() { return *engine->world().findComponent<Game>(); }
     AS_ActionCamera& camera() { return *engine->world().findComponent<AS_ActionCamera>(); }
-    int rootIndex(const std::string& name) {
-        const auto& roots = engine->world().roots();
-        for (std::size_t i = 0; i < roots.size(); ++i)
-            if (roots[i]->name == name) return static_cast<int>(i);
-        return -1;
+    // Where the object named `name` comes in scene order (the roots in turn, each before its children).
+    int sceneIndex(const std::string& name) {
+        int n = 0, found = -1;
+        std::function<void(const Transform&)> visit = [&](const Transform& t) {
+            if (t.gameObject().name == name && found < 0) found = n;
+            ++n;
+            for (const Transform* child : t.children()) visit(*child);
+        };
+        for (const GameObject* root : engine->world().roots()) visit(root->transform());
+        return found;
     }
     // The middle of a widget in input's coordinates (lower-left origin).
     Vec2 centreOf(const std::string& path) {
@@ -117,7 +126,7 @@ protected:
     void SetUp() override {
         if (GetParam()) assets = std::make_unique<CameraLastAssets>();
         start(assets ? assets->path() : std::filesystem::path(SCOPEHUNT_ASSET_DIR));
-        bool cameraFirst = rootIndex("ActionCamera") < rootIndex("Game");
+        bool cameraFirst = sceneIndex("ActionCamera") < sceneIndex("Game");
         ASSERT_EQ(cameraFirst, !GetParam()) << "the scene order under test";
     }
     std::unique_ptr<CameraLastAssets> assets;

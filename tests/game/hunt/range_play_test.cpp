@@ -19,22 +19,12 @@ using namespace platform;
 
 namespace {
 
-class RangePlayTest : public ::testing::Test {
+class RangePlayTest : public ::testing::Test, protected testing_support::GameStart {
 protected:
     void SetUp() override {
         testing_support::TestEngineOptions o;
-        o.dataDir = dir.path();
         o.audio = o.renderer = true;
-        engine = testing_support::makeEngine(o);
-        input = engine->findSystem<Input>();
-        ui = engine->findSystem<UiSystem>();
-        ASSERT_TRUE(engine->loadSceneNow("start").ok());
-        engine->runFrames(1);
-        data = Singleton<DataManager>::Instance(*engine);
-        ASSERT_NE(data, nullptr);
-    }
-    void TearDown() override {
-        engine.reset();
+        ASSERT_NO_FATAL_FAILURE(start(o));
     }
 
     // Loads the range with the rig turned so the shot's line (it leaves from the lower-left
@@ -47,25 +37,13 @@ protected:
         aimAt(head->transform().position());
         seconds(0.5);
     }
-    void aimAt(Vec3 point) { testing_support::aimRigAt(*engine, "Player", "Player/Rifle/Maincam", point); }
+    void aimAt(Vec3 point) { testing_support::aimRigAt(*engine, "Player", "Hunt/Player/Rifle/Maincam", point); }
     void tap(const std::string& path) { testing_support::tapWidget(*engine, path); }
     // Runs frames until the game clock has passed `s` more seconds.
     void seconds(double s) { testing_support::runGameSeconds(*engine, s); }
-    // Runs frames until `done` holds, at most `limit`; whether it came to hold.
-    template <class F>
-    bool runUntil(F done, int limit = 1200) {
-        for (int n = 0; !done() && n < limit; ++n) engine->runFrames(1);
-        return done();
-    }
     GameObject* target(const std::string& name) { return engine->world().find("Targets/" + name); }
     int bodiesNamed(const std::string& name) { return testing_support::liveRootsNamed(*engine, name); }
     int storedGold() { return testing_support::storedGold(*data); }
-
-    testing_support::TempDir dir;
-    std::unique_ptr<Engine> engine;
-    Input* input = nullptr;
-    UiSystem* ui = nullptr;
-    DataManager* data = nullptr;
 };
 
 // One head shot kills the deer, however its health is reckoned (the ogre's test weighs it).

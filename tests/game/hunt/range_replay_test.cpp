@@ -64,7 +64,7 @@ public:
     }
 
 private:
-    void aimAt(Vec3 point) { testing_support::aimRigAt(*engine, "Player", "Player/Rifle/Maincam", point); }
+    void aimAt(Vec3 point) { testing_support::aimRigAt(*engine, "Player", "Hunt/Player/Rifle/Maincam", point); }
     void tap(const std::string& path) { testing_support::tapWidget(*engine, path); }
     // A finger drags over the look area by `by` pixels in ten steps.
     void drag(Vec2 by) {

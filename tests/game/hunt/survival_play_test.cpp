@@ -27,37 +27,16 @@ struct MapCase {
     const char* scene;  // the hunt it leads to
 };
 
-class SurvivalPlayTest : public ::testing::TestWithParam<MapCase> {
+class SurvivalPlayTest : public ::testing::TestWithParam<MapCase>, protected testing_support::GameStart {
 protected:
     void SetUp() override {
         testing_support::TestEngineOptions o;
-        o.dataDir = dir.path();
         o.audio = o.renderer = true;
-        engine = testing_support::makeEngine(o);
-        input = engine->findSystem<Input>();
-        ui = engine->findSystem<UiSystem>();
-        ASSERT_TRUE(engine->loadSceneNow("start").ok());
-        engine->runFrames(1);
-        data = Singleton<DataManager>::Instance(*engine);
-        ASSERT_NE(data, nullptr);
+        ASSERT_NO_FATAL_FAILURE(start(o));
         engine->prefs().setInt("SM", GetParam().sm);
-    }
-    void TearDown() override {
-        engine.reset();
     }
     void aimAt(Vec3 point) { testing_support::aimRigAt(*engine, "Player", "Hunt/Player/Rifle/Maincam", point); }
     void tap(const std::string& path) { testing_support::tapWidget(*engine, path); }
-    template <class F>
-    bool runUntil(F done, int limit = 1200) {
-        for (int n = 0; !done() && n < limit; ++n) engine->runFrames(1);
-        return done();
-    }
-
-    testing_support::TempDir dir;
-    std::unique_ptr<Engine> engine;
-    Input* input = nullptr;
-    UiSystem* ui = nullptr;
-    DataManager* data = nullptr;
 };
 
 TEST_P(SurvivalPlayTest, AHeadShotKillsAMonsterAndTheLostHuntBanksItsGoldAndRestartsTheMap) {

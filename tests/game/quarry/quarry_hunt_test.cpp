@@ -7,6 +7,7 @@
 #include "game/save/save.h"
 #include "platform/audio/audio.h"
 #include "platform/physics/physics.h"
+#include "support/hunt_driver.h"
 #include "support/test_engine.h"
 
 using namespace platform;
@@ -21,29 +22,19 @@ public:
     void onFixedStep() override { heights.push_back(transform().position().y); }
 };
 
-class QuarryHuntTest : public ::testing::Test {
+class QuarryHuntTest : public ::testing::Test, protected testing_support::GameStart {
 protected:
     void SetUp() override {
         testing_support::TestEngineOptions o;
         o.assetDir = testing_support::testData("game/quarry").parent_path() / "hunt_data";
-        o.dataDir = dir.path();
         o.audio = true;
-        engine = testing_support::makeEngine(o);
-        engine->registry().add<StepProbe>("StepProbe");
-        ASSERT_TRUE(engine->loadSceneNow("start").ok());
-        engine->runFrames(1);
-        data = Singleton<DataManager>::Instance(*engine);
-        ASSERT_NE(data, nullptr);
+        ASSERT_NO_FATAL_FAILURE(start(o, [](Engine& e) { e.registry().add<StepProbe>("StepProbe"); }));
         ASSERT_TRUE(engine->loadSceneNow("quarry_hunt").ok());
         player = engine->world().find("Player");
     }
-    void TearDown() override {
-        engine.reset();
-    }
     template <class F>
     bool runUntil(F done, int limit = 60 * 60) {
-        for (int n = 0; !done() && n < limit; ++n) engine->runFrames(1);
-        return done();
+        return GameStart::runUntil(done, limit);
     }
     GameObject* firstWalker() {
         for (GameObject* root : engine->world().roots())
@@ -52,9 +43,6 @@ protected:
     }
     int pickups() { return testing_support::liveRootsNamed(*engine, "Pickup"); }
 
-    testing_support::TempDir dir;
-    std::unique_ptr<Engine> engine;
-    DataManager* data = nullptr;
     GameObject* player = nullptr;
 };
 

@@ -38,12 +38,7 @@ protected:
     // Runs frames until `done` holds (at most `limit`); the frames it took.
     template <class F>
     int runUntil(F done, int limit = 600) {
-        int n = 0;
-        while (!done() && n < limit) {
-            engine->runFrames(1);
-            ++n;
-        }
-        return n;
+        return testing_support::framesUntil(*engine, done, limit);
     }
     platform::Vec3 deerHead() { return find("Deer/Head")->transform().position(); }
     int frameRate = 60;  // headless frames a second; a fixture for other rates sets it before SetUp

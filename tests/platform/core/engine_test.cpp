@@ -259,6 +259,25 @@ TEST_F(EngineTest, TemplateCopiesCarryChildrenFieldsAndInnerReferences) {
     EXPECT_EQ(engine->world().findAllWithTag("item_bullet").size(), 2u);
 }
 
+// An override changes the copy's own component in place (no second one) and keeps what it
+// does not name; a type the object lacks is added, its references read from the file's roots.
+TEST_F(EngineTest, TemplateOverridesSetTheCopysFieldsAndLeaveOtherCopiesAlone) {
+    ASSERT_TRUE(engine->loadSceneNow("overrides"));
+    GameObject* fast = engine->world().find("Fast");
+    ASSERT_NE(fast, nullptr);
+    ASSERT_EQ(fast->getComponents<Recorder>().size(), 1u);
+    auto* r = fast->getComponent<Recorder>();
+    EXPECT_EQ(r->label, "fast");
+    EXPECT_EQ(r->numbers, (std::vector<int>{7}));
+    EXPECT_EQ(r->target.get(), engine->world().find("Fast/Lid")) << "the template's own reference stays";
+    auto* lid = engine->world().find("Fast/Lid")->getComponent<Recorder>();
+    ASSERT_NE(lid, nullptr);
+    EXPECT_EQ(lid->target.get(), fast);
+    EXPECT_EQ(engine->world().find("Plain")->getComponent<Recorder>()->label, "crate");
+    EXPECT_EQ(engine->world().find("Plain/Lid")->getComponent<Recorder>(), nullptr);
+    EXPECT_EQ(take(), (Entries{"fast:create", "fast:enable", "lid:create", "lid:enable", "crate:create", "crate:enable"}));
+}
+
 TEST_F(EngineTest, SceneChangeKeepsOnlySurvivorsAndHappensAtTheEndOfTheFrame) {
     ASSERT_TRUE(engine->loadSceneNow("basic"));
     engine->world().find("A")->markSurviveSceneChanges();
@@ -313,6 +332,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{"bad_ref", "field 'target': no object at path 'Missing/Thing'"},
         BadScene{"bad_template", "field 'spawn': no template 'Props/Nothing'"},
         BadScene{"bad_list", "field 'numbers': element 1: expected an integer, got number"},
+        BadScene{"override_unknown_type", "object 'Crate', component 'Nope': unknown component type"},
+        BadScene{"override_unknown_field", "object 'Crate', component 'Recorder', field 'colour': unknown field"},
+        BadScene{"override_no_object", "object 'Crate', override: no object at path 'Lid/Hinge' in the copy"},
+        BadScene{"override_unknown_key", "object 'Crate', override: unknown key 'path'"},
+        BadScene{"override_no_template", "object 'Broken': \"overrides\" changes a copy of a template"},
         BadScene{"not_json", "not valid JSON"}),
     [](const auto& info) { return std::string(info.param.scene); });
 

@@ -5,7 +5,8 @@
 // the bridge), runs the window for FRAMES frames (on an OpenGL ES 3.0 context with "gles") and
 // writes the screenshot. With "overlay" it also draws a sample overlay: a texture made in code
 // and registered by name at kOverlayMark, and a label clipped to kOverlayLabel. With "zoom" the
-// hunt's rifle ("Player/Rifle") is sent "Zoom" on the second frame, as the HUD's zoom button does.
+// hunt's rifle ("Hunt/Player/Rifle") is sent "Zoom" on the second frame, as the HUD's zoom
+// button does.
 // With "turn" an unlit orange box (probe_overlay::kTurnColor) stands 8 units behind the main
 // camera, out of its view, until the third frame turns the camera level and round to face it.
 // With "banner" a test banner of the second ad service is loaded and shown; with "video" its
@@ -58,7 +59,7 @@ class ZoomOnce : public platform::Component {
 public:
     void onFrame() override {
         if (++frames_ != 2) return;
-        if (platform::GameObject* rifle = engine().world().find("Player/Rifle")) engine().sendMessage(*rifle, "Zoom");
+        if (platform::GameObject* rifle = engine().world().find("Hunt/Player/Rifle")) engine().sendMessage(*rifle, "Zoom");
     }
 
 private:
