@@ -132,6 +132,18 @@ void AutoplayBot::endSurvival() {
     walk({});
 }
 
+// Seconds of the unscaled clock since the hunt's kills or ammunition last changed.
+double AutoplayBot::noShotFor() {
+    const HuntCounters& c = counters();
+    const double now = engine_.time().unscaledTime;
+    if (hunt_.shotSince < 0 || c.killed_mon != hunt_.kills || c.ammo != hunt_.ammo) {
+        hunt_.shotSince = now;
+        hunt_.kills = c.killed_mon;
+        hunt_.ammo = c.ammo;
+    }
+    return now - hunt_.shotSince;
+}
+
 // Pauses the hunt to leave it (logged with `why`): the pause form's exits take it from there.
 void AutoplayBot::giveUp(const std::string& why) {
     walk({});
@@ -176,20 +188,34 @@ void AutoplayBot::leaveEndedHunt() {
     waitFor(kAfterRestart);
 }
 
+// The nearest living monster the eye can see (the nearest living target of any kind when no
+// monster is out), or the nearest one when none can be seen: one behind a hill is no shot.
 GameObject* AutoplayBot::pickTarget(Vec3 eye) const {
-    auto nearest = [&](const std::vector<GameObject*>& candidates) -> GameObject* {
-        GameObject* best = nullptr;
-        float bestDistance = std::numeric_limits<float>::max();
-        for (GameObject* o : candidates) {
-            float d = platform::distance(o->transform().position(), eye);
-            if (alive(*o) && d < bestDistance) best = o, bestDistance = d;
-        }
-        return best;
+    auto best = [&](std::vector<GameObject*> candidates) -> GameObject* {
+        std::erase_if(candidates, [](GameObject* o) { return !alive(*o); });
+        auto far = [&](GameObject* o) { return platform::distance(o->transform().position(), eye); };
+        std::sort(candidates.begin(), candidates.end(), [&](GameObject* a, GameObject* b) { return far(a) < far(b); });
+        const std::size_t looks = std::min<std::size_t>(candidates.size(), kSightChecks);
+        for (std::size_t i = 0; i < looks; ++i)
+            if (inSight(eye, *candidates[i])) return candidates[i];
+        return candidates.empty() ? nullptr : candidates.front();
     };
-    if (GameObject* monster = nearest(engine_.world().findAllWithTag("Enemy"))) return monster;
+    if (GameObject* monster = best(engine_.world().findAllWithTag("Enemy"))) return monster;
     std::vector<GameObject*> targets;
     for (auto* status : engine_.world().findComponents<::Status>()) targets.push_back(&status->gameObject());
-    return nearest(targets);
+    return best(std::move(targets));
+}
+
+// Whether a bullet from the eye toward the target's aim point meets nothing else first.
+bool AutoplayBot::inSight(Vec3 eye, GameObject& target) const {
+    auto* physics = engine_.findSystem<platform::PhysicsWorld>();
+    if (!physics) return true;
+    const Vec3 to = aimPoint(target) - eye;
+    const float range = to.length();
+    if (range <= 0) return true;
+    auto hit = physics->raycast(eye, to / range, range, AS_Bullet::ignoreWalkThru);
+    GameObject* struck = hit && hit->object ? rootOfZone(*hit->object.get()) : nullptr;
+    return !hit || struck == &target || hit->distance > range - 2;
 }
 
 // How fast the target moves, from where it stood a frame ago (zero for a new target).
@@ -242,6 +268,8 @@ void AutoplayBot::play() {
     // where the view is clear of the platform's posts.
     walkTo(player->transform(), hunt_.home);
     GameObject* target = pickTarget(eye.position());
+    if (target && noShotFor() > kNoShotFor)
+        return giveUp("no shot came in " + std::to_string(static_cast<int>(kNoShotFor)) + " s");
     if (!target) {
         holdBreath(false);
         if (gun->Zooming && tapButton("Zoom")) waitUntil_ = engine_.time().unscaledTime + kAfterTap;

@@ -19,6 +19,7 @@
 // soak run also gives each one's processor time a frame and the resident memory. Its watchdog
 // (autoplay_watchdog.h) reports a screen that nothing it presses can leave, and ends the run.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <deque>
@@ -70,6 +71,12 @@ private:
     // Seconds the bot waits, rifle lowered, for the monsters to reach the line in survival (a
     // little under the watchdog's patience, counted from the last kill).
     static constexpr double kHoldFire = 27;
+    // Seconds with a target but no shot (no kill, no round spent) before the bot gives the hunt
+    // up: every monster hidden by the ground, say. Under the watchdog's patience, which is for
+    // screens the bot cannot leave.
+    static constexpr double kNoShotFor = 25;
+    // Targets, nearest first, whose line of sight the bot looks along each frame.
+    static constexpr std::size_t kSightChecks = 8;
     // Presses of the free-gold video's button, two seconds apart, before the bot goes without.
     static constexpr int kVideoPresses = 5;
 
@@ -100,6 +107,8 @@ private:
         double fetchingSince = -1;  // unscaled clock when the ammunition ran out; -1 with some left
         double holdingSince = -1;   // unscaled clock when the rifle was lowered for the line
         bool leaving = false;       // the bot paused the hunt to leave it
+        double shotSince = -1;      // unscaled clock of the last change of its kills or ammunition
+        int kills = 0, ammo = 0;    // their figures then
         long long frames = 0;
         std::clock_t started = 0;  // the process's processor time when it began
     };
@@ -152,6 +161,8 @@ private:
     };
     Sight sight(const platform::Transform& eye, platform::GameObject& target);
     bool lineClear(const platform::Transform& eye, platform::GameObject& target, float range) const;
+    bool inSight(platform::Vec3 eye, platform::GameObject& target) const;
+    double noShotFor();
     platform::Vec3 leadFor(platform::GameObject& target);
     void aim(platform::Vec2 errorDegrees, float sensitivity);
     void liftAimFinger();

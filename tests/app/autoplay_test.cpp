@@ -203,3 +203,39 @@ TEST(Autoplay, AScreenNothingThePlayerPressesCanLeaveIsReportedAndEndsTheRun) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the first long soak found: a survival hunt at 15 frames a second where the bot aimed for
+// half a minute at the nearest monster, which stood behind a hill, until its watchdog called
+// the screen stuck. The bot takes the nearest monster it can see; with none to see it leaves
+// the hunt through the pause form before its watchdog would speak.
+TEST(Autoplay, TheBotShootsTheMonsterItCanSeeAndLeavesAHuntWhereItSeesNone) {
+    testing_support::TempDir dir;
+    testing_support::TestEngineOptions options;
+    options.assetDir = testing_support::testData("game/quarry").parent_path() / "hunt_data";
+    options.dataDir = dir.path();
+    options.frameRate = 15;
+    auto engine = testing_support::makeEngine(options);
+    installAutoplay(*engine);
+    ASSERT_TRUE(engine->loadSceneNow("start").ok());
+    engine->runFrames(1);
+    ASSERT_TRUE(engine->loadSceneNow("range").ok());
+    GameObject* hill = engine->createObject("Hill");
+    hill->transform().setPosition({0, 0, 20});
+    hill->addComponent<BoxCollider>()->setSize({8, 30, 1});
+    GameObject* hidden = engine->instantiate(TemplateRef{"Test/Ogre"}, {0, 0, 40}, Quat{});
+    GameObject* seen = engine->instantiate(TemplateRef{"Test/Ogre"}, {25, 0, 60}, Quat{});
+    ASSERT_TRUE(hidden && seen);
+    const ObjectRef hiddenRef = hidden->ref(), seenRef = seen->ref();
+    for (int n = 0; n < 15 * 20 && Game::counters(*engine).killed_mon == 0; ++n) engine->runFrames(1);
+    EXPECT_EQ(Game::counters(*engine).killed_mon, 1) << "the ogre in sight, in 20 s";
+    EXPECT_TRUE(hiddenRef) << "the one behind the hill is no shot";
+    EXPECT_TRUE(!seenRef || seenRef->getComponent<::Status>()->hp < 1);
+    for (int n = 0; n < 15 * 30 && engine->activeSceneName() == "range"; ++n) engine->runFrames(1);
+    EXPECT_TRUE(engine->log().contains("autoplay: no shot came in 25 s; the hunt is left through the pause form"));
+    EXPECT_EQ(engine->activeSceneName(), "loading_tosurvival") << "left through the pause form's restart";
+    EXPECT_FALSE(engine->log().containsPart("autoplay: stuck"));
+}
+
+}  // namespace
