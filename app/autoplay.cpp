@@ -28,12 +28,14 @@ using platform::Vec3;
 namespace {
 
 constexpr float kRaiseScopeWithin = 4;   // degrees off the target when the scope goes up
+constexpr float kSettledRecoil = 0.05f;  // degrees of kick left when the view counts as settled
 constexpr float kBreathWithin = 1.5f;    // degrees off when the breath is held
 constexpr float kMaxFingerStep = 60;     // pixels per frame of 1/60 s
 constexpr float kAimGain = 0.35f;        // fraction of the error taken out per frame of 1/60 s
 // A bullet leaves at about 750 m/s (its push of 1500 over one 0.02 s step on 0.04 kg) and
 // falls under gravity on its way: the bot holds over by the drop.
 constexpr float kMuzzleSpeed = 750, kGravity = 9.81f;
+constexpr double kReadCard = 1.5;  // seconds an ended hunt's results card is read before its exit
 
 float wrapDegrees(float a) {
     while (a > 180) a -= 360;
@@ -93,7 +95,7 @@ void AutoplayBot::beginFrame() {
     }
     if (counters().game_state == Game::kGameOver || counters().game_state == Game::kCleared) leaveEndedHunt();
     else if (counters().game_state == Game::kPaused) leavePause();
-    else if (counters().game_state == Game::kPlaying) play();
+    else if (counters().game_state == Game::kPlaying) cardRead_ = false, play();
 }
 
 // An ad card over the game takes every input: it is closed by its close button once it shows
@@ -176,6 +178,11 @@ void AutoplayBot::leaveEndedHunt() {
     liftAimFinger();
     holdBreath(false);
     walk({});
+    if (!cardRead_) {
+        cardRead_ = true;
+        waitFor(kReadCard);
+        return;
+    }
     bool cleared = counters().game_state == Game::kCleared;
     bool mission = engine_.world().findComponent<hunting_ammo>() != nullptr;
     bool turnOver = huntsThisTurn_ + 1 >= (mission ? kMissionHuntsPerTurn : kSurvivalHuntsPerTurn);
@@ -275,6 +282,9 @@ void AutoplayBot::play() {
         if (gun->Zooming && tapButton("Zoom")) waitUntil_ = engine_.time().unscaledTime + kAfterTap;
         return;
     }
+    // A shot's kick settles back by itself: a player lets it, rather than dragging against it
+    // and finding the view below the target once it has settled.
+    if (look->recoil() > kSettledRecoil) return;
     Sight s = sight(eye, *target);
     if (!gun->Zooming && s.off < kRaiseScopeWithin) {
         if (tapButton("Zoom")) waitUntil_ = engine_.time().unscaledTime + kAfterTap;

@@ -124,6 +124,8 @@ private:
     void runErrand(Main_Script& menu);
     void onWeaponScreen(weapon_script& screen);
     void onSkinScreen(char_Script& screen);
+    // Taps the purchase question's YES when it is up; false when no question is.
+    bool confirmPurchase();
     void onShop(shop_script& shop);
     void onFreeGold();
     void chooseStage();
@@ -187,6 +189,7 @@ private:
     Turn turn_ = Turn::Armory;  // the turn the next visit to the main menu starts
     bool survivalTurn_ = false;  // the hunts on screen are the bot's survival turn's
     int huntsThisTurn_ = 0;  // hunts ended in this turn
+    bool cardRead_ = false;  // the ended hunt's results card has been looked at
     int survivalMap_ = 0;    // the map of the next survival turn
     Screen screen_;
     Round round_;

@@ -106,10 +106,18 @@ void AutoplayBot::runErrand(Main_Script& menu) {
     waitFor(kAfterRestart);
 }
 
+// A dear purchase is asked about first: the bot means what it pressed and says yes.
+bool AutoplayBot::confirmPurchase() {
+    if (!tapButton("confirm")) return false;
+    waitFor(kAfterTap);
+    return true;
+}
+
 // Browses right for the first rifle the gold reaches and buys it; failing that, goes back to
 // the rifle the screen opened on (the chosen one) and upgrades it once if the gold reaches.
 // It leaves on an owned rifle, so the choice is never lost to rifle 0.
 void AutoplayBot::onWeaponScreen(weapon_script& screen) {
+    if (confirmPurchase()) return;
     const int shown = screen.shownWeapon();
     if (screen_.opened < 0) screen_.opened = shown;
     const GameData* data = record();
@@ -137,6 +145,7 @@ void AutoplayBot::onWeaponScreen(weapon_script& screen) {
 // Browses right for the first skin the gold reaches and buys it; Back leaves on an owned skin
 // (on any other it shows the chosen skin again, and the next Back leaves).
 void AutoplayBot::onSkinScreen(char_Script& screen) {
+    if (confirmPurchase()) return;
     const int shown = screen.shownSkin();
     const GameData* data = record();
     const bool owned = data && has(data->Char_Have, shown);

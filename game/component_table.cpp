@@ -100,7 +100,12 @@ void registerComponents(platform::Registry& registry) {
 
     // game/hunt
     registry.add<Game>("Game");
+    registry.add<HuntGuide>("HuntGuide");
     registry.add<HuntSounds>("HuntSounds");
+    registry.add<HitFeedback>("HitFeedback");
+    registry.add<HuntResults>("HuntResults");
+    registry.add<ShotPlot>("ShotPlot");
+    registry.add<PlayingOnly>("PlayingOnly");
     registry.add<hunting_ammo>("hunting_ammo");
 
     // platform/render: what the player sees
@@ -119,6 +124,7 @@ void registerComponents(platform::Registry& registry) {
     registry.add<platform::HitArea>("HitArea");
     registry.add<platform::TouchOnly>("TouchOnly");
     registry.add<platform::FirstSelected>("FirstSelected");
+    registry.add<platform::Modal>("Modal");
     registry.add<platform::Label>("Label");
     registry.add<platform::Sprite>("Sprite");
     registry.add<platform::UiTexture>("UiTexture");
@@ -152,12 +158,17 @@ void registerComponents(platform::Registry& registry) {
     registry.add<PlayerSettings>("PlayerSettings");
     registry.add<OptionsPanel>("OptionsPanel");
     registry.add<HandedLayout>("HandedLayout");
+    registry.add<SchemeText>("SchemeText");
+    registry.add<ClickSound>("ClickSound");
+    registry.add<BestKills>("BestKills");
+    registry.add<LoadingDots>("LoadingDots");
     registry.add<loading_sur>("loading_sur");
 
     // game/armory
     registry.add<weapon_script>("weapon_script");
     registry.add<char_Script>("char_Script");
     registry.add<shop_script>("shop_script");
+    registry.add<PurchasePrompt>("PurchasePrompt");
     registry.add<toshop>("toshop");
     registry.add<toshop_free>("toshop_free");
     registry.add<tofreegold>("tofreegold");

@@ -1,6 +1,6 @@
 // The pace of the game's per-frame rules, whatever the frame rate.
 // Several rules were tuned as steps taken once a frame at 60 frames a second: a tenth of the
-// way to the zoom, a twentieth of the recoil back, half the way to the slow-motion time scale,
+// way to the zoom, a tenth of the recoil back, half the way to the slow-motion time scale,
 // a degree count turned, a number of frames waited. Counted in those tuning frames, a frame of
 // any length gives the result 60 frames a second give over the same time: a step per frame is
 // taken per tuning frame, and a share of the way per frame compounds over the tuning frames the

@@ -6,6 +6,7 @@ canvas can carry (assets/templates/Armory/GoldCounter.json).
 The rifles on the weapon screen's turntable are the rig's models (Armory/Rifle0..10, written by
 make-rig.py). Layouts are in the canvases' 1280 x 720 virtual pixels; run this again after
 changing them."""
+import math
 import pathlib
 import sys
 
@@ -56,10 +57,14 @@ def obj(name, components, children=None, active=True):
     return o
 
 
-def button(name, r, text, message, size=28, color="#e8e8e8", text_color=INK, extra=None):
-    """A control: sprite, hit area and its message (the UI rings the focused one)."""
+def button(name, r, text, message, size=28, color="#e8e8e8", text_color=INK, extra=None, click=None):
+    """A control: sprite, hit area and its message (the UI rings the focused one); with `click`
+    (the path of a screen's audio source) its click is heard."""
     caption = obj("Caption", [fill(inset=16), label(text, size, color=text_color)])
-    return obj(name, [r, button_sprite(color), {"type": "HitArea"}, message], [caption] + (extra or []))
+    comps = [r, button_sprite(color), {"type": "HitArea"}, message]
+    if click:
+        comps.append({"type": "ClickSound", "source": click, "clip": "armory/click"})
+    return obj(name, comps, [caption] + (extra or []))
 
 
 def send(target, function, num=None):
@@ -88,10 +93,49 @@ def gold_counter():
             obj("Value", [rect((0, 0), (1, 1), (30, 0), (-76, 0)), label("0", 34, align=5, color=GOLD), {"type": "gold_label"}])]}
 
 
-def shop_door():
+def shop_door(click):
     """A "+" beside the gold counter: more gold, in the shop."""
     return button("ToShop", rect((1, 0), (1, 0), (-316, 20), (68, 68), pivot=(1, 0)), "+", {"type": "toshop"}, 40,
-                  color=GOLD)
+                  color=GOLD, click=click)
+
+
+SOUNDS = "Screen"  # the weapon and character screens' audio source; the shop's and free gold's is "Sounds"
+
+
+def nameplate(at, size, name_font=34, about_font=22, align=3):
+    """The catalogue's name and line for what is shown."""
+    return obj("Plate", [rect((0, 0), (0, 0), at, size, pivot=(0, 0))], [
+        obj("Name", [rect((0, 0), (1, 0), (0, 0), (0, name_font + 10), pivot=(0, 0)), label("", name_font, align=align, color=GOLD, outline=True)]),
+        obj("About", [rect((0, 0), (1, 0), (0, name_font + 14), (0, about_font + 12), pivot=(0, 0)), label("", about_font, align=align, color=PALE)])])
+
+
+def dialog(name, children):
+    """A card over a dimmed screen; the dim takes the clicks meant for the screen under it."""
+    card = obj("Card", [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (680, 270)), panel("#26332b")], children)
+    return obj(name, [fill(depth=50), {"type": "Sprite", "color": [0, 0, 0, 0.6]}, {"type": "HitArea"}, {"type": "Modal"}],
+               [card], active=False)
+
+
+def purchase_prompt():
+    """What a purchase says: the gold it lacks, with the way to the shop, and a question before a dear one."""
+    p = "Canvas/Prompt"
+    text = lambda name: obj(name, [rect((0, 0), (1, 0), (0, 40), (-48, 90), pivot=(0.5, 0)), label("", 32, outline=True)])
+    left, right = rect((0.5, 1), (0.5, 1), (-150, -30), (260, 80), pivot=(0.5, 1)), rect((0.5, 1), (0.5, 1), (150, -30), (260, 80), pivot=(0.5, 1))
+    short = dialog("Short", [text("Text"),
+                             button("GetGold", left, "GET GOLD", {"type": "toshop"}, 30, color=GOLD, click=SOUNDS),
+                             first_selected(button("Close", right, "CLOSE", send(p, "close"), 30, click=SOUNDS))])
+    ask = dialog("Ask", [text("Text"),
+                         button("Yes", left, "YES", send(p, "confirm"), 30, color=GOLD),
+                         first_selected(button("No", right, "NO", send(p, "cancel"), 30, click=SOUNDS))])
+    return obj("Prompt", [fill(), {"type": "PurchasePrompt", "shortob": f"{p}/Short", "short_label": f"{p}/Short/Card/Text",
+                                   "askob": f"{p}/Ask", "ask_label": f"{p}/Ask/Card/Text", "askAbove": 1000}],
+               [short, ask])
+
+
+def first_selected(widget):
+    """The dialog's safe choice: keys and the pad start there."""
+    widget["components"].append({"type": "FirstSelected"})
+    return widget
 
 
 def canvas(children, backdrop=True):
@@ -124,8 +168,8 @@ def browse_buttons(target, left, right):
             button("Next", rect((0, 0), (0, 0), (656, 380), (88, 88), pivot=(0, 0.5)), "▶", send(target, right), 40)]
 
 
-def back_button(message, text="◀ BACK"):
-    return button("Back", rect((0, 0), (0, 0), (24, 20), (200, 68), pivot=(0, 0)), text, message, 28)
+def back_button(message, text="◀ BACK", click=SOUNDS):
+    return button("Back", rect((0, 0), (0, 0), (24, 20), (200, 68), pivot=(0, 0)), text, message, 28, click=click)
 
 
 def lock_sign(y=170):
@@ -166,11 +210,13 @@ def weapon_scene():
               "lockob": "Canvas/Lock", "buyob": "Canvas/Panel/Buy", "upgradeob": "Canvas/Panel/Upgrade",
               "price_label": "Canvas/Panel/Buy/Price", "upgrade_label": "Canvas/Panel/Upgrade/Price",
               "upgrade_num": "Canvas/Panel/Level", "sfx_buy": "armory/buy", "sfx_error": "armory/error",
-              "sfx_click": "armory/click"}
+              "sfx_click": "armory/click", "name_label": "Canvas/Plate/Name", "about_label": "Canvas/Plate/About",
+              "prompt": "Canvas/Prompt"}
     turntable = {"name": "Turntable", "rotation": [0, 90, 0], "components": [{"type": "Weapon_Rotate", "rot_speed": 0.4}],
                  "children": [{"name": f"Rifle{i}", "template": f"Armory/Rifle{i}", "active": False} for i in range(WEAPONS)]}
-    ui = canvas([title("ARMORY"), {"name": "GoldCounter", "template": "Armory/GoldCounter"}, shop_door(), back_button(send("Screen", "tomain")),
-                 drag_area("Turntable"), lock_sign()] + browse_buttons("Screen", "toleft", "toright") + [panel_obj], backdrop=False)
+    ui = canvas([title("ARMORY"), {"name": "GoldCounter", "template": "Armory/GoldCounter"}, shop_door(SOUNDS),
+                 back_button(send("Screen", "tomain")), drag_area("Turntable"), lock_sign(), nameplate((24, 598), (720, 100))]
+                + browse_buttons("Screen", "toleft", "toright") + [panel_obj, purchase_prompt()], backdrop=False)
     screen_obj = obj("Screen", [screen, {"type": "AudioSource"}, {"type": "ArmorySounds"}])
     return {"objects": stage_3d([0.5, 0.24, -1.85], [6, 0, 0], -0.16) + [turntable, screen_obj, ui]}
 
@@ -210,8 +256,7 @@ def char_scene():
         obj("Name", [rect((0, 0), (0.5, 1), (0, 0), (0, 0), pivot=(0, 0.5)), label("PRICE", 28, align=3)]),
         coin((250, 0), 34),
         obj("Value", [rect((0.5, 0), (1, 1), (0, 0), (0, 0), pivot=(1, 0.5)), label("0", 40, align=5, color=GOLD)])])
-    note = obj("Note", [rect((0, 0), (1, 0), (0, 40), (-48, 80), pivot=(0.5, 0)),
-                        label("Skins dress the hunter\nin every hunt.", 26, color="#c9d3c3")])
+    note = nameplate((24, 30), (432, 90), name_font=32, about_font=18, align=4)
     buy = price_button("Buy", "BUY", "buychar", "Cost")
     buy["children"] = buy["children"][:1]  # the price shows above; the button says only BUY
     buy["children"][0]["components"][0] = fill(inset=16)
@@ -221,12 +266,13 @@ def char_scene():
     panel_obj = obj("Panel", [rect((1, 0), (1, 0), (-24, 110), (480, 400), pivot=(1, 0)), panel()], [note, price, owned, buy])
     screen = {"type": "char_Script", "playerskin": [{"color": c} for c in SKIN_COLOURS],
               "playerob": [f"Turntable/Hunter/{p}" for p in PAINTED], "needgold": "Canvas/Panel/Price/Value",
-              "lockob": "Canvas/Lock", "buyob": "Canvas/Panel/Buy", "sfx_buy": "armory/buy", "sfx_error": "armory/error"}
+              "lockob": "Canvas/Lock", "buyob": "Canvas/Panel/Buy", "sfx_buy": "armory/buy", "sfx_error": "armory/error",
+              "name_label": "Canvas/Panel/Plate/Name", "about_label": "Canvas/Panel/Plate/About", "prompt": "Canvas/Prompt"}
     turntable = {"name": "Turntable", "rotation": [0, 0, 0], "components": [{"type": "Weapon_Rotate", "rot_speed": 0.3}],
                  "children": [{"name": "Hunter", "template": "Armory/Hunter"}]}
-    ui = canvas([title("HUNTER"), {"name": "GoldCounter", "template": "Armory/GoldCounter"}, shop_door(),
+    ui = canvas([title("HUNTER"), {"name": "GoldCounter", "template": "Armory/GoldCounter"}, shop_door(SOUNDS),
                  back_button(send("Screen", "tomainbtn")), drag_area("Turntable"), lock_sign(620)]
-                + browse_buttons("Screen", "leftbtn", "rightbtn") + [panel_obj], backdrop=False)
+                + browse_buttons("Screen", "leftbtn", "rightbtn") + [panel_obj, purchase_prompt()], backdrop=False)
     screen_obj = obj("Screen", [screen, {"type": "AudioSource"}, {"type": "ArmorySounds"}])
     return {"objects": stage_3d([1.0, 1.05, -5.2], [2, 0, 0], 0) + [turntable, screen_obj, ui]}
 
@@ -240,7 +286,7 @@ def pack_card(i, gold):
             obj("Free", [rect((0, 1), (1, 1), (0, -24), (-24, 70), pivot=(0.5, 1)),
                          label("FREE: NO PAYMENT\ntap to add", 22, color="#3b3b3b")])]
     card = button(f"Pack{i}", rect((0.5, 0.5), (0.5, 0.5), ((i - 1.5) * 300, 20), (270, 330)), "",
-                  send("Shop", "GETGOLD", i), color=GOLD, extra=face)
+                  send("Shop", "GETGOLD", i), color=GOLD, extra=face, click="Sounds")
     card["children"] = face
     return card
 
@@ -248,14 +294,14 @@ def pack_card(i, gold):
 def shop_scene():
     tabs = obj("Tabs", [rect((0.5, 0), (0.5, 0), (0, 110), (640, 72), pivot=(0.5, 0))], [
         button("Tab0", rect((0, 0), (0, 1), (0, 0), (300, 0), pivot=(0, 0)), "FREE GOLD",
-               send("Shop", "TOBTNSELECT", 0)),
+               send("Shop", "TOBTNSELECT", 0), click="Sounds"),
         button("Tab1", rect((1, 0), (1, 1), (0, 0), (300, 0), pivot=(1, 0)), "GOLD PACKS",
-               send("Shop", "TOBTNSELECT", 1))])
+               send("Shop", "TOBTNSELECT", 1), click="Sounds")])
     free_page = obj("Free", [fill()], [
         obj("Text", [rect((0.5, 0.5), (0.5, 0.5), (0, -60), (900, 120)),
                      label("Watch a video to its end and 1000 gold is yours.", 32)]),
         button("ToVideo", rect((0.5, 0.5), (0.5, 0.5), (0, 60), (480, 90)), "TO THE VIDEOS ▶",
-               {"type": "tofreegold"}, 32, color=GOLD)])
+               {"type": "tofreegold"}, 32, color=GOLD, click="Sounds")])
     note = obj("Note", [rect((0.5, 0), (0.5, 0), (0, 40), (1000, 40), pivot=(0.5, 0)),
                         label("Tap a pack and its gold is added at once: this game takes no payment.", 26, color="#c9d3c3")])
     packs_page = obj("Packs", [fill()], [note] + [pack_card(i, g) for i, g in enumerate(PACKS)])
@@ -263,22 +309,45 @@ def shop_scene():
     shop = {"type": "shop_script", "Sprite_Btn": ["Canvas/Tabs/Tab0", "Canvas/Tabs/Tab1"],
             "UI_FORM": ["Canvas/Pages/Free", "Canvas/Pages/Packs"], "ShopState": 1}
     ui = canvas([title("GOLD SHOP"), {"name": "GoldCounter", "template": "Armory/GoldCounter"},
-                 back_button(send("Shop", "tomain")), tabs, pages])
-    return {"objects": [obj("Shop", [shop]), ui]}
+                 back_button(send("Shop", "tomain"), click="Sounds"), tabs, pages])
+    return {"objects": [obj("Shop", [shop]), sounds(), ui]}
+
+
+def sounds():
+    """A screen's audio source, with the armory's sounds put in the library."""
+    return obj("Sounds", [{"type": "AudioSource"}, {"type": "ArmorySounds"}])
+
+
+def spinner(name, centre, radius=22, dots=8, dot=9):
+    """A ring of dots whose light goes round while something loads."""
+    ring = []
+    for i in range(dots):
+        a = 2 * math.pi * i / dots
+        pos = (round(radius * math.sin(a), 2), round(-radius * math.cos(a), 2))
+        ring.append(obj(f"Dot{i}", [rect((0.5, 0.5), (0.5, 0.5), pos, (dot, dot)), button_sprite(INK)]))
+    return obj(name, [rect((0, 0.5), (0, 0.5), centre, (2 * radius + dot, 2 * radius + dot)),
+                      {"type": "LoadingDots", "dots": [f"Canvas/Watch/Loading/{name}/Dot{i}" for i in range(dots)],
+                       "period": 1.0, "lit": INK, "dim": [0.1, 0.1, 0.1, 0.15]}], ring)
 
 
 def freegold_scene():
-    video = obj("Video", [{"type": "ShowVideoAd"}])
+    loading = obj("Loading", [fill()], [
+        spinner("Spinner", (70, 0)),
+        obj("Text", [rect((0, 0), (1, 1), (40, 0), (-140, 0)), label("Loading a video…", 34, color=INK)])], active=False)
+    watch = button("Watch", rect((0.5, 0.5), (0.5, 0.5), (0, 50), (640, 100)), "WATCH A VIDEO: +1000 GOLD",
+                   send("Video", "ViewVideo"), 34, color=GOLD, click="Sounds", extra=[loading])
+    video = obj("Video", [{"type": "ShowVideoAd", "whenReady": ["Canvas/Watch/Caption"],
+                           "whenLoading": ["Canvas/Watch/Loading", "Canvas/Later"]}])
     body = [
         obj("Text", [rect((0.5, 0.5), (0.5, 0.5), (0, -90), (1000, 120)),
                      label("A video from our ad partner. Watch it to the end\nand 1000 gold is added to your purse.", 30)]),
-        button("Watch", rect((0.5, 0.5), (0.5, 0.5), (0, 50), (640, 100)), "WATCH A VIDEO: +1000 GOLD",
-               send("Video", "ViewVideo"), 34, color=GOLD),
+        watch,
         obj("Later", [rect((0.5, 0.5), (0.5, 0.5), (0, 150), (1000, 60)),
-                      label("No video yet? Give it a moment and press again.", 24, color="#a9b5a4")])]
+                      label("The next video is on its way: the button says when it is ready.", 24, color="#a9b5a4")],
+            active=False)]
     ui = canvas([title("FREE GOLD"), {"name": "GoldCounter", "template": "Armory/GoldCounter"},
-                 back_button({"type": "toshop_free"}, "◀ SHOP")] + body)
-    return {"objects": [video, ui]}
+                 back_button({"type": "toshop_free"}, "◀ SHOP", click="Sounds")] + body)
+    return {"objects": [video, sounds(), ui]}
 
 
 def write(path, data):

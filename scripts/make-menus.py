@@ -15,6 +15,7 @@ from scenefmt import dumps, output_folder  # noqa: E402
 ASSETS = pathlib.Path(__file__).resolve().parent.parent / "assets"
 
 INK, PAPER, GOLD = "#1b1b1b", "#f2efe6", "#f0c850"
+GOLD_INK = "#7a4f0e"  # gold that reads on a pale panel
 BACKDROP, PANEL = "#1f2a22", "#c8d6c0"
 
 WEAPONS = 11         # rifles, one per weapon index
@@ -269,13 +270,14 @@ def options_panel(menu):
             button(f"{name}Up", "+", (0.5, 0), (390, y + 8), (48, 48), o, up, font=28),
         ]
     toggles = [("Music", "toggleMusic"), ("Fullscreen", "toggleFullscreen"), ("LeftHanded", "toggleLeftHanded"),
-               ("BulletCamera", "toggleBulletCamera")]
-    switch = [button(n, n, (0.5, 0), (-125 + (i % 2) * 250, 330 + (i // 2) * 60), (240, 50), o, fn, font=20)
+               ("BulletCamera", "toggleBulletCamera"), ("HuntGuide", "showHuntGuide")]
+    switch = [button(n, n, (0.5, 0), (-255 + (i % 3) * 255, 330 + (i // 3) * 60), (240, 50), o, fn, font=20)
               for i, (n, fn) in enumerate(toggles)]
     panel = node("Options", [rect((0.5, 0.5), (0, 0), (900, 560)), panel_sprite(),
                              {"type": "OptionsPanel", "sensitivity": f"{o}/Sensitivity", "volume": f"{o}/Volume",
                               "musicLabel": f"{o}/Music/Caption", "fullscreenLabel": f"{o}/Fullscreen/Caption",
-                              "leftHandedLabel": f"{o}/LeftHanded/Caption", "bulletCameraLabel": f"{o}/BulletCamera/Caption"}], [
+                              "leftHandedLabel": f"{o}/LeftHanded/Caption", "bulletCameraLabel": f"{o}/BulletCamera/Caption",
+                              "huntGuideLabel": f"{o}/HuntGuide/Caption"}], [
         text("Heading", "Options", anchor=(0.5, 0), pos=(0, 24), size=(800, 50), font=36, color=INK, outline=False),
         text("LanguageCaption", "Language", anchor=(0.5, 0), pos=(-180, 78), size=(500, 30), font=22, color=INK, outline=False),
         *rows,
@@ -324,12 +326,14 @@ def stage_select():
 def survival_select():
     sel = "SurvivalSelect"
     panels = []
-    tints = ["#7fa06a", "#c8926a", "#dfe6ea"]
     for i, (name, blurb) in enumerate(MAPS):
-        panels.append(node(f"Map{i}", [rect((0.5, 0.5), (0, 10), (760, 460)), panel_sprite()], [
+        panels.append(node(f"Map{i}", [rect((0.5, 0.5), (0, -5), (760, 500)), panel_sprite()], [
             text("Name", name, anchor=(0.5, 0), pos=(0, 24), size=(700, 60), font=44, color=INK, outline=False),
-            node("Picture", [rect((0.5, 0), (0, 96), (640, 180), (0.5, 0)), sprite(tints[i])]),
-            text("About", blurb, anchor=(0.5, 0), pos=(0, 290), size=(700, 60), font=22, color=INK, outline=False),
+            # Drawn from the map by scripts/draw-maps.py.
+            node("Picture", [rect((0.5, 0), (0, 96), (640, 180), (0.5, 0)), {"type": "Sprite", "image": f"Survival/SM{i + 1}"}]),
+            text("About", blurb, anchor=(0.5, 0), pos=(0, 284), size=(700, 60), font=22, color=INK, outline=False),
+            node("Best", [rect((0.5, 0), (0, 346), (700, 34)), label("", 26, 4, GOLD_INK),
+                          {"type": "BestKills", "key": f"max_score_{i}"}]),
             button("Start", "Hunt here", (0.5, 1), (0, -40), (260, 60), sel, "tosurvival", num=i, font=28),
         ]))
     return scene([

@@ -309,8 +309,12 @@ def text_rect(pos, size):
 
 
 def mission_scene():
-    target = {"name": "MissionHud", "components": [{"type": "UiRoot", "referenceResolution": [1280, 720], "sortOrder": -1}],
-              "children": [
+    # The panel shows only in play, as the hunt's own HUD does: no end form shows it through.
+    target = {"name": "MissionHud", "components": [{"type": "UiRoot", "referenceResolution": [1280, 720], "sortOrder": -1},
+                                                   {"type": "PlayingOnly", "panel": "MissionHud/Panel"}],
+              "children": [{"name": "Panel", "components": [
+                  {"type": "UiRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0, 0], "position": [0, 0], "size": [0, 0]}],
+                  "children": [
         {"name": "TargetBack", "components": [text_rect([12, 344], [310, 56]),
                                               {"type": "Sprite", "color": [0.05, 0.06, 0.08, 0.55]}]},
         {"name": "TargetCaption", "components": [text_rect([24, 350], [130, 44]),
@@ -318,11 +322,11 @@ def mission_scene():
                                                   "outline": True, "color": [0.6, 0.85, 1]}]},
         {"name": "Target", "components": [text_rect([150, 350], [160, 44]),
                                           {"type": "Label", "text": "0", "fontSize": 34, "alignment": 3, "outline": True}]},
-    ]}
+    ]}]}
     return {"objects": [
         {"template": "Hunt/Hunt"},
         {"name": "Mission", "components": [
-            {"type": "hunting_ammo", "mission_max": "MissionHud/Target",
+            {"type": "hunting_ammo", "mission_max": "MissionHud/Panel/Target",
              "stage_map": [f"Mission/Stage{s}" for s in CAMPAIGN], "max_stage": CAMPAIGN[-1],
              "end_nextob": "Hunt/Canvas/GameClearForm/Card/Next"}]},
         target,

@@ -127,7 +127,8 @@ def rig():
            "CrosshairImg": "weapon/crosshair", "CrosshairZoom": "weapon/scope",
            "SoundGunFire": "weapon/shot", "SoundBoltEnd": "weapon/bolt_close", "SoundBoltStart": "weapon/bolt_open",
            "sfx_bulleterror": "weapon/empty", "gunani": "Player/Rifle/Models/Hands",
-           "fx_gunfire": "Weapon/MuzzleFlash", "pos_gunfire": "Player/Rifle/Models/Muzzle"}
+           "fx_gunfire": "Weapon/MuzzleFlash", "pos_gunfire": "Player/Rifle/Models/Muzzle",
+           "HipView": "Player/Rifle/Models"}
     body_color = [0.35, 0.38, 0.30]
     return {
         "name": "Player", "tag": "Player",

@@ -119,7 +119,25 @@ void AdsManager::hideBannerAdBottom() {
     if (bannerView) bannerView->hide();
 }
 
-void ShowVideoAd::describe(platform::TypeBuilder<ShowVideoAd>& t) { t.message("ViewVideo", &ShowVideoAd::ViewVideo); }
+bool AdsManager::videoReady() const { return videoAD && videoAD->isLoaded(); }
+
+void ShowVideoAd::describe(platform::TypeBuilder<ShowVideoAd>& t) {
+    t.field("whenReady", &ShowVideoAd::whenReady).field("whenLoading", &ShowVideoAd::whenLoading);
+    t.message("ViewVideo", &ShowVideoAd::ViewVideo);
+}
+
+bool ShowVideoAd::videoReady() const {
+    const AdsManager* ads = AdsManager::instance.in(engine());
+    return ads && ads->videoReady();
+}
+
+void ShowVideoAd::onFrame() {
+    const bool ready = videoReady();
+    for (const platform::ObjectRef& o : whenReady)
+        if (o) o->setActive(ready);
+    for (const platform::ObjectRef& o : whenLoading)
+        if (o) o->setActive(!ready);
+}
 
 void ShowVideoAd::ViewVideo() {
     if (AdsManager* ads = AdsManager::instance.in(engine())) ads->ShowVideoAD();

@@ -41,6 +41,8 @@ public:
     // Shows the interstitial if loaded; otherwise requests a new one.
     void showInterstitial();
     bool checkInterLoaded() const;
+    // Whether a rewarded video is loaded, so a press shows it at once.
+    bool videoReady() const;
     // Creates, loads and shows a 320 x 50 banner at the bottom; bannerDelay does the same.
     void showBannerAd();
     void bannerDelay() { showBannerAd(); }
@@ -62,9 +64,18 @@ private:
     bool rewardDue_ = false;  // a shown video may grant once
 };
 
+// The free-gold button's component. It also says whether a press will show a video: each
+// frame the objects of `whenReady` show while a video is loaded and those of `whenLoading`
+// (a "Loading a video…" line, a spinner) while it is not; the button stays pressable either way,
+// since a press is what starts a load again after one that failed.
 class ShowVideoAd : public platform::Component {
 public:
+    std::vector<platform::ObjectRef> whenReady, whenLoading;
+
     static void describe(platform::TypeBuilder<ShowVideoAd>& t);
+    void onFrame() override;
     // Asks the live AdsManager to show the rewarded video; nothing without one.
     void ViewVideo();
+    // Whether the live AdsManager has a video loaded (false without one).
+    bool videoReady() const;
 };

@@ -1,7 +1,8 @@
 // game/armory — the screens where gold is spent or granted: the weapon screen (weapon_script),
 // the character screen (char_Script), the gold shop (shop_script) with the buttons that lead
 // to it and to the free-gold scene (toshop, toshop_free, tofreegold), the balance label that
-// any canvas can carry (gold_label) and the screens' sounds (ArmorySounds). The control a
+// any canvas can carry (gold_label), the screens' sounds (ArmorySounds) and what they say of a
+// purchase (PurchasePrompt: the gold a refused one lacks, a question before a dear one). The control a
 // mouse, keyboard or gamepad has on is shown by the UI's own focus ring.
 // Uses: platform/core (components, scene loading, log), platform/prefs (the chosen weapon and
 // skin), platform/ui (labels, sliders, sprites), platform/render (skin materials), platform/audio,
@@ -14,5 +15,6 @@
 #pragma once
 #include "game/armory/armory_sounds.h"
 #include "game/armory/char_script.h"
+#include "game/armory/purchase_prompt.h"
 #include "game/armory/shop_script.h"
 #include "game/armory/weapon_script.h"

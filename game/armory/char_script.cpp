@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "game/armory/purchase_prompt.h"
 #include "game/armory/record_access.h"
 #include "game/weapon/data_base_script.h"
 #include "platform/prefs/prefs.h"
@@ -15,6 +16,9 @@ void char_Script::describe(platform::TypeBuilder<char_Script>& t) {
     t.message("rightbtn", &char_Script::rightbtn).message("leftbtn", &char_Script::leftbtn);
     t.message("buychar", &char_Script::buychar).message("tomainbtn", &char_Script::tomainbtn);
     t.message("select_char", &char_Script::select_char);
+    t.field("name_label", &char_Script::name_label).field("about_label", &char_Script::about_label);
+    t.field("prompt", &char_Script::prompt);
+    t.message("confirmbuy", &char_Script::confirmbuy);
 }
 
 int char_Script::offered() const {
@@ -58,10 +62,14 @@ void char_Script::skinchange() {
 void char_Script::ChangePrice() {
     const DataBaseScript* catalogue = DataBaseScript::instance.in(engine());
     Price_Int = catalogue ? catalogue->DataGetSkinPrice(playernum) : 0;
+    if (prompt) prompt->close();
 }
 
 void char_Script::onFrame() {
     if (needgold) needgold->text = std::to_string(Price_Int);
+    const DataBaseScript* catalogue = DataBaseScript::instance.get();
+    if (name_label) name_label->text = catalogue ? catalogue->skin(playernum).Skin_Name : "";
+    if (about_label) about_label->text = catalogue ? catalogue->skin(playernum).Skin_About : "";
     bool have = owned();
     if (lockob) lockob->setActive(!have);
     if (buyob) buyob->setActive(!have);
@@ -82,11 +90,24 @@ void char_Script::leftbtn() {
 }
 
 void char_Script::buychar() {
-    GameData& data = armory::record(engine());
-    if (data.gold < Price_Int || !armory::reaches(data.Char_Have, playernum)) {
-        armory::play(*this, sfx_error);
+    const GameData& data = armory::record(engine());
+    if (!armory::reaches(data.Char_Have, playernum)) return armory::play(*this, sfx_error);
+    if (armory::refuse(*this, prompt, sfx_error, data.gold, Price_Int)) return;
+    if (prompt && prompt->asks(Price_Int)) {
+        const DataBaseScript* catalogue = DataBaseScript::instance.get();
+        std::string name = catalogue ? catalogue->skin(playernum).Skin_Name : "";
+        prompt->ask("Buy " + (name.empty() ? std::string("this skin") : name) + " for " + armory::goldText(Price_Int) +
+                        " gold?",
+                    gameObject().ref(), "confirmbuy");
         return;
     }
+    confirmbuy();
+}
+
+void char_Script::confirmbuy() {
+    GameData& data = armory::record(engine());
+    if (!armory::reaches(data.Char_Have, playernum)) return armory::play(*this, sfx_error);
+    if (armory::refuse(*this, prompt, sfx_error, data.gold, Price_Int)) return;
     const std::int32_t before = data.gold;
     data.Char_Have[static_cast<std::size_t>(playernum)] = true;
     data.gold -= Price_Int;

@@ -9,6 +9,8 @@
 #include "platform/render/material.h"
 #include "platform/ui/widgets.h"
 
+class PurchasePrompt;
+
 class char_Script : public platform::Component {
 public:
     static constexpr int kPaintedParts = 6;  // the figure's parts that wear the skin
@@ -19,6 +21,8 @@ public:
     platform::Ref<platform::Label> needgold;     // the shown skin's price
     platform::ObjectRef lockob, buyob;
     platform::AudioClipRef sfx_buy, sfx_error;
+    platform::Ref<platform::Label> name_label, about_label;  // the catalogue's name and line for the shown skin
+    platform::Ref<PurchasePrompt> prompt;  // says what a refused purchase needs, asks before a dear one
 
     static void describe(platform::TypeBuilder<char_Script>& t);
 
@@ -28,6 +32,7 @@ public:
     void buychar();      // buys the shown skin if the gold reaches its price
     void tomainbtn();    // on an owned skin: choose it and go to the menu; else back to the chosen skin
     void select_char();  // stores the shown skin as the chosen one
+    void confirmbuy();   // the prompt's YES: the purchase asked about, with the gold checked again
 
     // Paints the figure with the shown skin.
     void skinchange();

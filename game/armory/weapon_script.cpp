@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "game/armory/purchase_prompt.h"
 #include "game/armory/record_access.h"
 #include "game/weapon/data_base_script.h"
 #include "platform/prefs/prefs.h"
@@ -20,6 +21,9 @@ void weapon_script::describe(platform::TypeBuilder<weapon_script>& t) {
     t.field("upgrade_num", &weapon_script::upgrade_num);
     t.field("sfx_buy", &weapon_script::sfx_buy).field("sfx_error", &weapon_script::sfx_error);
     t.field("sfx_click", &weapon_script::sfx_click);
+    t.field("name_label", &weapon_script::name_label).field("about_label", &weapon_script::about_label);
+    t.field("prompt", &weapon_script::prompt);
+    t.message("confirmbuy", &weapon_script::confirmbuy).message("confirmupgrade", &weapon_script::confirmupgrade);
     t.message("toright", &weapon_script::toright).message("toleft", &weapon_script::toleft);
     t.message("buygun", &weapon_script::buygun).message("upgradegun", &weapon_script::upgradegun);
     t.message("tomain", &weapon_script::tomain).message("change_gun", &weapon_script::change_gun);
@@ -34,6 +38,12 @@ int weapon_script::offered() const {
 }
 
 bool weapon_script::owned() const { return armory::at(armory::record(engine()).Weapon_Have, gunnum); }
+
+const WeaponPriceData* weapon_script::row() const {
+    const DataBaseScript* catalogue = DataBaseScript::instance.get();
+    if (!catalogue || !armory::reaches(catalogue->WeaponClassData, gunnum)) return nullptr;
+    return &catalogue->WeaponClassData[static_cast<std::size_t>(gunnum)];
+}
 
 void weapon_script::onStart() {
     int stored = engine().prefs().getInt("gunnum");
@@ -56,6 +66,7 @@ void weapon_script::change_gun(int numb) {
         numb = 0;
     }
     gunnum = numb;
+    if (prompt) prompt->close();
     for (platform::ObjectRef& model : weapon)
         if (model) model->setActive(false);
     if (armory::reaches(weapon, numb) && weapon[static_cast<std::size_t>(numb)])
@@ -91,6 +102,9 @@ void weapon_script::onFrame() {
     if (price_label) price_label->text = std::to_string(price_gun);
     if (upgrade_label) upgrade_label->text = std::to_string(price_upgrade);
     if (upgrade_num) upgrade_num->text = "LV. " + std::to_string(W_Lv);
+    const WeaponPriceData* shown = row();
+    if (name_label) name_label->text = shown ? shown->Weapon_Name : "";
+    if (about_label) about_label->text = shown ? shown->Weapon_About : "";
     bool have = owned();
     if (lockob) lockob->setActive(!have);
     if (buyob) buyob->setActive(!have);
@@ -118,11 +132,23 @@ void weapon_script::toleft() {
 }
 
 void weapon_script::buygun() {
-    GameData& data = armory::record(engine());
-    if (data.gold < price_gun || !armory::reaches(data.Weapon_Have, gunnum)) {
-        armory::play(*this, sfx_error);
+    const GameData& data = armory::record(engine());
+    if (!armory::reaches(data.Weapon_Have, gunnum)) return armory::play(*this, sfx_error);
+    if (armory::refuse(*this, prompt, sfx_error, data.gold, price_gun)) return;
+    if (prompt && prompt->asks(price_gun)) {
+        const WeaponPriceData* shown = row();
+        prompt->ask("Buy " + (shown ? shown->Weapon_Name : std::string("this rifle")) + " for " +
+                        armory::goldText(price_gun) + " gold?",
+                    gameObject().ref(), "confirmbuy");
         return;
     }
+    confirmbuy();
+}
+
+void weapon_script::confirmbuy() {
+    GameData& data = armory::record(engine());
+    if (!armory::reaches(data.Weapon_Have, gunnum)) return armory::play(*this, sfx_error);
+    if (armory::refuse(*this, prompt, sfx_error, data.gold, price_gun)) return;
     armory::play(*this, sfx_buy);
     const std::int32_t before = data.gold;
     data.Weapon_Have[static_cast<std::size_t>(gunnum)] = true;
@@ -133,11 +159,21 @@ void weapon_script::buygun() {
 }
 
 void weapon_script::upgradegun() {
-    GameData& data = armory::record(engine());
-    if (data.gold < price_upgrade || !armory::reaches(data.Weapon_Lv, gunnum)) {
-        armory::play(*this, sfx_error);
+    const GameData& data = armory::record(engine());
+    if (!armory::reaches(data.Weapon_Lv, gunnum)) return armory::play(*this, sfx_error);
+    if (armory::refuse(*this, prompt, sfx_error, data.gold, price_upgrade)) return;
+    if (prompt && prompt->asks(price_upgrade)) {
+        prompt->ask("Upgrade to LV. " + std::to_string(W_Lv + 1) + " for " + armory::goldText(price_upgrade) + " gold?",
+                    gameObject().ref(), "confirmupgrade");
         return;
     }
+    confirmupgrade();
+}
+
+void weapon_script::confirmupgrade() {
+    GameData& data = armory::record(engine());
+    if (!armory::reaches(data.Weapon_Lv, gunnum)) return armory::play(*this, sfx_error);
+    if (armory::refuse(*this, prompt, sfx_error, data.gold, price_upgrade)) return;
     armory::play(*this, sfx_buy);
     const std::int32_t before = data.gold;
     data.Weapon_Lv[static_cast<std::size_t>(gunnum)] += 1;

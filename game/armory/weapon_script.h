@@ -9,6 +9,7 @@
 #include "platform/core/core.h"
 #include "platform/ui/widgets.h"
 
+class PurchasePrompt;
 struct GameData;
 
 class weapon_script : public platform::Component {
@@ -22,6 +23,8 @@ public:
     platform::ObjectRef lockob, buyob, upgradeob;
     platform::Ref<platform::Label> price_label, upgrade_label, upgrade_num;
     platform::AudioClipRef sfx_buy, sfx_error, sfx_click;
+    platform::Ref<platform::Label> name_label, about_label;  // the catalogue's name and line for the shown rifle
+    platform::Ref<PurchasePrompt> prompt;  // says what a refused purchase needs, asks before a dear one
 
     static void describe(platform::TypeBuilder<weapon_script>& t);
 
@@ -31,6 +34,9 @@ public:
     void buygun();      // buys the shown weapon if the gold reaches its price
     void upgradegun();  // raises the shown weapon's level if the gold reaches the price
     void tomain();      // on an owned weapon: choose it and go to the menu; else show weapon 0
+    // The prompt's YES: the purchase asked about, with the gold checked again.
+    void confirmbuy();
+    void confirmupgrade();
 
     // Shows weapon `numb` (an index the screen cannot show falls back to 0, logged).
     void change_gun(int numb);
@@ -53,6 +59,8 @@ private:
     // The gold ledger's words for what was `done` to the shown weapon, with its state after.
     std::string ledgerItem(const GameData& data, const char* done) const;
     bool owned() const;
+    // The catalogue's row for the shown weapon, or null.
+    const struct WeaponPriceData* row() const;
 
     int gunnum = 0;
     int damage = 0, ammo = 0, range = 0;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "game/ads/ad_manager.h"
+#include "game/hunt/hunt_stats.h"
 #include "game/save/data_manager.h"
 #include "game/weapon/data_base_script.h"
 #include "platform/input/input.h"
@@ -57,6 +58,7 @@ void Game::onCreate() {
     hunt().gold = 0;
     hunt().killed_mon = 0;
     hunt().game_state = kPlaying;
+    HuntStats::of(engine()).reset(engine().time().time);
     gameover = gameclear = false;
     engine().time().releaseTimeScale();
     engine().time().setTimeScale(1);
@@ -150,6 +152,7 @@ void Game::runEndActions() {
 
 // What both ends share: the hunt's gold is banked and saved, and its end sounds.
 void Game::endHunt(const platform::AudioClipRef& sound) {
+    HuntStats::of(engine()).ended = engine().time().time;
     DataManager* data = Singleton<DataManager>::Instance(engine());
     const std::int32_t before = data->gameData.gold;
     data->gameData.gold = addGold(before, hunt().gold);

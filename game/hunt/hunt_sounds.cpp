@@ -30,9 +30,15 @@ platform::ClipHandle HuntSounds::makeClear() {
     return platform::synth::make(kClear, voices, 8);
 }
 
+platform::ClipHandle HuntSounds::makeKill() {
+    std::vector<Voice> voices{note(1318.5f, 0, 0.09f, Wave::Square, 0.18f), note(1975.5f, 0.07f, 0.22f, Wave::Sine, 0.35f)};
+    return platform::synth::make(kKill, voices, 7);
+}
+
 void HuntSounds::onCreate() {
     auto* audio = engine().findSystem<platform::Audio>();
     if (!audio) return;
     audio->addClip(makeGameOver());
     audio->addClip(makeClear());
+    audio->addClip(makeKill());
 }

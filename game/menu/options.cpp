@@ -22,6 +22,14 @@ bool bulletCamera(platform::Engine& engine) {
 
 bool leftHanded(platform::Engine& engine) { return engine.prefs().getInt(kLeftHanded) != 0; }
 
+bool huntGuideDue(platform::Engine& engine) {
+    auto& prefs = engine.prefs();
+    if (prefs.hasKey(kHuntGuide)) return prefs.getInt(kHuntGuide) == 0;
+    return !prefs.hasKey("clear_stage");
+}
+
+void huntGuideDone(platform::Engine& engine) { engine.prefs().setInt(kHuntGuide, 1); }
+
 void apply(platform::Engine& engine) {
     if (auto* audio = engine.findSystem<platform::Audio>()) audio->setMasterVolume(soundVolume(engine));
     auto* window = engine.findSystem<platform::Window>();
@@ -46,6 +54,8 @@ void OptionsPanel::describe(platform::TypeBuilder<OptionsPanel>& t) {
     t.message("toggleMusic", &OptionsPanel::toggleMusic).message("toggleFullscreen", &OptionsPanel::toggleFullscreen);
     t.message("toggleLeftHanded", &OptionsPanel::toggleLeftHanded);
     t.message("toggleBulletCamera", &OptionsPanel::toggleBulletCamera);
+    t.field("huntGuideLabel", &OptionsPanel::huntGuideLabel);
+    t.message("showHuntGuide", &OptionsPanel::showHuntGuide);
 }
 
 void OptionsPanel::onStart() {
@@ -94,6 +104,11 @@ void OptionsPanel::toggleFullscreen() { toggle(settings::kFullscreen, false); }
 void OptionsPanel::toggleLeftHanded() { toggle(settings::kLeftHanded, false); }
 void OptionsPanel::toggleBulletCamera() { toggle(settings::kBulletCamera, true); }
 
+void OptionsPanel::showHuntGuide() {
+    engine().prefs().setInt(settings::kHuntGuide, 0);
+    showLabels();
+}
+
 void OptionsPanel::showLabels() {
     auto& prefs = engine().prefs();
     auto onOff = [](bool on) { return std::string(on ? "on" : "off"); };
@@ -101,6 +116,8 @@ void OptionsPanel::showLabels() {
     if (fullscreenLabel) fullscreenLabel->text = "Fullscreen: " + onOff(prefs.getInt(settings::kFullscreen) != 0);
     if (leftHandedLabel) leftHandedLabel->text = "Left-handed: " + onOff(settings::leftHanded(engine()));
     if (bulletCameraLabel) bulletCameraLabel->text = "Bullet camera: " + onOff(settings::bulletCamera(engine()));
+    if (huntGuideLabel)
+        huntGuideLabel->text = settings::huntGuideDue(engine()) ? "Hunt guide: next hunt" : "Show the hunt guide";
 }
 
 void HandedLayout::onStart() {

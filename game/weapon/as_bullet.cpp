@@ -1,5 +1,6 @@
 #include "game/weapon/as_bullet.h"
 
+#include "game/hunt/hunt_stats.h"
 #include "game/menu/options.h"
 #include "game/weapon/as_action_camera.h"
 #include "game/weapon/as_action_preset.h"
@@ -139,6 +140,7 @@ void AS_Bullet::strikeOne(const platform::RaycastHit& hit, bool first) {
     addHitedObject(struck);
     hitcount += 1;
     transform().setPosition(hit.point);
+    HuntStats::of(engine()).struck(shot, hit.point);
     if (platform::Rigidbody* body = hit.body.get())
         body->addForceAtPosition(transform().forward() * static_cast<float>(HitForce), hit.point, platform::ForceMode::Force);
     if (auto* zone = struck.getComponent<AS_BulletHiter>()) strikeZone(hit, *zone, first);

@@ -39,6 +39,7 @@ public:
     int hitcount = 0;         // objects struck so far
     int targetcount = 0;      // hit zones seen at firing
     platform::Ref<AS_ActionPreset> actionPreset;  // the camera preset of this bullet
+    int shot = -1;  // the hunt's record of the shot that fired it (HuntStats); the rifle sets it
 
     static void describe(platform::TypeBuilder<AS_Bullet>& t);
     void onStart() override;

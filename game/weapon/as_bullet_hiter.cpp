@@ -1,6 +1,7 @@
 #include "game/weapon/as_bullet_hiter.h"
 
 #include "game/hunt/hunt_counters.h"
+#include "game/hunt/hunt_stats.h"
 #include "game/quarry/status.h"
 #include "game/weapon/as_bullet.h"
 
@@ -36,19 +37,27 @@ void AS_BulletHiter::AddAudio(platform::Vec3 point) {
     engine().remove(*sound, kSoundLife);
 }
 
-void AS_BulletHiter::strike(const platform::RaycastHit& hit, int damage, platform::Vec3 velocity) {
-    if (platform::GameObject* root = RootObject.get())
-        if (auto* status = root->getComponent<Status>()) status->ApplyDamage(damage, velocity);
+// The hunt's record hears of every hit on a living body or head, and of the one that killed:
+// the target was alive before this damage and is not after it.
+void AS_BulletHiter::strike(const platform::RaycastHit& hit, int damage, platform::Vec3 velocity, const AS_Bullet& bullet,
+                            bool head) {
+    platform::GameObject* root = RootObject.get();
+    if (auto* status = root ? root->getComponent<Status>() : nullptr) {
+        const bool wasAlive = status->hp >= 1;
+        status->ApplyDamage(damage, velocity);
+        const bool killed = wasAlive && status->hp < 1;
+        if (wasAlive) HuntStats::of(engine()).hit(bullet.shot, head, killed, killed ? status->gold : 0);
+    }
     AddAudio(hit.point);
 }
 
 void Hit_Body::OnHit(const platform::RaycastHit& hit, AS_Bullet& bullet) {
-    strike(hit, Game::counters(engine()).damage, bullet.transform().forward() * kBodyThrow);
+    strike(hit, Game::counters(engine()).damage, bullet.transform().forward() * kBodyThrow, bullet, false);
     AS_BulletHiter::OnHit(hit, bullet);
 }
 
 void Hit_Head::OnHit(const platform::RaycastHit& hit, AS_Bullet& bullet) {
-    strike(hit, 2 * Game::counters(engine()).damage, bullet.transform().forward() * kHeadThrow);
+    strike(hit, 2 * Game::counters(engine()).damage, bullet.transform().forward() * kHeadThrow, bullet, true);
     AS_BulletHiter::OnHit(hit, bullet);
 }
 

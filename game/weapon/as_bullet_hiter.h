@@ -27,8 +27,9 @@ public:
     void AddAudio(platform::Vec3 point);
 
 protected:
-    // Hands `damage` and the throw velocity to the root's Status, if it has one, then sounds at the hit.
-    void strike(const platform::RaycastHit& hit, int damage, platform::Vec3 velocity);
+    // Hands `damage` and the throw velocity to the root's Status, if it has one, tells the hunt's
+    // record of `bullet`'s shot (a head when `head`), then sounds at the hit.
+    void strike(const platform::RaycastHit& hit, int damage, platform::Vec3 velocity, const AS_Bullet& bullet, bool head);
 };
 
 // A target's body: the hunt's damage.

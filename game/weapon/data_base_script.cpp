@@ -20,7 +20,13 @@ constexpr int kSkinPrices[] = {200, 300, 250, 500, 600, 800, 400, 800, 400, 1000
 }  // namespace
 
 void DataBaseScript::describe(platform::TypeBuilder<DataBaseScript>& t) {
-    t.field("WeaponClassData", &DataBaseScript::WeaponClassData);
+    t.field("WeaponClassData", &DataBaseScript::WeaponClassData).field("SkinData", &DataBaseScript::SkinData);
+}
+
+const SkinInfoData& DataBaseScript::skin(int SkinNumb) const {
+    static const SkinInfoData kNone;
+    if (SkinNumb < 0 || SkinNumb >= static_cast<int>(SkinData.size())) return kNone;
+    return SkinData[static_cast<std::size_t>(SkinNumb)];
 }
 
 void DataBaseScript::onStart() {

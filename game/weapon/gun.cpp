@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "game/hunt/hunt_counters.h"
+#include "game/hunt/hunt_stats.h"
 #include "game/pace.h"
+#include "game/weapon/as_bullet.h"
 #include "game/weapon/mouse_looking.h"
 #include "platform/gui/gui.h"
 #include "platform/render/render.h"
@@ -23,6 +25,7 @@ void Gun::describe(platform::TypeBuilder<Gun>& t) {
     t.field("SoundBoltStart", &Gun::SoundBoltStart).field("sfx_bulleterror", &Gun::sfx_bulleterror);
     t.field("MouseSensitive", &Gun::MouseSensitive).field("Zooming", &Gun::Zooming).field("SemiAuto", &Gun::SemiAuto);
     t.field("gunani", &Gun::gunani).field("fx_gunfire", &Gun::fx_gunfire).field("pos_gunfire", &Gun::pos_gunfire);
+    t.field("HipView", &Gun::HipView);
     t.message("Shoot", &Gun::Shoot).message("Zoom", &Gun::Zoom).message("ZoomDelta", &Gun::ZoomDelta);
     t.message("receivesensity", &Gun::receivesensity);
 }
@@ -82,11 +85,13 @@ void Gun::fireBullet() {
     Camera* cam = camera();
     if (Bullets.empty() || !cam) return;
     platform::Vec3 at = cam->screenToWorldPoint({0, 0, cam->nearClip});
-    engine().instantiate(Bullets, at, cam->transform().rotation());
+    platform::GameObject* bullet = engine().instantiate(Bullets, at, cam->transform().rotation());
+    if (auto* flight = bullet ? bullet->getComponent<AS_Bullet>() : nullptr)
+        flight->shot = HuntStats::of(engine()).fired(engine().time().time, at);
 }
 
 platform::Routine Gun::muzzle() {
-    if (!fx_gunfire.empty() && pos_gunfire)
+    if (!fx_gunfire.empty() && pos_gunfire && !Zooming)
         engine().instantiate(fx_gunfire, pos_gunfire->transform().position(), transform().rotation());
     if (gunani) gunani->setBool("gunshot", true);
     co_await platform::waitSeconds(0.25);
@@ -134,10 +139,18 @@ void Gun::fovStep() {
     }
 }
 
+void Gun::hipViewStep() {
+    const int shown = Zooming ? 0 : 1;
+    if (!HipView || shown == hipShown_) return;
+    hipShown_ = shown;
+    for (auto* r : HipView->getComponentsInChildren<platform::RendererComponent>(true)) r->setEnabled(shown == 1);
+}
+
 void Gun::onFrame() {
     stateStep(engine().time().time);
     lookStep();
     fovStep();
+    hipViewStep();
     // Slow motion slows the rifle's sounds, but never below half pitch.
     if (audiosource) audiosource->pitch = std::max(engine().time().timeScale(), 0.5f);
 }

@@ -31,6 +31,10 @@ public:
     platform::Ref<platform::Animator> gunani;  // first-person model; flag "gunshot" marks a shot
     platform::TemplateRef fx_gunfire;   // muzzle flash, one copy per shot
     platform::ObjectRef pos_gunfire;    // muzzle point
+    // What only the hip view shows (the rifle's models): the scope's picture is the view
+    // camera zoomed, so while the scope is up their renderers are off and no muzzle flash is
+    // made, or the barrel and the flash would fill the scope.
+    platform::ObjectRef HipView;
 
     // The bolt states: ready (or about to cycle with a spent chamber), cooling after a shot, cycling.
     enum State { kReady = 0, kCooling = 1, kBolt = 2 };
@@ -61,6 +65,7 @@ private:
     void stateStep(double now);
     void lookStep();
     void fovStep();
+    void hipViewStep();
     void play(platform::AudioClipRef& clip);
     void fireBullet();
     platform::Routine muzzle();
@@ -77,6 +82,7 @@ private:
     float fovTemp = 60;
     double cooldownStart = 0;  // game clock of the shot the cool-down runs from
     double bolttime = 0;
+    int hipShown_ = -1;  // whether HipView's renderers are on (-1: not set yet)
 };
 
 class Crosshair : public platform::Component {

@@ -14,9 +14,11 @@ using platform::Vec3;
 
 namespace {
 
-// Each tuning frame: the recoil settles by a twentieth, the breath a tenth of the way to its
-// target, and the drag's reference point halfway to the finger at each of the frame's two reads.
-constexpr float kRecoilSteps = 20, kBreathSteps = 10, kDragFollow = 0.5f;
+// Each tuning frame: the recoil and the breath settle by a tenth of the way to their targets, and
+// the drag's reference point halfway to the finger at each of the frame's two reads. The
+// recoil's kick is the shot's; a tenth brings the view back within two degrees of the target
+// in a quarter of a second (a twentieth left more than four), so the player sees it fall.
+constexpr float kRecoilSteps = 10, kBreathSteps = 10, kDragFollow = 0.5f;
 
 // What a pixel of each of the frame's two drag reads turns the view by, as a share of the
 // sensitivity times a tuning frame. The reference point follows the finger by `follow` at each
@@ -37,6 +39,7 @@ void MouseLooking::describe(platform::TypeBuilder<MouseLooking>& t) {
     t.field("minimumY", &MouseLooking::minimumY).field("maximumY", &MouseLooking::maximumY);
     t.field("noiseX", &MouseLooking::noiseX).field("noiseY", &MouseLooking::noiseY).field("Noise", &MouseLooking::Noise);
     t.message("Holdbreath", &MouseLooking::Holdbreath).message("Stun", &MouseLooking::Stun);
+    t.message("breathButton", &MouseLooking::breathButton);
 }
 
 void MouseLooking::onStart() {

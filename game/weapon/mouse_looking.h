@@ -23,6 +23,8 @@ public:
 
     // Sway factor target: 1 breathing, 0 breath held.
     void Holdbreath(float val) { breathHolderValtarget = val; }
+    // The touch HUD's breath button: 1 while it is held down holds the breath, 0 lets it go.
+    void breathButton(int held) { Holdbreath(held ? 0.0f : 1.0f); }
     // Recoil: the view is lifted by `val` degrees and settles back.
     void Stun(float val) { stunY = val; }
     // Wraps once below -360 or above 360, then clamps to [min, max].

@@ -2,7 +2,8 @@
 // Owns: UI roots with their virtual resolution and anchors, widget layout and depth order,
 // the widgets (label, sprite, texture, slider / progress bar, scroll bar, hit area), pointer
 // hit testing and the pointer, selection and drag events sent to widget objects as named
-// messages, controller navigation and the ring around the focused widget, the control
+// messages, controller navigation (kept inside a shown dialog, Modal) and the ring around the
+// focused widget, the control
 // scheme, TrueType text measuring, and the per-frame draw list of quads and text runs (layout
 // and draw list kept until something they depend on changes; widgets off the screen left out).
 // Uses: platform/core (scene objects, components, messages, EngineSystem), platform/codec (UTF-8

@@ -461,9 +461,19 @@ void UiSystem::select(GameObject* object) {
 
 std::vector<GameObject*> UiSystem::selectables() {
     ensureLayout();
+    // The topmost shown dialog, if any: nodes are in draw order, so the last one found.
+    const GameObject* modal = nullptr;
+    for (const Node& n : nodes_)
+        if (n.drawn && n.object->getComponent<Modal>()) modal = n.object;
+    auto inside = [modal](const GameObject* o) {
+        if (!modal) return true;
+        for (const Transform* t = o->transform().parent(); t; t = t->parent())
+            if (&t->gameObject() == modal) return true;
+        return false;
+    };
     std::vector<GameObject*> out;
     for (const Node& n : nodes_)
-        if (n.hit) out.push_back(n.object);
+        if (n.hit && inside(n.object)) out.push_back(n.object);
     return out;
 }
 

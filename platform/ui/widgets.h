@@ -72,6 +72,14 @@ public:
     void onEnable() override;
 };
 
+// A dialog over the screen: while it is shown, keys and the pad move only among the widgets
+// under it (the screen behind stays where the pointer cannot reach it either, when the dialog
+// carries a hit area over it), and the dialog's own object is never selected.
+class Modal final : public Component {
+public:
+    static void describe(TypeBuilder<Modal>&) {}
+};
+
 // What a visual writes its draw commands with.
 struct UiDrawContext {
     DrawList& list;

@@ -22,7 +22,8 @@ const fs::path kAssets = SCOPEHUNT_ASSET_DIR;
 const fs::path kScripts = fs::path(SCOPEHUNT_TEST_SOURCE_DIR) / ".." / "scripts";
 
 constexpr const char* kGenerators[] = {"make-rig.py",   "make-quarry.py", "make-maps.py",   "make-missions.py",
-                                       "make-menus.py", "make-armory.py", "make-decor.py",  "bake-lightmap.py"};
+                                       "make-menus.py", "make-armory.py", "make-decor.py",  "bake-lightmap.py",
+                                       "draw-maps.py"};
 
 std::optional<std::string> bytesOf(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);

@@ -105,6 +105,8 @@ int runWindowProbe(const VirtualDisplay& display, const std::string& scene, int 
     if (flags.boot) args.emplace_back("boot");
     if (flags.small) args.emplace_back("small");
     if (flags.browse) args.emplace_back("browse");
+    if (flags.bodyhit) args.emplace_back("bodyhit");
+    if (flags.cleared) args.emplace_back("cleared");
     std::vector<std::string> env{"DISPLAY=" + display.display(), "LIBGL_ALWAYS_SOFTWARE=1", "SDL_VIDEODRIVER=x11",
                                  // Mesa and X keep allocations to process exit; they are not ours to chase.
                                  "ASAN_OPTIONS=detect_leaks=0"};

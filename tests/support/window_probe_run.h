@@ -48,6 +48,8 @@ struct ProbeFlags {
     bool boot = false;
     bool small = false;
     bool browse = false;
+    bool bodyhit = false;  // the hunt's record hears of a body hit on the third frame
+    bool cleared = false;  // it is given a hunt of nine shots, and the hunt is cleared
     // The promotion screen's sheet service (a test server on the loopback) and the authority
     // its certificate is trusted by; empty: the scene's own, which a probe never reaches.
     std::string sheetOrigin;

@@ -136,4 +136,33 @@ TEST_F(AdFlowTest, AfterAnInterstitialClosesTheNextIsRefusedForAMinuteAndOffered
     EXPECT_EQ(interstitials(), 2);
 }
 
+// The free-gold screen says when its button will show a video: "Loading a video…" with a
+// turning spinner until the video has loaded, the offer once it has, and the wait again after a
+// video closes, until the next one is in.
+TEST_F(AdFlowTest, TheFreeGoldButtonSaysItIsLoadingUntilAVideoIsReady) {
+    boot();
+    open("freegold");
+    EXPECT_TRUE(shown("Canvas/Watch/Loading"));
+    EXPECT_TRUE(shown("Canvas/Later"));
+    EXPECT_FALSE(shown("Canvas/Watch/Caption"));
+    EXPECT_EQ(widget("Canvas/Watch/Loading/Text").getComponent<Label>()->text, "Loading a video…");
+    auto dot = [&] { return widget("Canvas/Watch/Loading/Spinner/Dot0").getComponent<Sprite>()->color; };
+    const Color before = dot();
+    seconds(0.5);
+    EXPECT_NE(dot(), before) << "the spinner turns";
+
+    for (int n = 0; n < 10 * 60 && shown("Canvas/Watch/Loading"); ++n) engine->runFrames(1);
+    EXPECT_TRUE(shown("Canvas/Watch/Caption")) << "the video is in: the offer shows";
+    EXPECT_FALSE(shown("Canvas/Later"));
+    press("Canvas/Watch");
+    ASSERT_TRUE(ads->cardUp());
+    EXPECT_EQ(ads->network().card()->format, AdFormat::RewardedVideo);
+    seconds(5);
+    ASSERT_TRUE(testing_support::tapAdClose(*engine));
+    engine->runFrames(1);
+    EXPECT_TRUE(shown("Canvas/Watch/Loading")) << "the next video is on its way";
+    seconds(2);
+    EXPECT_TRUE(shown("Canvas/Watch/Caption"));
+}
+
 }  // namespace

@@ -41,9 +41,13 @@ TEST_F(CharScreen, SkinTwoIsRefusedAt199AndBoughtAt200) {
     EXPECT_FALSE(record().Char_Have[2]);
     EXPECT_EQ(soundsPlaying(), 1) << "the error sound";
     EXPECT_TRUE(stored() == before) << "nothing saved";
+    EXPECT_TRUE(shown("Canvas/Prompt/Short"));
+    EXPECT_EQ(text("Canvas/Prompt/Short/Card/Text"), "Not enough gold — 1 more");
+    click("Canvas/Prompt/Short/Card/Close");
+    EXPECT_FALSE(shown("Canvas/Prompt/Short"));
 
     record().gold = 200;
-    click("Canvas/Panel/Buy");
+    click("Canvas/Panel/Buy");  // 200 is asked about no more than any price up to 1,000
     EXPECT_EQ(record().gold, 0);
     EXPECT_FALSE(shown("Canvas/Lock"));
     EXPECT_FALSE(shown("Canvas/Panel/Buy"));

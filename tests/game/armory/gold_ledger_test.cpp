@@ -43,7 +43,8 @@ TEST_F(GoldLedger, EveryChangeIsOneLineAndTheLinesAddUpToTheStoredGold) {
     restart();
     open("weapon");
     click("Canvas/Next");
-    click("Canvas/Panel/Buy");      // rifle 1: 1500
+    click("Canvas/Panel/Buy");      // rifle 1: 1500, dear enough to be asked about
+    click("Canvas/Prompt/Ask/Card/Yes");
     click("Canvas/Panel/Upgrade");  // its first level
     click("Canvas/Next");
     click("Canvas/Panel/Buy");      // rifle 2 is beyond what is left: refused

@@ -26,6 +26,10 @@ TEST_F(WeaponScreen, GoldEqualToThePriceBuysTheRifleAndTheStoreHasItWhenTheScree
     EXPECT_FALSE(shown("Canvas/Panel/Upgrade"));
 
     click("Canvas/Panel/Buy");
+    EXPECT_EQ(text("Canvas/Prompt/Ask/Card/Text"), "Buy Ranger for 1,500 gold?") << "a purchase over 1,000 is asked first";
+    EXPECT_EQ(record().gold, 1500);
+    click("Canvas/Prompt/Ask/Card/Yes");
+    EXPECT_FALSE(shown("Canvas/Prompt/Ask"));
     EXPECT_EQ(record().gold, 0);
     EXPECT_TRUE(record().Weapon_Have[1]);
     EXPECT_FALSE(shown("Canvas/Lock"));
@@ -98,6 +102,10 @@ TEST_F(WeaponScreen, AGamepadBrowsesAndBuysWithTheFocusedControlRinged) {
     EXPECT_EQ(screen().shownWeapon(), 1);
     ASSERT_TRUE(navigateTo("Canvas/Panel/Buy"));
     EXPECT_TRUE(ringed("Canvas/Panel/Buy"));
+    submit();
+    // The question opens on its safe answer: Enter at once buys nothing.
+    EXPECT_TRUE(ringed("Canvas/Prompt/Ask/Card/No"));
+    ASSERT_TRUE(navigateTo("Canvas/Prompt/Ask/Card/Yes"));
     submit();
     EXPECT_TRUE(record().Weapon_Have[1]);
     EXPECT_EQ(stored().gold, 0);
@@ -198,6 +206,7 @@ TEST_F(WeaponScreen, AStoredRecordWithShortArraysOpensOnRifleZeroAndBrowsesOnlyW
     clickTimes("Canvas/Next", 3);
     EXPECT_EQ(screen().shownWeapon(), 1);
     click("Canvas/Panel/Buy");
+    click("Canvas/Prompt/Ask/Card/Yes");
     click("Canvas/Panel/Upgrade");
     EXPECT_TRUE(record().Weapon_Have[1]);
     EXPECT_EQ(record().Weapon_Lv[1], 1);

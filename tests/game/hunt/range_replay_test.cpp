@@ -93,9 +93,11 @@ TEST(RangeReplayTest, TheScriptedHuntEndsWithThePinnedKillsGoldClockAndRecord) {
     EXPECT_EQ(got.ammo, 3);
     EXPECT_EQ(got.storedGold, 530);  // 500 before the hunt, its 30 banked once at the game over
     EXPECT_NEAR(got.clock, 43.366669, 1e-4);
-    // Pinned with the rig walking on its character mover, which keeps it upright.
-    EXPECT_NEAR(got.yaw, 2.59805f, 1e-3f);
-    EXPECT_NEAR(got.pitch, 0.17792f, 1e-3f);
+    // Pinned with the rig walking on its character mover, which keeps it upright, and with no
+    // muzzle flash in the scope (a flash's particles draw on the seeded random numbers the
+    // sway draws on too).
+    EXPECT_NEAR(got.yaw, 4.70272f, 1e-3f);
+    EXPECT_NEAR(got.pitch, -6.40791f, 1e-3f);
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ TEST_F(CampaignFlowTest, FromTheFirstSceneThroughAStageItsClearTheNextStageAndAS
     EXPECT_EQ(engine->activeSceneName(), "loading_tomission");
     ASSERT_TRUE(reach("game_mission"));
     EXPECT_EQ(Game::counters(*engine).ammo, 10);
-    EXPECT_EQ(widget("MissionHud/Target").getComponent<Label>()->text, "3");
+    EXPECT_EQ(widget("MissionHud/Panel/Target").getComponent<Label>()->text, "3");
     EXPECT_EQ(testing_support::liveRootsNamed(*engine, "Stage1"), 1);
 
     ASSERT_TRUE(hunt(3));
@@ -66,7 +66,7 @@ TEST_F(CampaignFlowTest, FromTheFirstSceneThroughAStageItsClearTheNextStageAndAS
     EXPECT_TRUE(offersUpTo(2)) << "stage 1 cleared opens stage 2";
     tap("Canvas/Chapter0/Stage2");
     ASSERT_TRUE(reach("game_mission"));
-    EXPECT_EQ(widget("MissionHud/Target").getComponent<Label>()->text, "4");
+    EXPECT_EQ(widget("MissionHud/Panel/Target").getComponent<Label>()->text, "4");
     EXPECT_EQ(testing_support::liveRootsNamed(*engine, "Stage2"), 1);
 
     ASSERT_TRUE(hunt(4));

@@ -1,8 +1,10 @@
 // The scene flow on the real scenes, headless: from the first scene of the build through the
 // promotion screen (offline), the logo and the main menu to the selections and back, with taps
 // on the real buttons.
+#include <filesystem>
 #include <limits>
 
+#include "game/hunt/hunt.h"
 #include "game/remote/remote.h"
 #include "platform/render/renderers.h"
 #include "support/https_server.h"
@@ -68,6 +70,24 @@ TEST_F(MenuTest, SurvivalMapPanelsPageWithoutWrappingAndTheButtonChoosesTheMap) 
     EXPECT_EQ(prefs().getInt("mode"), 0);
     engine->runFrames(1);
     EXPECT_EQ(engine->activeSceneName(), "loading_tosurvival");
+}
+
+// Each map's panel shows the picture drawn from that map and the best kill count of its own key.
+TEST_F(MenuTest, SurvivalMapPanelsShowTheirMapsPictureAndItsBestKillCount) {
+    boot();
+    // The keys the hunt's results card raises on each map.
+    prefs().setInt(mapBestKey(1), 12);
+    prefs().setInt(mapBestKey(2), 1);
+    open("survival_select");
+    const char* const best[] = {"Not hunted yet", "Best: 12 kills", "Best: 1 kill"};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const std::string panel = "Canvas/Map" + std::to_string(i);
+        EXPECT_EQ(widget(panel + "/Best").getComponent<Label>()->text, best[i]);
+        const std::string image = widget(panel + "/Picture").getComponent<Sprite>()->image;
+        EXPECT_EQ(image, "Survival/SM" + std::to_string(i + 1));
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(SCOPEHUNT_ASSET_DIR) / "textures" / (image + ".png")));
+    }
 }
 
 // The button of stage n (1 to 24), on its chapter's page: eight to a chapter, one per map.

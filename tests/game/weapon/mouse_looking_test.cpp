@@ -69,9 +69,11 @@ TEST_F(LookTest, PausedDragsDoNotTurnButRecoilStillSettles) {
     touch(TouchPhase::Moved, {1200, 300});
     EXPECT_EQ(look->yaw(), 0);
     EXPECT_EQ(look->pitch(), 0);
-    EXPECT_FLOAT_EQ(look->recoil(), 9.5f);  // one twentieth back per frame, game clock or not
+    EXPECT_FLOAT_EQ(look->recoil(), 9.0f);  // a tenth back per frame, game clock or not
     EXPECT_GT(forward().y, 0);              // the recoil lifts the view
-    frames(130);
+    frames(14);
+    EXPECT_LT(look->recoil(), 2.1f) << "a quarter of a second brings the view back onto the target";
+    frames(50);
     EXPECT_LT(look->recoil(), 0.02f);
 }
 
@@ -181,7 +183,7 @@ const int kLookRates[] = {15, 60, 144};
 
 // A finger drawn 120 pixels right and 60 up over a second turns the view 4/3 x 120 x 3 / 60
 // = 8 degrees and lifts it 2/3 x 60 x 3 / 60 = 2 at every frame rate, keeping up as it goes;
-// the recoil settles by a twentieth and the breath by a tenth each 1/60 s of real time.
+// the recoil and the breath settle by a tenth each 1/60 s of real time.
 TEST(LookAtFrameRates, DragsRecoilAndBreathKeepOnePaceInTime) {
     for (int rate : kLookRates) {
         SCOPED_TRACE(std::to_string(rate) + " frames a second");
@@ -200,8 +202,8 @@ TEST(LookAtFrameRates, DragsRecoilAndBreathKeepOnePaceInTime) {
         rig.input->injectTouch(1, TouchPhase::Ended, from + by);
 
         rig.look->Stun(10);
-        rig.run(1.0);
-        EXPECT_NEAR(rig.look->recoil(), 10 * std::pow(0.95, 60), 1e-4);
+        rig.run(1.0 / 3);
+        EXPECT_NEAR(rig.look->recoil(), 10 * std::pow(0.9, 20), 1e-4);
         rig.look->Holdbreath(0);
         rig.run(1.0 / 3);
         EXPECT_NEAR(rig.look->breath(), std::pow(0.9, 20), 1e-4);

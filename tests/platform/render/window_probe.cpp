@@ -1,6 +1,6 @@
 // A stand-in for the game's window build, for the tests that look at real pixels:
 //   scopehunt_window_probe SCENE FRAMES SCREENSHOT.png [gles] [overlay] [zoom] [turn] [banner] [video] [navigate]
-//                          [sheet=ORIGIN] [boot] [small] [browse]
+//                          [sheet=ORIGIN] [boot] [small] [browse] [bodyhit] [cleared]
 // loads SCENE with every game component and the game's systems (input, renderer, UI, overlay,
 // the bridge), runs the window for FRAMES frames (on an OpenGL ES 3.0 context with "gles") and
 // writes the screenshot. With "overlay" it also draws a sample overlay: a texture made in code
@@ -18,12 +18,16 @@
 // SCENE is loaded on the second frame. With "small" the window is 960 x 540, a phone's size.
 // With "browse" the armory screen ("Screen") is sent its next-item messages twice a few frames
 // in, as two presses of its next button do: the third rifle or skin, which a first run does not own.
+// With "bodyhit" the hunt's record hears of a shot that hit a body on every frame from the third, as a hit
+// zone tells it (the probe runs no physics, so no bullet flies); with "cleared" it is given a
+// hunt of nine shots (hits, head shots, kills and misses over 70 s) and the hunt is cleared.
 // Exit 0 on success; 2 on a bad command line; 1 with one line on standard error otherwise.
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "game/component_table.h"
+#include "game/hunt/hunt.h"
 #include "game/remote/remote.h"
 #include "platform/ads/ads.h"
 #include "platform/gui/gui.h"
@@ -60,6 +64,38 @@ public:
     void onFrame() override {
         if (++frames_ != 2) return;
         if (platform::GameObject* rifle = engine().world().find("Hunt/Player/Rifle")) engine().sendMessage(*rifle, "Zoom");
+    }
+
+private:
+    int frames_ = 0;
+};
+
+// Tells the hunt's record what the hit zones and the stage would: a body hit, or a whole hunt
+// and its clear.
+class HuntScript : public platform::Component {
+public:
+    bool clear = false;
+    void onFrame() override {
+        if (!engine().world().findComponent<Game>() || ++frames_ < 3) return;  // after "boot", in the hunt
+        HuntStats& stats = HuntStats::of(engine());
+        if (!clear) {
+            // A hit every frame from the third: the marker lasts a fraction of a real second, and
+            // a loaded machine may take longer than that for the frames up to the picture.
+            stats.hit(stats.fired(engine().time().time, {}), false, false, 0);
+            return;
+        }
+        if (frames_ != 3) return;
+        // seconds, metres, hit, head, kill, gold
+        const struct { double t; float m; bool hit, head, kill; int gold; } shots[] = {
+            {4, 62, true, true, true, 3},   {11, 180, false, false, false, 0}, {17, 75, true, false, false, 0},
+            {21, 74, true, false, true, 3}, {30, 118, true, true, true, 4},     {38, 240, false, false, false, 0},
+            {47, 96, true, true, true, 3},  {55, 131, true, false, false, 0},  {63, 129, true, true, true, 4}};
+        for (const auto& s : shots) stats.shots.push_back({s.t, {}, s.m, s.hit, s.head, s.kill, s.gold});
+        stats.started = engine().time().time - 70;  // the hunt ends now, 70 s in
+        engine().prefs().setInt("mode", 1);
+        HuntCounters& hunt = Game::counters(engine());
+        hunt.killed_mon = 5, hunt.gold = 17;
+        hunt.game_state = Game::kCleared;
     }
 
 private:
@@ -157,7 +193,7 @@ private:
 
 int main(int argc, char** argv) {
     bool gles = false, overlay = false, zoom = false, turn = false, banner = false, video = false, navigate = false,
-         boot = false, small = false, browse = false, bad = argc < 4;
+         boot = false, small = false, browse = false, bodyhit = false, cleared = false, bad = argc < 4;
     std::string sheetOrigin;
     for (int i = 4; i < argc; ++i) {
         std::string flag = argv[i];
@@ -171,15 +207,18 @@ int main(int argc, char** argv) {
         boot |= flag == "boot";
         small |= flag == "small";
         browse |= flag == "browse";
+        bodyhit |= flag == "bodyhit";
+        cleared |= flag == "cleared";
         const bool isSheet = flag.rfind("sheet=", 0) == 0;
         if (isSheet) sheetOrigin = flag.substr(6);
         bad |= flag != "gles" && flag != "overlay" && flag != "zoom" && flag != "turn" && flag != "banner" && flag != "video" &&
-               flag != "navigate" && flag != "boot" && flag != "small" && flag != "browse" && !isSheet;
+               flag != "navigate" && flag != "boot" && flag != "small" && flag != "browse" && flag != "bodyhit" &&
+               flag != "cleared" && !isSheet;
     }
     if (bad) {
         std::fprintf(stderr,
                      "usage: %s SCENE FRAMES SCREENSHOT.png [gles] [overlay] [zoom] [turn] [banner] [video] [navigate] "
-                     "[sheet=ORIGIN] [boot] [small] [browse]\n",
+                     "[sheet=ORIGIN] [boot] [small] [browse] [bodyhit] [cleared]\n",
                      argv[0]);
         return 2;
     }
@@ -235,6 +274,11 @@ int main(int argc, char** argv) {
     if (overlay) addOverlaySample(engine);
     if (zoom) engine.createObject("ZoomOnce")->addComponent<ZoomOnce>();
     if (turn) engine.createObject("TurnToBox")->addComponent<TurnToBox>();
+    if (bodyhit || cleared) {
+        platform::GameObject* script = engine.createObject("HuntScript");
+        script->markSurviveSceneChanges();
+        script->addComponent<HuntScript>()->clear = cleared;
+    }
     if (navigate) engine.createObject("NavigateOnce")->addComponent<NavigateOnce>();
     if (banner || video) {
         platform::GameObject* ads = engine.createObject("AdsOnce");

@@ -290,6 +290,30 @@ TEST_F(UiTest, ControllerNavigationMovesTheSelectionAndSubmitClicks) {
     EXPECT_EQ(take(), (Entries{"c:OnSelect 0", "a:OnSelect 1"}));
 }
 
+TEST_F(UiTest, AShownDialogKeepsNavigationAmongItsOwnWidgets) {
+    // a       [dialog: yes no]       b
+    GameObject* a = widget("a", {100, 300}, {100, 50});
+    GameObject* b = widget("b", {1000, 300}, {100, 50});
+    GameObject* dialog = widget("dialog", {0, 0}, {1280, 720});
+    dialog->getComponent<UiRect>()->depth = 10;
+    dialog->addComponent<Modal>();
+    GameObject* yes = widget("yes", {400, 300}, {100, 50}, true, dialog);
+    GameObject* no = widget("no", {700, 300}, {100, 50}, true, dialog);
+    ui->navigate(NavDirection::Down);
+    EXPECT_EQ(ui->selected(), yes) << "the first in reading order inside the dialog";
+    ui->navigate(NavDirection::Left);
+    EXPECT_EQ(ui->selected(), yes) << "a, behind the dialog, is out of reach";
+    ui->navigate(NavDirection::Right);
+    EXPECT_EQ(ui->selected(), no);
+    ui->navigate(NavDirection::Right);
+    EXPECT_EQ(ui->selected(), no);
+    dialog->setActive(false);
+    ui->navigate(NavDirection::Right);
+    EXPECT_EQ(ui->selected(), a) << "closed, the screen is reachable again";
+    ui->navigate(NavDirection::Right);
+    EXPECT_EQ(ui->selected(), b);
+}
+
 TEST_F(UiTest, LabelsMeasureWithTheRealFontAndAlign) {
     ASSERT_NE(ui->font(), nullptr);
     const Font& font = *ui->font();
