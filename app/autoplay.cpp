@@ -6,11 +6,10 @@
 
 #include "game/hunt/hunt_counters.h"
 #include "game/hunt/hunting_ammo.h"
-#include "game/menu/main_script.h"
 #include "game/menu/message_button.h"
 #include "game/menu/scene_flow.h"
-#include "game/menu/stage_select.h"
 #include "game/pace.h"
+#include "game/quarry/pickups.h"
 #include "game/quarry/status.h"
 #include "game/weapon/as_bullet.h"
 #include "game/weapon/as_bullet_hiter.h"
@@ -36,9 +35,6 @@ constexpr float kAimGain = 0.35f;        // fraction of the error taken out per 
 // A bullet leaves at about 750 m/s (its push of 1500 over one 0.02 s step on 0.04 kg) and
 // falls under gravity on its way: the bot holds over by the drop.
 constexpr float kMuzzleSpeed = 750, kGravity = 9.81f;
-constexpr double kAfterShot = 0.4, kAfterTap = 0.25, kAfterRestart = 2.0;
-// A new screen is looked at for a moment before its first button is pressed, as a player would.
-constexpr double kOnNewScreen = 0.5, kAfterPage = 0.3;
 constexpr double kReadCard = 1.5;  // seconds an ended hunt's results card is read before its exit
 
 float wrapDegrees(float a) {
@@ -59,12 +55,6 @@ Vec3 aimPoint(GameObject& target) {
     return target.transform().position() + Vec3{0, 1, 0};
 }
 
-bool below(const platform::Transform& t, const platform::Transform& ancestor) {
-    for (const platform::Transform* p = t.parent(); p; p = p->parent())
-        if (p == &ancestor) return true;
-    return false;
-}
-
 GameObject* rootOfZone(GameObject& hitObject) {
     auto* zone = hitObject.getComponent<AS_BulletHiter>();
     if (!zone) return nullptr;
@@ -73,15 +63,18 @@ GameObject* rootOfZone(GameObject& hitObject) {
 
 }  // namespace
 
-AutoplayBot::AutoplayBot(platform::Engine& engine, platform::Input& input) : engine_(engine), input_(input) {}
+AutoplayBot::AutoplayBot(platform::Engine& engine, platform::Input& input, AutoplayOptions options)
+    : engine_(engine), input_(input), options_(options), watchdog_(engine) {}
 
-void installAutoplay(platform::Engine& engine) {
+void installAutoplay(platform::Engine& engine, AutoplayOptions options) {
     auto* input = engine.findSystem<platform::Input>();
     if (!input) input = &platform::installInput(engine);
-    engine.addSystem(std::make_unique<AutoplayBot>(engine, *input));
+    engine.addSystem(std::make_unique<AutoplayBot>(engine, *input, options));
 }
 
 void AutoplayBot::beginFrame() {
+    if (finished_) return;
+    if (countHunt() || watchdog_.stuck()) return finish();
     if (!steps_.empty()) {
         auto step = std::move(steps_.front());
         steps_.pop_front();
@@ -90,6 +83,7 @@ void AutoplayBot::beginFrame() {
     }
     if (engine_.activeSceneName() != scene_) {
         scene_ = engine_.activeSceneName();
+        screen_ = {};
         waitFor(kOnNewScreen);
         return;
     }
@@ -99,21 +93,24 @@ void AutoplayBot::beginFrame() {
         onMenu();
         return;
     }
-    if (Game::counters(engine_).game_state == Game::kGameOver || Game::counters(engine_).game_state == Game::kCleared) leaveEndedHunt();
-    else if (Game::counters(engine_).game_state == Game::kPlaying) cardRead_ = false, play();
+    if (counters().game_state == Game::kGameOver || counters().game_state == Game::kCleared) leaveEndedHunt();
+    else if (counters().game_state == Game::kPaused) leavePause();
+    else if (counters().game_state == Game::kPlaying) cardRead_ = false, play();
 }
 
-// An ad card over the game takes every input: it is closed by its close button once it shows one.
+// An ad card over the game takes every input: it is closed by its close button once it shows
+// one. A rewarded video plays to its end in even rounds and is closed early in odd ones.
 bool AutoplayBot::closeAdCard() {
     auto* ads = engine_.findSystem<platform::AdSystem>();
     if (!ads || !ads->cardUp()) return false;
     liftAimFinger();
     holdBreath(false);
+    const platform::AdCard& card = *ads->network().card();
+    const bool video = card.format == platform::AdFormat::RewardedVideo;
+    if (video && (round_.number % 2 == 0 ? !card.completed : card.shownFor < kCloseVideoAfter)) return true;
     if (std::optional<platform::Rect> close = ads->closeButton()) {
-        Vec2 centre = close->center();
-        Vec2 at{centre.x, static_cast<float>(input_.screenHeight()) - centre.y};
-        steps_.push_back([this, at] { input_.injectTouch(kTapFinger, TouchPhase::Began, at); });
-        steps_.push_back([this, at] { input_.injectTouch(kTapFinger, TouchPhase::Ended, at); });
+        tapAt(close->center());
+        if (video) round_.videoSeen = true;
         waitFor(kAfterTap);
     }
     return true;
@@ -121,18 +118,72 @@ bool AutoplayBot::closeAdCard() {
 
 void AutoplayBot::waitFor(double seconds) { waitUntil_ = engine_.time().unscaledTime + seconds; }
 
+// Survival never clears: with its kills made, the first hunt of the turn is left from the pause
+// form, and in the second the rifle is lowered for the monsters to reach the line (the game
+// over), for at most kHoldFire before that one is left as well.
+void AutoplayBot::endSurvival() {
+    const std::string kills = "the survival hunt has its " + std::to_string(kSurvivalKills) + " kills";
+    if (huntsThisTurn_ + 1 < kSurvivalHuntsPerTurn) return giveUp(kills);
+    const double now = engine_.time().unscaledTime;
+    if (hunt_.holdingSince < 0) hunt_.holdingSince = now;
+    if (now - hunt_.holdingSince > kHoldFire)
+        return giveUp(kills + " and no monster reached the line in " + std::to_string(static_cast<int>(kHoldFire)) +
+                      " s");
+    holdBreath(false);
+    liftAimFinger();
+    walk({});
+}
+
+// Seconds of the unscaled clock since the hunt's kills or ammunition last changed.
+double AutoplayBot::noShotFor() {
+    const HuntCounters& c = counters();
+    const double now = engine_.time().unscaledTime;
+    if (hunt_.shotSince < 0 || c.killed_mon != hunt_.kills || c.ammo != hunt_.ammo) {
+        hunt_.shotSince = now;
+        hunt_.kills = c.killed_mon;
+        hunt_.ammo = c.ammo;
+    }
+    return now - hunt_.shotSince;
+}
+
+// Pauses the hunt to leave it (logged with `why`): the pause form's exits take it from there.
+void AutoplayBot::giveUp(const std::string& why) {
+    walk({});
+    holdBreath(false);
+    if (!tapButton("pause")) return;
+    engine_.log().write("autoplay: " + why + "; the hunt is left through the pause form");
+    hunt_.leaving = true;
+    waitFor(kAfterTap);
+}
+
+// Paused by the bot to leave: this mode again, or the menu at the turn's end (a spent hunt of
+// the turn either way); paused by anything else: back to play.
+void AutoplayBot::leavePause() {
+    walk({});
+    if (!hunt_.leaving) {
+        if (tapButton("resume")) waitFor(kAfterTap);
+        return;
+    }
+    const bool turnOver = hunt_.mission || huntsThisTurn_ + 1 >= kSurvivalHuntsPerTurn;
+    if (!tapButton(turnOver ? "main_scene" : "restart_scene")) return;
+    hunt_.leaving = false;
+    ++huntsThisTurn_;
+    waitFor(kAfterRestart);
+}
+
 // Mission: next stage after a clear (the main menu once the next control is hidden, at the
 // last stage), the same stage after a loss; survival: again after a loss. At the turn's end,
 // back to the main menu.
 void AutoplayBot::leaveEndedHunt() {
     liftAimFinger();
     holdBreath(false);
+    walk({});
     if (!cardRead_) {
         cardRead_ = true;
         waitFor(kReadCard);
         return;
     }
-    bool cleared = Game::counters(engine_).game_state == Game::kCleared;
+    bool cleared = counters().game_state == Game::kCleared;
     bool mission = engine_.world().findComponent<hunting_ammo>() != nullptr;
     bool turnOver = huntsThisTurn_ + 1 >= (mission ? kMissionHuntsPerTurn : kSurvivalHuntsPerTurn);
     bool tapped = false;
@@ -144,76 +195,34 @@ void AutoplayBot::leaveEndedHunt() {
     waitFor(kAfterRestart);
 }
 
-bool AutoplayBot::onMenu() {
-    if (auto* menu = engine_.world().findComponent<Main_Script>()) {
-        if (menu->state_main != Main_Script::kNormal) return tapButton("tono");
-        huntsThisTurn_ = 0;
-        bool tapped = turn_ == Turn::Campaign ? tapButton("tomissionmode") : tapSceneButton("survival_select");
-        if (tapped) {
-            turn_ = turn_ == Turn::Campaign ? Turn::Survival : Turn::Campaign;
-            waitFor(kAfterRestart);
-        }
-        return true;
-    }
-    if (engine_.world().findComponent<stage_select_script>()) {
-        chooseStage();
-        return true;
-    }
-    if (engine_.world().findComponent<SurSelect>()) {
-        chooseMap();
-        return true;
-    }
-    return false;
-}
-
-// The last stage button on offer (the highest open stage): paged to its chapter, then pressed;
-// the stage it starts is the button's own.
-void AutoplayBot::chooseStage() {
-    auto& select = *engine_.world().findComponent<stage_select_script>();
-    GameObject* button = nullptr;
-    for (const platform::ObjectRef& b : select.btn_stage)
-        if (b && b->activeSelf()) button = b.get();
-    if (!button) return;
-    if (!button->activeInHierarchy()) {
-        int page = -1;
-        for (int c = 0; c < static_cast<int>(select.stageob.size()); ++c)
-            if (select.stageob[c] && below(button->transform(), select.stageob[c]->transform())) page = c;
-        if (page < 0) return;
-        if (tapButton(page > select.chapter ? "btn_right" : "btn_left")) waitFor(kAfterPage);
-        return;
-    }
-    if (tapVisual(button->getComponent<MessageButton>())) waitFor(kAfterRestart);
-}
-
-// This turn's map: its panel paged to, then its start button pressed; the next turn takes the next map.
-void AutoplayBot::chooseMap() {
-    auto& select = *engine_.world().findComponent<SurSelect>();
-    if (select.MapOb.empty()) return;
-    int map = survivalMap_ % static_cast<int>(select.MapOb.size());
-    if (select.Number_Map != map) {
-        if (tapButton(map > select.Number_Map ? "RightBtn" : "LeftBtn")) waitFor(kAfterPage);
-        return;
-    }
-    if (tapButton("tosurvival", map)) {
-        ++survivalMap_;
-        waitFor(kAfterRestart);
-    }
-}
-
+// The nearest living monster the eye can see (the nearest living target of any kind when no
+// monster is out), or the nearest one when none can be seen: one behind a hill is no shot.
 GameObject* AutoplayBot::pickTarget(Vec3 eye) const {
-    auto nearest = [&](const std::vector<GameObject*>& candidates) -> GameObject* {
-        GameObject* best = nullptr;
-        float bestDistance = std::numeric_limits<float>::max();
-        for (GameObject* o : candidates) {
-            float d = platform::distance(o->transform().position(), eye);
-            if (alive(*o) && d < bestDistance) best = o, bestDistance = d;
-        }
-        return best;
+    auto best = [&](std::vector<GameObject*> candidates) -> GameObject* {
+        std::erase_if(candidates, [](GameObject* o) { return !alive(*o); });
+        auto far = [&](GameObject* o) { return platform::distance(o->transform().position(), eye); };
+        std::sort(candidates.begin(), candidates.end(), [&](GameObject* a, GameObject* b) { return far(a) < far(b); });
+        const std::size_t looks = std::min<std::size_t>(candidates.size(), kSightChecks);
+        for (std::size_t i = 0; i < looks; ++i)
+            if (inSight(eye, *candidates[i])) return candidates[i];
+        return candidates.empty() ? nullptr : candidates.front();
     };
-    if (GameObject* monster = nearest(engine_.world().findAllWithTag("Enemy"))) return monster;
+    if (GameObject* monster = best(engine_.world().findAllWithTag("Enemy"))) return monster;
     std::vector<GameObject*> targets;
     for (auto* status : engine_.world().findComponents<::Status>()) targets.push_back(&status->gameObject());
-    return nearest(targets);
+    return best(std::move(targets));
+}
+
+// Whether a bullet from the eye toward the target's aim point meets nothing else first.
+bool AutoplayBot::inSight(Vec3 eye, GameObject& target) const {
+    auto* physics = engine_.findSystem<platform::PhysicsWorld>();
+    if (!physics) return true;
+    const Vec3 to = aimPoint(target) - eye;
+    const float range = to.length();
+    if (range <= 0) return true;
+    auto hit = physics->raycast(eye, to / range, range, AS_Bullet::ignoreWalkThru);
+    GameObject* struck = hit && hit->object ? rootOfZone(*hit->object.get()) : nullptr;
+    return !hit || struck == &target || hit->distance > range - 2;
 }
 
 // How fast the target moves, from where it stood a frame ago (zero for a new target).
@@ -258,7 +267,16 @@ void AutoplayBot::play() {
     auto* gun = player ? player->getComponentInChildren<Gun>() : nullptr;
     if (!eyeObject || !look || !gun) return;
     platform::Transform& eye = eyeObject->transform();
+    if (!hunt_.homeKnown) hunt_.home = player->transform().position(), hunt_.homeKnown = true;
+    if (hunt_.survival && counters().killed_mon >= kSurvivalKills) return endSurvival();
+    if (counters().ammo <= 0) return fetchAmmo(*player, *gun);
+    hunt_.fetchingSince = -1;
+    // Back to where the hunt started once the ammunition is fetched: the firing position is
+    // where the view is clear of the platform's posts.
+    walkTo(player->transform(), hunt_.home);
     GameObject* target = pickTarget(eye.position());
+    if (target && noShotFor() > kNoShotFor)
+        return giveUp("no shot came in " + std::to_string(static_cast<int>(kNoShotFor)) + " s");
     if (!target) {
         holdBreath(false);
         if (gun->Zooming && tapButton("Zoom")) waitUntil_ = engine_.time().unscaledTime + kAfterTap;
@@ -315,6 +333,58 @@ void AutoplayBot::liftAimFinger() {
     aimDown_ = false;
 }
 
+// Out of ammunition: the scope down, it walks to the nearest pickup (they drop beside the
+// firing position) until the player's touch takes it, jumping for one that lies higher than
+// the player stands; with none out yet it waits for the next. A player who cannot reach one
+// in kFetchFor gives the hunt up through the pause form.
+void AutoplayBot::fetchAmmo(GameObject& player, Gun& gun) {
+    holdBreath(false);
+    liftAimFinger();
+    // Where no pickup ever drops there is nothing to fetch: the hunt goes on to the line.
+    if (!engine_.world().findComponent<Item_Maker>()) return walk({});
+    const double now = engine_.time().unscaledTime;
+    if (hunt_.fetchingSince < 0) hunt_.fetchingSince = now;
+    if (now - hunt_.fetchingSince > kFetchFor)
+        return giveUp("no ammunition was reached in " + std::to_string(static_cast<int>(kFetchFor)) + " s");
+    if (gun.Zooming) {
+        walk({});
+        if (tapButton("Zoom")) waitFor(kAfterTap);
+        return;
+    }
+    GameObject* pickup = nullptr;
+    float nearest = std::numeric_limits<float>::max();
+    for (GameObject* box : engine_.world().findAllWithTag("item_bullet")) {
+        float d = platform::distance(box->transform().position(), player.transform().position());
+        if (!box->isBeingRemoved() && box->activeInHierarchy() && d < nearest) pickup = box, nearest = d;
+    }
+    if (!pickup) return walk({});
+    walkTo(player.transform(), pickup->transform().position());
+    if (pickup->transform().position().y > player.transform().position().y && tapButton("Jump")) waitFor(kAfterTap);
+}
+
+// The walk goes by the player's heading, as the walking controls read it.
+void AutoplayBot::walkTo(const platform::Transform& body, Vec3 place) {
+    Vec3 to = place - body.position();
+    Vec3 ahead = body.forward(), right = body.right();
+    walk({to.x * right.x + to.z * right.z, to.x * ahead.x + to.z * ahead.z});
+}
+
+// Holds the walking keys for a way on the ground (metres right and ahead of the view); a
+// way shorter than a step in either direction lets that key go.
+void AutoplayBot::walk(Vec2 way) {
+    constexpr float kStep = 0.2f;
+    const std::pair<platform::Key, bool> keys[] = {{platform::Key::W, way.y > kStep},
+                                                   {platform::Key::S, way.y < -kStep},
+                                                   {platform::Key::D, way.x > kStep},
+                                                   {platform::Key::A, way.x < -kStep}};
+    for (std::size_t i = 0; i < std::size(keys); ++i) {
+        const unsigned bit = 1u << i;
+        if (keys[i].second == ((walkKeys_ & bit) != 0)) continue;
+        input_.injectKey(keys[i].first, keys[i].second);
+        walkKeys_ ^= bit;
+    }
+}
+
 void AutoplayBot::holdBreath(bool hold) {
     if (hold == breathHeld_) return;
     input_.injectKey(platform::Key::LeftShift, hold);
@@ -343,11 +413,15 @@ bool AutoplayBot::tapVisual(platform::Component* button) {
     auto* visual = button ? button->getComponent<platform::UiVisual>() : nullptr;
     if (!visual) return false;
     if (auto* ui = engine_.findSystem<platform::UiSystem>()) ui->refresh();
-    Vec2 centre = visual->placedRect().center();
-    Vec2 at{centre.x, static_cast<float>(input_.screenHeight()) - centre.y};
+    tapAt(visual->placedRect().center());
+    return true;
+}
+
+// A press and a release on the next two frames at a point of the screen (top-left origin).
+void AutoplayBot::tapAt(Vec2 screenTopLeft) {
+    Vec2 at{screenTopLeft.x, static_cast<float>(input_.screenHeight()) - screenTopLeft.y};
     // One finger at a time: a second finger on the right half would move the look's drag point.
     liftAimFinger();
     steps_.push_back([this, at] { input_.injectTouch(kTapFinger, TouchPhase::Began, at); });
     steps_.push_back([this, at] { input_.injectTouch(kTapFinger, TouchPhase::Ended, at); });
-    return true;
 }

@@ -14,6 +14,14 @@ bool parseNumber(const std::string& text, T& out) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 
+// Whether text is a whole number of digits too large for T (so the refusal can say so).
+template <class T>
+bool tooLarge(const std::string& text) {
+    T ignored{};
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), ignored);
+    return ec == std::errc::result_out_of_range && end == text.data() + text.size() && text.front() != '-';
+}
+
 std::filesystem::path defaultDataDir(const std::function<const char*(const char*)>& env) {
     if (const char* xdg = env("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "scopehunt";
     const char* home = env("HOME");
@@ -37,6 +45,8 @@ std::string launchUsage() {
            "  --autoplay        a bot plays through the player's input: it aims at the nearest\n"
            "                    monster, raises the scope, holds the breath, fires, and restarts\n"
            "                    lost hunts; with --headless and --seed a run repeats exactly\n"
+           "  --hunts N         with --autoplay: end the run once the bot has played N hunts,\n"
+           "                    each hunt's line giving its frame time and resident memory\n"
            "  --help            this text\n";
 }
 
@@ -51,14 +61,22 @@ platform::Result<LaunchOptions> parseLaunchOptions(const std::vector<std::string
         if (flag == "--help" || flag == "-h") { o.help = true; continue; }
         if (flag == "--autoplay") { o.autoplay = true; continue; }
         bool known = flag == "--frames" || flag == "--scene" || flag == "--data-dir" || flag == "--log" ||
-                     flag == "--seed" || flag == "--screenshot" || flag == "--assets" || flag == "--frame-rate";
+                     flag == "--seed" || flag == "--screenshot" || flag == "--assets" || flag == "--frame-rate" ||
+                     flag == "--hunts";
         if (!known) return platform::fail("unknown option '" + flag + "' (see --help)");
         const std::string* v = value();
         if (!v) return platform::fail("option " + flag + " needs a value");
         if (flag == "--frames") {
             long long n = 0;
+            if (tooLarge<long long>(*v))
+                return platform::fail("--frames " + *v + " is too large: at most " +
+                                      std::to_string(std::numeric_limits<long long>::max()) + " frames");
             if (!parseNumber(*v, n) || n < 0) return platform::fail("--frames needs a whole number of frames, not '" + *v + "'");
             o.frames = n;
+        } else if (flag == "--hunts") {
+            long long n = 0;
+            if (!parseNumber(*v, n) || n < 1) return platform::fail("--hunts needs a whole number of hunts from 1, not '" + *v + "'");
+            o.hunts = n;
         } else if (flag == "--seed") {
             std::uint32_t n = 0;
             if (!parseNumber(*v, n)) return platform::fail("--seed needs a whole number from 0 to 4294967295, not '" + *v + "'");
@@ -85,6 +103,7 @@ platform::Result<LaunchOptions> parseLaunchOptions(const std::vector<std::string
             o.screenshot = *v;
         }
     }
+    if (o.hunts && !o.autoplay) return platform::fail("--hunts counts the hunts of --autoplay; give both");
     // A window's frames follow the display; only headless frames have a rate to set.
     if (frameRateGiven && !o.headless) return platform::fail("--frame-rate sets the frames of a --headless run");
     if (o.dataDir.empty()) o.dataDir = defaultDataDir(environment);

@@ -19,6 +19,7 @@ struct LaunchOptions {
     std::optional<std::uint32_t> seed;       // fixed random seed
     std::optional<std::string> screenshot;   // window build: PNG of the last frame
     bool autoplay = false;                   // the bot plays through the input path
+    std::optional<long long> hunts;          // with autoplay: end the run once the bot has played this many
     // --assets: the scene data folder; main puts the folder its search found here (asset_search.h),
     // and a run without one uses the source folder, as tests do.
     std::optional<std::filesystem::path> assets;

@@ -116,7 +116,7 @@ int runGame(const LaunchOptions& options, const std::function<void(platform::Eng
     registerComponents(engine.registry());
     if (!canStart(engine, options)) return 1;
     if (!installSystems(engine, options)) return 1;
-    if (options.autoplay) installAutoplay(engine);
+    if (options.autoplay) installAutoplay(engine, {options.hunts, options.hunts.has_value()});
     if (!startScene(engine, options)) return 1;
     bool ran = true;
     if (options.headless) runHeadless(engine, options);

@@ -92,8 +92,10 @@ void AdsManager::videoCompleted() {
     DataManager* data = Singleton<DataManager>::Instance(engine());
     if (!data) return;
     int& gold = data->gameData.gold;
+    const int before = gold;
     gold = gold > INT_MAX - kVideoReward ? INT_MAX : gold + kVideoReward;
     data->SaveData();
+    data->noteGold(before, "video");
 }
 
 void AdsManager::showInterstitial() {

@@ -10,7 +10,8 @@
 // Never touches: hunt rules, the ad services (the free-gold scene's button sends ViewVideo to a
 // ShowVideoAd in scene data; the gold of a watched video is the ad layer's to grant), the
 // store's format. Every change of the record is followed at once by
-// DataManager::SaveData; a refused purchase changes and saves nothing.
+// DataManager::SaveData, and every change of its gold by the gold ledger's line in the log
+// (the item's owned flag and level after it); a refused purchase changes and saves nothing.
 #pragma once
 #include "game/armory/armory_sounds.h"
 #include "game/armory/char_script.h"

@@ -108,10 +108,14 @@ void char_Script::confirmbuy() {
     GameData& data = armory::record(engine());
     if (!armory::reaches(data.Char_Have, playernum)) return armory::play(*this, sfx_error);
     if (armory::refuse(*this, prompt, sfx_error, data.gold, Price_Int)) return;
+    const std::int32_t before = data.gold;
     data.Char_Have[static_cast<std::size_t>(playernum)] = true;
     data.gold -= Price_Int;
     armory::play(*this, sfx_buy);
     armory::save(engine());
+    armory::noteGold(engine(), before,
+                     "skin " + std::to_string(playernum) + " bought (owned " +
+                         std::to_string(armory::at(data.Char_Have, playernum) ? 1 : 0) + ")");
 }
 
 void char_Script::select_char() { engine().prefs().setInt("char", playernum); }

@@ -8,6 +8,10 @@ GameData& record(platform::Engine& engine) { return Singleton<DataManager>::Inst
 
 void save(platform::Engine& engine) { Singleton<DataManager>::Instance(engine)->SaveData(); }
 
+void noteGold(platform::Engine& engine, std::int32_t before, const std::string& cause) {
+    Singleton<DataManager>::Instance(engine)->noteGold(before, cause);
+}
+
 bool at(const std::vector<bool>& flags, int i) { return reaches(flags, i) && flags[static_cast<std::size_t>(i)]; }
 
 std::int32_t at(const std::vector<std::int32_t>& values, int i) {

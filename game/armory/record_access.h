@@ -3,6 +3,7 @@
 // screens' one-shot sounds.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "game/save/game_data.h"
@@ -15,6 +16,8 @@ namespace armory {
 GameData& record(platform::Engine& engine);
 // Stores the whole live record now.
 void save(platform::Engine& engine);
+// Writes the gold ledger's line for a change of the live record's gold from `before` (DataManager::noteGold).
+void noteGold(platform::Engine& engine, std::int32_t before, const std::string& cause);
 // Entry i of a stored array, or false / 0 where the array does not reach.
 bool at(const std::vector<bool>& flags, int i);
 std::int32_t at(const std::vector<std::int32_t>& values, int i);

@@ -46,8 +46,10 @@ void shop_script::TOBTNSELECT(int i) { ShopState = i; }
 
 void shop_script::GETGOLD(int i) {
     GameData& record = armory::record(engine());
-    record.gold = addGold(record.gold, packGold(i));
+    const std::int32_t before = record.gold;
+    record.gold = addGold(before, packGold(i));
     armory::save(engine());
+    armory::noteGold(engine(), before, "pack " + std::to_string(i));
 }
 
 void shop_script::purchase_inapp(int) {}

@@ -151,9 +151,11 @@ void weapon_script::confirmbuy() {
     if (!armory::reaches(data.Weapon_Have, gunnum)) return armory::play(*this, sfx_error);
     if (armory::refuse(*this, prompt, sfx_error, data.gold, price_gun)) return;
     armory::play(*this, sfx_buy);
+    const std::int32_t before = data.gold;
     data.Weapon_Have[static_cast<std::size_t>(gunnum)] = true;
     data.gold -= price_gun;
     armory::save(engine());
+    armory::noteGold(engine(), before, ledgerItem(data, "bought"));
     GetWeaponDate();
 }
 
@@ -174,10 +176,18 @@ void weapon_script::confirmupgrade() {
     if (!armory::reaches(data.Weapon_Lv, gunnum)) return armory::play(*this, sfx_error);
     if (armory::refuse(*this, prompt, sfx_error, data.gold, price_upgrade)) return;
     armory::play(*this, sfx_buy);
+    const std::int32_t before = data.gold;
     data.Weapon_Lv[static_cast<std::size_t>(gunnum)] += 1;
     data.gold -= price_upgrade;
     armory::save(engine());
+    armory::noteGold(engine(), before, ledgerItem(data, "upgraded"));
     GetWeaponDate();
+}
+
+std::string weapon_script::ledgerItem(const GameData& data, const char* done) const {
+    return "weapon " + std::to_string(gunnum) + " " + done + " (owned " +
+           std::to_string(armory::at(data.Weapon_Have, gunnum) ? 1 : 0) + ", level " +
+           std::to_string(armory::at(data.Weapon_Lv, gunnum)) + ")";
 }
 
 void weapon_script::tomain() {

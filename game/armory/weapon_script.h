@@ -2,6 +2,7 @@
 // at its level, buy, upgrade up to level 10, and leave on an owned rifle to choose it
 // ("gunnum"). Prices and figures come from the catalogue; every purchase is saved at once.
 #pragma once
+#include <string>
 #include <vector>
 
 #include "platform/audio/audio.h"
@@ -9,6 +10,7 @@
 #include "platform/ui/widgets.h"
 
 class PurchasePrompt;
+struct GameData;
 
 class weapon_script : public platform::Component {
 public:
@@ -54,6 +56,8 @@ public:
 
 private:
     bool showable(int numb) const { return numb >= 0 && numb < offered(); }
+    // The gold ledger's words for what was `done` to the shown weapon, with its state after.
+    std::string ledgerItem(const GameData& data, const char* done) const;
     bool owned() const;
     // The catalogue's row for the shown weapon, or null.
     const struct WeaponPriceData* row() const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
 
 #include "game/ads/ad_manager.h"
@@ -26,6 +27,12 @@ void setShown(const platform::ObjectRef& object, bool shown) {
 }
 
 constexpr float kFirstSensitivity = 4;
+
+// A stored count moved on by `by`, held at the ends of the int range: the store may hold any
+// int, and a count that wrapped would turn a lifetime of kills negative.
+int countPlus(int stored, int by) {
+    return static_cast<int>(std::clamp<long long>(static_cast<long long>(stored) + by, INT_MIN, INT_MAX));
+}
 
 }  // namespace
 
@@ -147,8 +154,10 @@ void Game::runEndActions() {
 void Game::endHunt(const platform::AudioClipRef& sound) {
     HuntStats::of(engine()).ended = engine().time().time;
     DataManager* data = Singleton<DataManager>::Instance(engine());
-    data->gameData.gold = addGold(data->gameData.gold, hunt().gold);
+    const std::int32_t before = data->gameData.gold;
+    data->gameData.gold = addGold(before, hunt().gold);
     data->SaveData();
+    data->noteGold(before, "hunt banked");
     if (auto* source = getComponent<platform::AudioSource>()) source->playOneShot(sound);
 }
 
@@ -206,9 +215,9 @@ void Game::leave(bool raiseMaxScore, bool advanceStage, bool interstitial, const
     engine().time().releaseTimeScale();
     engine().time().setTimeScale(1);
     auto& prefs = engine().prefs();
-    prefs.setInt("killed_monster", prefs.getInt("killed_monster") + hunt().killed_mon);
+    prefs.setInt("killed_monster", countPlus(prefs.getInt("killed_monster"), hunt().killed_mon));
     if (raiseMaxScore && prefs.getInt("max_score") < hunt().killed_mon) prefs.setInt("max_score", hunt().killed_mon);
-    if (advanceStage) prefs.setInt("stage", prefs.getInt("stage") + 1);
+    if (advanceStage) prefs.setInt("stage", countPlus(prefs.getInt("stage"), 1));
     if (interstitial) AdManager::requestInterstitial(engine());
     engine().loadScene(scene);
 }

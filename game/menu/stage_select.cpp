@@ -1,5 +1,7 @@
 #include "game/menu/stage_select.h"
 
+#include <algorithm>
+
 #include "game/menu/scene_flow.h"
 #include "platform/prefs/prefs.h"
 
@@ -33,6 +35,9 @@ void stage_select_script::check_stage() {
             " is below 0; the first stage button is offered");
         cleared = 0;
     }
+    // A stored number can be anything up to the int range; past the last button every stage
+    // is open already, and the one after the highest cannot overflow.
+    cleared = std::min(cleared, static_cast<int>(btn_stage.size()));
     for (int i = 0, n = clampCount(cleared + 1, btn_stage.size()); i < n; ++i) setShown(btn_stage[i], true);
 }
 

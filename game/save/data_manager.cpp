@@ -8,8 +8,6 @@
 #include "platform/gui/gui.h"
 
 namespace {
-constexpr const char* kRecordKey = "gameData";
-
 const char* const kLanguages[] = {"English", "Korean", "Japanese", "Chinese", "Thai",
                                   "Indonesian", "Russian", "Vietnamese"};
 }  // namespace
@@ -57,13 +55,23 @@ void DataManager::loadStoredRecord() {
     if (!stored) {
         log("cannot load the player record: " + stored.error());
         keepUnreadableRecord();
+        openLedger();
         return;
     }
     gameData = std::move(*stored);
     if (clampToPlayableRange(gameData))
         log("the stored player record held gold below 0 or weapon levels outside 0.." +
             std::to_string(kMaxWeaponLevel) + "; they were brought into range");
+    openLedger();
     completeFirstRun();
+}
+
+void DataManager::openLedger() { log(std::string(kLedgerPrefix) + "opening balance " + std::to_string(gameData.gold)); }
+
+void DataManager::noteGold(std::int32_t before, const std::string& cause) {
+    const std::int64_t change = std::int64_t{gameData.gold} - before;
+    log(std::string(kLedgerPrefix) + (change >= 0 ? "+" : "") + std::to_string(change) + " " + cause + ", balance " +
+        std::to_string(gameData.gold));
 }
 
 // The first record is saved before the starting items are given (or an earlier release's save
@@ -91,6 +99,7 @@ void DataManager::createFirstRecord() {
     gameData.InventoryWeapon[1] = 1;
     gameData.InventoryWeapon[2] = 2;
     SaveData();
+    openLedger();
     if (FirstRun_Script* firstRun = FirstRun_Script::instance.in(engine())) firstRun->GETOLDDATA();
     log("NotFound : gameData Key");
     log("Data Create : 데이터 생성");
@@ -154,8 +163,10 @@ void DataManager::LoadData() {
         log("cannot load the player record: " + stored.error());
         return;
     }
+    const std::int32_t before = gameData.gold;
     gameData = std::move(*stored);
     clampToPlayableRange(gameData);
+    noteGold(before, "record reloaded");
 }
 
 std::string DataManager::CheckID() {

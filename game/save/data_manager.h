@@ -1,6 +1,7 @@
 // DataManager: owns the live player record for the whole run — opens the encrypted store,
 // loads the record or makes the first one, and offers the one save every writer calls.
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "game/save/game_data.h"
@@ -26,6 +27,15 @@ public:
     void SaveData();
     // Replaces the live record with the stored one, or logs that there is none.
     void LoadData();
+    // One line of the gold ledger in the log: the record's gold moved from `before` to what it
+    // holds now, for `cause` ("hunt banked", "pack 2", "weapon 3 bought (owned 1, level 0)").
+    // Every writer of the gold calls it after its change; only the log hears of it, so a soak
+    // can add up where the purse came from and check the stored record against it.
+    void noteGold(std::int32_t before, const std::string& cause);
+    // The record's name in the encrypted store.
+    static constexpr const char* kRecordKey = "gameData";
+    // Every ledger line begins so.
+    static constexpr const char* kLedgerPrefix = "gold ledger: ";
     // The player name (made from the device identifier the first time) ; also kept in UserID.
     std::string CheckID();
     // Stores the OS language's index under "Language" and logs the language's name.
@@ -50,6 +60,8 @@ public:
 
 private:
     void loadStoredRecord();
+    // The ledger's first line: the gold of the record the run starts from.
+    void openLedger();
     void keepUnreadableRecord();
     void cannotKeep(const std::string& why);
     void createFirstRecord();

@@ -7,15 +7,19 @@
 
 namespace {
 
-std::vector<std::string> splitLines(const std::string& text) {
+// The pieces between line feeds, the first `limit` of them at most: a caller that needs a few
+// elements of a text of millions of line feeds pays for those few, not one string per piece.
+std::vector<std::string> splitLines(const std::string& text,
+                                    std::size_t limit = std::numeric_limits<std::size_t>::max()) {
     std::vector<std::string> pieces;
     std::size_t start = 0;
-    for (;;) {
+    while (pieces.size() < limit) {
         std::size_t nl = text.find('\n', start);
         pieces.push_back(text.substr(start, nl - start));
-        if (nl == std::string::npos) return pieces;
+        if (nl == std::string::npos) break;
         start = nl + 1;
     }
+    return pieces;
 }
 
 std::string joinLines(const std::vector<std::string>& pieces) {
@@ -76,8 +80,24 @@ std::vector<std::string> PlayerPrefsPro::GetStringArray(Store& s, std::string_vi
 }
 
 std::vector<bool> PlayerPrefsPro::GetBoolArray(Store& s, std::string_view key) {
+    return GetBoolArray(s, key, std::numeric_limits<std::size_t>::max());
+}
+
+std::vector<bool> PlayerPrefsPro::GetBoolArray(Store& s, std::string_view key, std::size_t count) {
     std::vector<bool> out;
-    for (const std::string& piece : GetStringArray(s, key)) out.push_back(piece == "1");
+    if (!s.hasKey(key)) return out;
+    for (const std::string& piece : splitLines(s.getString(key), count)) out.push_back(piece == "1");
+    return out;
+}
+
+std::vector<std::optional<std::int32_t>> PlayerPrefsPro::GetIntArrayEach(Store& s, std::string_view key,
+                                                                         std::size_t count) {
+    std::vector<std::optional<std::int32_t>> out;
+    if (!s.hasKey(key)) return out;
+    for (const std::string& piece : splitLines(s.getString(key), count)) {
+        std::int32_t v = 0;
+        out.push_back(parseInt32(piece, v) ? std::optional<std::int32_t>(v) : std::nullopt);
+    }
     return out;
 }
 

@@ -2,7 +2,9 @@
 // preference store, with a registry of the keys written ("keys", "keyTypes"). The earlier
 // release saved its progress this way; the game now only reads such saves.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,8 +23,14 @@ public:
 
     // --- reads (no logging); a missing key gives the empty or zero value ---
     static std::vector<bool> GetBoolArray(Store& s, std::string_view key);
+    // The first `count` elements of a bool array (fewer when the text holds fewer); the text
+    // past them is never split, so an oversized stored value costs no more than its own bytes.
+    static std::vector<bool> GetBoolArray(Store& s, std::string_view key, std::size_t count);
     // Fails on a piece that is not a decimal 32-bit integer.
     static platform::Result<std::vector<std::int32_t>> GetIntArray(Store& s, std::string_view key);
+    // The first `count` pieces of an int array, each read on its own: empty where a piece is not
+    // a decimal 32-bit integer, so one bad piece does not lose the others; split no further.
+    static std::vector<std::optional<std::int32_t>> GetIntArrayEach(Store& s, std::string_view key, std::size_t count);
     static platform::Result<std::vector<float>> GetFloatArray(Store& s, std::string_view key);
     static std::vector<std::string> GetStringArray(Store& s, std::string_view key);
     static std::string GetString(Store& s, std::string_view key) { return s.getString(key); }

@@ -1,7 +1,8 @@
 // The game's log: plain text lines to standard error and, when asked, to a file;
 // the lines of the run are also kept in memory so tests can read what was logged.
 #pragma once
-#include <fstream>
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,8 +13,11 @@ class Log {
 public:
     // Writes one line (no trailing newline needed).
     void write(std::string_view line);
-    // Also appends every later line to `path`; false when the file cannot be opened.
+    // Also appends every later line to `path`; false when the file cannot be opened. A file that
+    // then refuses a line (a full disk, /dev/full) is dropped with one line on standard error.
     bool openFile(const std::string& path);
+    // Why the log file was dropped (naming it); empty while it takes every line, or with none.
+    const std::string& fileError() const { return fileError_; }
     // Whether lines also go to standard error (on by default; tests turn it off).
     void setEcho(bool echo) { echo_ = echo; }
     // Every line written in this run, oldest first.
@@ -25,8 +29,15 @@ public:
     void clear() { lines_.clear(); }
 
 private:
+    void writeToFile(std::string_view line);
+
+    struct CloseFile {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
     std::vector<std::string> lines_;
-    std::ofstream file_;
+    std::unique_ptr<std::FILE, CloseFile> file_;
+    std::string path_;
+    std::string fileError_;
     bool echo_ = true;
 };
 

@@ -43,6 +43,10 @@ struct GameTime {
     void releaseTimeScale(Holder holder = kHunt) { held_ &= static_cast<std::uint8_t>(~holder); }
     // Whether any holder holds the scale at 0.
     bool timeScaleHeld() const { return held_ != 0; }
+    // Whether `holder` holds it (for reports of a stopped clock).
+    bool heldBy(Holder holder) const { return (held_ & holder) != 0; }
+    // The scale last asked for, in force once no hold lasts.
+    float askedTimeScale() const { return asked_; }
 
 private:
     float asked_ = 1;         // the scale last asked for

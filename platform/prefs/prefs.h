@@ -3,7 +3,8 @@
 // bytes (the save record's key is an MD5 digest decoded as text, so it holds U+0000 and control
 // characters) and are stored exactly.
 // Owns: that file and its form.
-// Uses: SQLite, platform/core (the result type), and nothing else.
+// Uses: SQLite, platform/core (the result type), and the file system's permissions (to say which
+// folder or file this user may not write when an open fails), and nothing else.
 // Never touches: any other file, nor anything the game saves by other means.
 #pragma once
 #include <cstdint>

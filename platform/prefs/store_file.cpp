@@ -1,6 +1,11 @@
 #include "platform/prefs/store_file.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <string>
+#include <utility>
 #include <string_view>
 
 namespace platform::prefs_detail {
@@ -30,6 +35,39 @@ Error notAStore(const fs::path& file, std::string_view why) {
 Error damaged(const fs::path& file, std::string_view why) {
     return fail("prefs: " + quoted(file) + " is damaged (" + std::string(why) +
                 "); it was left as it is");
+}
+
+// What stops this process (its effective user) using `path` in `mode`, said after the thing's
+// name: `denied` plus "(permission denied)", or a read-only file system; empty when nothing
+// does, or when what fails is not a permission.
+std::string denial(const fs::path& path, int mode, std::string_view denied) {
+    if (faccessat(AT_FDCWD, path.c_str(), mode, AT_EACCESS) == 0) return std::string();
+    if (errno == EROFS) return "is on a read-only file system";
+    if (errno == EACCES || errno == EPERM) return std::string(denied) + " (permission denied)";
+    return std::string();
+}
+
+// Why this user cannot keep a store at `file`, naming the folder or file to fix; empty when
+// permissions are not the cause. SQLite says only "disk I/O error" or "unable to open database
+// file" for all of these. The folder must take new files: the journal files live beside the store.
+std::string accessProblem(const fs::path& file) {
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    const std::pair<int, const char*> folderNeeds[] = {{X_OK, "may not be entered by this user"},
+                                                       {W_OK, "is read-only for this user"}};
+    for (const auto& [mode, denied] : folderNeeds)
+        if (std::string why = denial(folder, mode, denied); !why.empty())
+            return "the folder " + quoted(folder) + " " + why;
+    const std::pair<int, const char*> fileNeeds[] = {{R_OK, "may not be read by this user"},
+                                                     {W_OK, "is read-only for this user"}};
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const fs::path part = file.string() + suffix;
+        std::error_code absent;
+        if (!fs::exists(part, absent)) continue;
+        const std::string subject = *suffix ? "its journal file " + quoted(part) : std::string("it");
+        for (const auto& [mode, denied] : fileNeeds)
+            if (std::string why = denial(part, mode, denied); !why.empty()) return subject + " " + why;
+    }
+    return std::string();
 }
 
 int exec(sqlite3* db, const char* sql) {
@@ -134,9 +172,8 @@ Status prepare(sqlite3* db, const fs::path& file, Form form, bool fresh) {
     return Status::success();
 }
 
-}  // namespace
-
-Result<Database> openStoreFile(const fs::path& file) {
+// Opens, locks, checks and prepares file as a store.
+Result<Database> openLocked(const fs::path& file) {
     sqlite3* raw = nullptr;
     const int rc =
         sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -152,6 +189,16 @@ Result<Database> openStoreFile(const fs::path& file) {
         if (Status whole = checkPages(raw, file); !whole) return fail(whole.error());
     if (Status ready = prepare(raw, file, *form, fresh); !ready) return fail(ready.error());
     return db;
+}
+
+}  // namespace
+
+Result<Database> openStoreFile(const fs::path& file) {
+    Result<Database> db = openLocked(file);
+    if (db) return db;
+    const std::string problem = accessProblem(file);
+    if (problem.empty()) return fail(db.error());
+    return fail("prefs: cannot keep the preferences in " + quoted(file) + ": " + problem);
 }
 
 Result<Database> openMemoryStore() {

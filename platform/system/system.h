@@ -1,13 +1,14 @@
 // What the game asks of the machine it runs on: a stable identifier for naming the player, the
 // OS language for the first choice of text language, where the running program's file is (so
-// an installed copy finds the data installed beside it), and opening a web page in the system
-// browser.
+// an installed copy finds the data installed beside it), opening a web page in the system
+// browser, and how much memory the process holds (for soak runs).
 // Owns: those questions.
-// Uses: platform/core (the result type), OpenSSL's SHA-256, /etc/machine-id, /proc/self/exe and
-// the locale environment (read), and the desktop's opener (xdg-open), started as a program with
-// its own argument list, never through a shell.
+// Uses: platform/core (the result type), OpenSSL's SHA-256, /etc/machine-id, /proc/self/exe,
+// /proc/self/statm and the locale environment (read), and the desktop's opener (xdg-open),
+// started as a program with its own argument list, never through a shell.
 // Never touches: anything to write; it never hands out the raw machine id.
 #pragma once
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -38,6 +39,9 @@ std::string languageNameFromLocale(std::string_view locale);
 // The running program's own file, symbolic links resolved (from /proc/self/exe); none when the
 // system does not say.
 std::optional<std::filesystem::path> executableFile();
+
+// This process's resident memory in bytes (/proc/self/statm); 0 where the system does not say.
+std::size_t residentMemoryBytes();
 
 // Whether `address` may be handed to the browser: https only, with a host, no spaces or
 // control bytes, and at most 2048 bytes; the failure says why.

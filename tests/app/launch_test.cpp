@@ -47,6 +47,8 @@ TEST(LaunchOptions, RefusesBadInputWithOneClearLine) {
         {{"--frames"}, "option --frames needs a value"},
         {{"--frames", "ten"}, "--frames needs a whole number"},
         {{"--frames", "-3"}, "--frames needs a whole number"},
+        {{"--frames", "99999999999999999999"}, "--frames 99999999999999999999 is too large: at most 9223372036854775807"},
+        {{"--frames", "-99999999999999999999"}, "--frames needs a whole number"},
         {{"--seed", "99999999999"}, "--seed needs a whole number"},
         {{"--scene", ""}, "needs a non-empty value"},
         {{"--headless", "--frame-rate", "fast"}, "--frame-rate needs a whole number of frames a second from 3 to 1000"},
@@ -138,6 +140,27 @@ TEST(HeadlessRun, ALogFileThatIsTheStoreIsRefused) {
     EXPECT_FALSE(std::filesystem::exists(store.string() + "-wal"));
     o.logFile = (dir.path() / "prefs.log").string();
     EXPECT_EQ(runGame(o), 0) << "a log file beside the store is fine";
+}
+
+// A log file that takes no line (a full disk) is said once, at the start, and the game plays on
+// with its log on standard error.
+TEST(HeadlessRun, ALogFileThatCannotBeWrittenIsOneLineOnStandardError) {
+    testing_support::TempDir dir;
+    LaunchOptions o;
+    o.headless = true;
+    o.frames = 30;
+    o.dataDir = dir.path();
+    o.logFile = "/dev/full";
+    testing::internal::CaptureStderr();
+    const int code = runGame(o);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 0);
+    const std::string said = "log: cannot write the log file /dev/full (No space left on device); the log goes to standard error only\n";
+    const auto at = errors.find(said);
+    ASSERT_NE(at, std::string::npos) << errors;
+    EXPECT_EQ(errors.find(said, at + 1), std::string::npos) << "said once";
+    EXPECT_LT(std::count(errors.begin(), errors.begin() + static_cast<std::ptrdiff_t>(at), '\n'), 3) << errors;
+    EXPECT_NE(errors.find("FIRST DATA"), std::string::npos) << "the log itself still reaches standard error";
 }
 
 // A headless run of `scene` for `frames` frames, its store and log in `dir`.

@@ -157,6 +157,7 @@ TEST_F(FreeGold, TheWatchButtonShowsTheVideoOnceLoadedAndAVideoWatchedToTheEndAd
     seconds(16);
     EXPECT_EQ(record().gold, 1040);
     EXPECT_EQ(stored().gold, 1040);
+    EXPECT_EQ(loggedLines("gold ledger: +1000 video, balance 1040"), 1);
     tapClose();
     EXPECT_FALSE(ads->cardUp());
     engine->runFrames(1);
@@ -175,6 +176,7 @@ TEST_F(FreeGold, AVideoClosedEarlyAddsNothing) {
     EXPECT_FALSE(ads->cardUp());
     EXPECT_EQ(record().gold, before);
     EXPECT_EQ(stored().gold, before);
+    EXPECT_FALSE(logged("gold ledger: +"));
 }
 
 }  // namespace

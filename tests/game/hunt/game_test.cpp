@@ -298,6 +298,7 @@ TEST_F(HuntTest, GameOverBanksTheHuntsGoldOnceAndSaves) {
     engine->runFrames(30);
     EXPECT_EQ(data->gameData.gold, 1120);
     EXPECT_EQ(storedGold(), 1120);
+    EXPECT_TRUE(engine->log().contains("gold ledger: +120 hunt banked, balance 1120"));
     auto* source = engine->world().find("Game")->getComponent<AudioSource>();
     EXPECT_EQ(source->oneShotCount(), 1) << "the game-over sound plays once";
 }
@@ -379,6 +380,18 @@ TEST_F(HuntTest, ExitsBankTheKillsAndLoadTheirLoadingScene) {
         EXPECT_EQ(engine->activeSceneName(), c.scene);
         EXPECT_TRUE(engine->log().lines().empty() || !engine->log().containsPart("cannot load scene"));
     }
+}
+
+// The store may hold any int: a lifetime count or a stage at the top of the range stays there.
+TEST_F(HuntTest, StoredCountsAtTheTopOfTheRangeStayThereOnTheWayOut) {
+    prefs().setInt("mode", 1);
+    prefs().setInt("stage", std::numeric_limits<int>::max());
+    prefs().setInt("killed_monster", std::numeric_limits<int>::max() - 1);
+    hunt();
+    Game::counters(*engine).killed_mon = 3;
+    game().next_hunting();
+    EXPECT_EQ(prefs().getInt("killed_monster"), std::numeric_limits<int>::max());
+    EXPECT_EQ(prefs().getInt("stage"), std::numeric_limits<int>::max());
 }
 
 TEST_F(HuntTest, MaxScoreIsNeverLowered) {

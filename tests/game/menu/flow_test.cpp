@@ -2,6 +2,7 @@
 // promotion screen (offline), the logo and the main menu to the selections and back, with taps
 // on the real buttons.
 #include <filesystem>
+#include <limits>
 
 #include "game/hunt/hunt.h"
 #include "game/remote/remote.h"
@@ -98,7 +99,8 @@ TEST_F(MenuTest, TheStagesClearedAndTheNextOneAreOfferedOnTheirChaptersPages) {
     const struct {
         int cleared;  // stored "clear_stage"; -1 leaves it unwritten
         int offered;  // the highest stage button shown
-    } cases[] = {{-1, 1}, {1, 2}, {3, 4}, {8, 9}, {15, 16}, {16, 17}, {23, 24}, {24, 24}, {40, 24}};
+    } cases[] = {{-1, 1}, {1, 2}, {3, 4}, {8, 9}, {15, 16}, {16, 17}, {23, 24}, {24, 24}, {40, 24},
+                 {std::numeric_limits<int>::max(), 24}};
     boot();
     for (const auto& c : cases) {
         SCOPED_TRACE("clear_stage " + std::to_string(c.cleared));

@@ -128,25 +128,65 @@ TEST_F(SaveStartTest, EarlierReleaseSaveIsCarriedOver) {
     EXPECT_TRUE(s.hasKey("gunhave") && s.hasKey("gunlv") && s.hasKey("charhave") && s.hasKey("gold"));
     EXPECT_FALSE(s.hasKey("gunnum")) << "the earlier choice is not overwritten";
     EXPECT_TRUE(engine->log().contains("data array change complete"));
+    EXPECT_TRUE(testing_support::linesInOrder(
+        engine->log().lines(), {"gold ledger: opening balance 0", "gold ledger: +2500 earlier release's save, balance 2500"}));
 }
 
-TEST_F(SaveStartTest, BrokenEarlierSaveLeavesTheRecordAndTheMarker) {
-    const std::array<std::array<const char*, 3>, 3> saves = {{
-        {"1\n1\n0", "3\n1\n0\n0\n0", "1\n1\n0\n0\n0\n0\n0\n0\n0\n0"},     // too few weapons owned
-        {"1\n1\n0\n0\n0", "3\nx\n0\n0\n0", "1\n1\n0\n0\n0\n0\n0\n0\n0\n0"},  // a bad level
-        {"1\n1\n0\n0\n0", "3\n1\n0\n0\n0", "1\n1"},                            // too few skins
-    }};
+// A broken earlier save is carried over as far as it reads and still ends the step, in one log
+// line naming what was left behind; no later start tries it again.
+TEST_F(SaveStartTest, ABrokenEarlierSaveIsCarriedOverAsFarAsItReadsAndTheStepEnds) {
+    const struct {
+        const char *gunhave, *gunlv, *charhave;
+        const char* problem;
+        bool secondOwned;  // weapon 1 and skin 1 read as owned
+        int secondLevel;   // weapon 1's level as read
+    } saves[] = {
+        {"1\n1\n0", "3\n1\n0\n0\n0", "1\n1\n0\n0\n0\n0\n0\n0\n0\n0", "'gunhave' holds 3 of 5 weapons", true, 1},
+        {"1\n1\n0\n0\n0", "3\nx\n0\n0\n0", "1\n1\n0\n0\n0\n0\n0\n0\n0\n0", "'gunlv' element 1 is not a whole number",
+         true, 0},
+        {"1\n1\n0\n0\n0", "3\n1\n0\n0\n0", "1\n1", "'charhave' holds 2 of 10 skins", true, 1},
+        {"1\n1\n0\n0\n0", "3", "1\n1\n0\n0\n0\n0\n0\n0\n0\n0", "'gunlv' holds 1 of 5 weapons", true, 0},
+    };
     for (const auto& save : saves) {
+        SCOPED_TRACE(save.problem);
         dir = std::make_unique<TempDir>();
-        { writeLegacySave(*bare(), save[0], save[1], save[2]); }
+        { writeLegacySave(*bare(), save.gunhave, save.gunlv, save.charhave); }
         auto engine = start();
         GameData r = storedRecord(*engine);
-        EXPECT_EQ(r.gold, 0) << save[1];
-        EXPECT_FALSE(r.Weapon_Have[0]);
-        EXPECT_EQ(engine->prefs().getInt("firstrun"), 1);
+        EXPECT_EQ(r.gold, 2500);
+        EXPECT_TRUE(r.Weapon_Have[0] && r.Char_Have[0]);
+        EXPECT_EQ(r.Weapon_Have[1], save.secondOwned);
+        EXPECT_EQ(r.Char_Have[1], save.secondOwned);
+        EXPECT_EQ(r.Weapon_Lv[0], 3);
+        EXPECT_EQ(r.Weapon_Lv[1], save.secondLevel);
+        EXPECT_FALSE(r.Weapon_Have[2] || r.Char_Have[2]);
+        EXPECT_EQ(engine->prefs().getInt("firstrun"), 2);
         EXPECT_TRUE(engine->prefs().hasKey("gunlv"));
-        EXPECT_TRUE(engine->log().containsPart("the earlier release's save was not carried over"));
+        EXPECT_TRUE(engine->log().contains(
+            std::string("the earlier release's save was carried over as far as it could be read: ") + save.problem));
+        EXPECT_FALSE(engine->log().contains("data array change complete"));
+        engine.reset();
+        EXPECT_FALSE(start()->log().containsPart("carried over")) << "the step is not tried again";
     }
+}
+
+// Millions of line feeds in every array: each element the record takes reads as empty, the step
+// ends once, and only those elements are split out of the text (one string per line feed of
+// ten megabytes would be hundreds of megabytes, at every start).
+TEST_F(SaveStartTest, AnEarlierSaveOfMillionsOfLineFeedsEndsTheStepOnce) {
+    const std::string feeds(10 << 20, '\n');
+    { writeLegacySave(*bare(), feeds, feeds, feeds); }
+    auto engine = start();
+    GameData r = storedRecord(*engine);
+    EXPECT_EQ(r.gold, 2500);
+    EXPECT_FALSE(r.Weapon_Have[0] || r.Char_Have[0]);
+    EXPECT_EQ(engine->prefs().getInt("firstrun"), 2);
+    int lines = 0;
+    for (const std::string& line : engine->log().lines()) lines += line.find("carried over") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+    EXPECT_TRUE(engine->log().containsPart("'gunlv' elements 0, 1, 2, 3, 4 are not whole numbers"));
+    engine.reset();
+    EXPECT_FALSE(start()->log().containsPart("carried over"));
 }
 
 TEST_F(SaveStartTest, MarkerTwoGrantsNothingAndLogsNothing) {

@@ -53,6 +53,19 @@ TEST_F(LegacyArraysTest, IntArraysParseDecimalPiecesOrFail) {
     EXPECT_TRUE(missing->empty());
 }
 
+// The bounded reads split only the pieces asked for: what lies past them is never looked at.
+TEST_F(LegacyArraysTest, BoundedReadsTakeTheFirstPiecesEachOnItsOwn) {
+    store->setString("gunlv", "3\nx\n\n 7 \n+2\nnot looked at");
+    const std::vector<std::optional<std::int32_t>> expected = {3, std::nullopt, std::nullopt, 7, 2};
+    EXPECT_EQ(PlayerPrefsPro::GetIntArrayEach(*store, "gunlv", 5), expected);
+    EXPECT_EQ(PlayerPrefsPro::GetIntArrayEach(*store, "gunlv", 2).size(), 2u);
+    store->setString("gunhave", "1\n0\n1");
+    EXPECT_EQ(PlayerPrefsPro::GetBoolArray(*store, "gunhave", 5), (std::vector<bool>{true, false, true}));
+    EXPECT_EQ(PlayerPrefsPro::GetBoolArray(*store, "gunhave", 2), (std::vector<bool>{true, false}));
+    EXPECT_TRUE(PlayerPrefsPro::GetBoolArray(*store, "missing", 5).empty());
+    EXPECT_TRUE(PlayerPrefsPro::GetIntArrayEach(*store, "missing", 5).empty());
+}
+
 TEST_F(LegacyArraysTest, WritesUseTheStoredFormsAndTheRegistry) {
     EXPECT_TRUE(PlayerPrefsPro::SetBoolArray(*store, log, "gunhave", {true, false, true, true}));
     EXPECT_EQ(store->getString("gunhave"), "1\n0\n1\n1");

@@ -1,6 +1,8 @@
 // What the store promises about other processes: a copy of the game that is killed keeps every
-// set that returned, a second running copy is turned away, and a full disk is reported.
+// set that returned, a second running copy is turned away, a full disk is reported, and a folder
+// or file the player may not write is named as such.
 #include <gtest/gtest.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -144,6 +146,54 @@ TEST(PreferenceStoreProcess, AFullDiskIsReportedAndTheEarlierValueKept) {
               0u)
         << report;
     EXPECT_EQ(report.substr(report.find('\n')), "\nold\n|1000") << report;
+}
+
+// A folder or file this user may not write is named, with the permission that stops the game,
+// instead of SQLite's "disk I/O error". Root reads and writes everything, so the copy of the
+// game that opens them steps down to an ordinary user first.
+TEST(PreferenceStoreProcess, AFolderOrFileThisUserMayNotUseIsNamedWithWhy) {
+    TempDir dir;
+    fs::permissions(dir.path(), fs::perms::all);
+    const struct {
+        const char* folder;
+        fs::perms folderMode, fileMode;  // fileMode none: no store file in the folder
+        const char* why;
+    } cases[] = {
+        {"read-only", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+                          fs::perms::others_read | fs::perms::others_exec,
+         fs::perms::none, "the folder \"$\" is read-only for this user (permission denied)"},
+        {"sealed", fs::perms::none, fs::perms::none, "the folder \"$\" may not be entered by this user (permission denied)"},
+        {"file-read-only", fs::perms::all, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
+         "it is read-only for this user (permission denied)"},
+        {"file-unreadable", fs::perms::all, fs::perms::others_write, "it may not be read by this user (permission denied)"},
+    };
+    for (const auto& c : cases) {
+        const fs::path folder = dir.path() / c.folder;
+        if (c.fileMode != fs::perms::none) {
+            ASSERT_TRUE(PreferenceStore::open(folder).ok());
+            fs::permissions(folder / "prefs.sqlite", c.fileMode);
+        } else {
+            fs::create_directory(folder);
+        }
+        fs::permissions(folder, c.folderMode);
+    }
+    ChildProcess player([&] {
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+            return std::string("could not step down from root");
+        std::string outcomes;
+        for (const auto& c : cases) outcomes += openOutcome(dir.path() / c.folder) + "\n";
+        return outcomes;
+    });
+    const std::string outcomes = player.run();
+    std::string expected;
+    for (const auto& c : cases) {
+        const fs::path folder = dir.path() / c.folder;
+        std::string why = c.why;
+        if (const auto at = why.find('$'); at != std::string::npos) why.replace(at, 1, folder.string());
+        expected += "prefs: cannot keep the preferences in \"" + (folder / "prefs.sqlite").string() + "\": " + why + "\n";
+        fs::permissions(folder, fs::perms::all);  // so the folder can be removed
+    }
+    EXPECT_EQ(outcomes, expected);
 }
 
 }  // namespace
