@@ -12,7 +12,7 @@
 // Uses: platform/core (components, named messages, scene loading, the build order),
 // platform/ui (widgets, highlight, control scheme, the UI language and its texts),
 // platform/prefs (the plain keys that carry choices between scenes), platform/audio,
-// platform/window (fullscreen), platform/system (the browser), platform/input (the back key),
+// platform/window (fullscreen), platform/system for the browser, platform/input (the back key),
 // platform/render (the menu's skin materials).
 // Never touches: widget layout or drawing, the input devices, the player record, nor the
 // rules of a hunt.
